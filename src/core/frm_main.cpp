@@ -1,0 +1,168 @@
+#include "frm_main.h"
+
+#include "core/messages.h"
+#include "modbus/hex_text.h"
+#include "operations/register_table.h"
+#include "operations/reply_decoders.h"
+
+#include <limits>
+
+namespace kt {
+
+namespace {
+
+QString toQString(const std::string& ascii) { return QString::fromLatin1(ascii); }
+
+std::span<const std::uint8_t> asBytes(const QByteArray& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()),
+            static_cast<std::size_t>(data.size())};
+}
+
+} // namespace
+
+FrmMain::FrmMain(FormView& view, CommControl& comm, MessageSink& messages, QObject* parent)
+    : QObject(parent), view_(view), comm_(comm), messages_(messages) {
+    timer2_.setTimerType(Qt::PreciseTimer);
+    connect(&timer2_, &QTimer::timeout, this, &FrmMain::timer2Tick);
+    connect(&comm_, &CommControl::OnComm, this, &FrmMain::onComm);
+}
+
+void FrmMain::onComm() {
+    const int event = comm_.commEvent();
+    if (gate_.busy()) {
+        gate_.hold(event, CommControl::kEvReceive);
+        return;
+    }
+    gate_.run([&] { receiveHandler(event); });
+    drainPendingEvents();
+}
+
+void FrmMain::drainPendingEvents() {
+    while (gate_.hasHeld()) {
+        const int event = gate_.takeHeld();
+        gate_.run([&] { receiveHandler(event); });
+    }
+}
+
+void FrmMain::formLoad() {
+    handle([this] {
+        view_.setText(Field::StationID, QStringLiteral("1"));
+        view_.setBaudEntries({QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"),
+                              QStringLiteral("19200"), QStringLiteral("38400")});
+        CommNum = 1;
+        view_.setText(Field::DataLength, QStringLiteral("10"));
+        CommRate = 9600;
+
+        const int baudPosition = static_cast<int>(view_.baudEntries().indexOf(u"9600"));
+        if (baudPosition >= 0) {
+            view_.selectBaudEntry(baudPosition);
+            selectBaudRate();
+        }
+
+        comm_.setCommPort(1);
+        comm_.setInputMode(1);
+        comm_.setInputLen(0);
+        comm_.setInBufferCount(0);
+        comm_.setOutBufferCount(0);
+        comm_.setSThreshold(0);
+        comm_.setRThreshold(1);
+        comm_.setSettings(settingsText());
+
+        const QStringList ports = view_.portEntries();
+        const QString wanted = QStringLiteral("COM%1").arg(CommNum);
+        for (int position = 0; position < 24 && position < ports.size(); ++position) {
+            if (ports[position] == wanted) {
+                view_.selectPortEntry(position);
+                selectPort();
+                break;
+            }
+        }
+
+        view_.setText(Field::Counter, QStringLiteral("1"));
+        view_.setText(Field::ErrCounter, QStringLiteral("1"));
+        RecvCount = 1;
+        PollEnabled = true;
+    });
+}
+
+void FrmMain::receiveHandler(int commEvent) {
+    if (RecvCount < std::numeric_limits<std::int32_t>::max()) {
+        ++RecvCount;
+    }
+    view_.setText(Field::ErrCounter, QString::number(RecvCount));
+    if (commEvent != CommControl::kEvReceive) {
+        return;
+    }
+    const QByteArray received = comm_.input();
+    comm_.setInBufferCount(0);
+    view_.setText(Field::State, toQString(receiveText(asBytes(received))));
+    dispatchReply(asBytes(received));
+    view_.bringToFront(Lamp::Connected);
+}
+
+void FrmMain::dispatchReply(std::span<const std::uint8_t> bytes) {
+    switch (ReplyMode) {
+    case 1:
+        for (const DecodedRegister& reg : decodeRegisterReply(bytes)) {
+            view_.setValueText(reg.row, reg.text);
+            view_.setValueColourBlack(reg.row);
+        }
+        break;
+    case 5:
+    case 6: {
+        const auto address = addressText(bytes, ReplyMode == 5 ? 3 : 0);
+        if (address) {
+            view_.setText(Field::SetID0, *address);
+            view_.setText(Field::StationID, *address);
+        }
+        break;
+    }
+    case 7:
+        if (const auto info = deviceInfoText(bytes)) {
+            view_.setText(Field::Type, *info);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmMain::receiveSetUp() {
+    comm_.setInBufferCount(0);
+    comm_.setInputLen(0);
+    comm_.setInputMode(1);
+    comm_.setRThreshold(0);
+}
+
+RequestFrame FrmMain::completeRequest(const FrameBody& body) {
+    CrcBytes crc;
+    const RequestFrame frame = completeFrame(body, &crc);
+    HiByte = crc.hiByte;
+    LoByte = crc.loByte;
+    return frame;
+}
+
+void FrmMain::sendStandardRequest(const FrameBody& body, int threshold) {
+    view_.setText(Field::State, QString());
+    CmdText.clear();
+    receiveSetUp();
+    const RequestFrame frame = completeRequest(body);
+    CmdText = toQString(requestText(frame));
+    comm_.setRThreshold(threshold);
+    view_.setText(Field::Command, CmdText);
+    if (!comm_.portOpen()) {
+        view_.bringToFront(Lamp::NotConnected);
+        return;
+    }
+    view_.bringToFront(Lamp::Connected);
+    if (!comm_.setOutput(frame)) {
+        // The line went away between the test and the write: show the closed state.
+        view_.bringToFront(Lamp::NotConnected);
+    }
+}
+
+void FrmMain::tell(const QString& text) { messages_.showMessage({text, messages::kAppTitle, false}); }
+
+QString FrmMain::settingsText() const { return QString::number(CommRate) + QStringLiteral(",N,8,1"); }
+
+} // namespace kt

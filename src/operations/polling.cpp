@@ -1,0 +1,49 @@
+// Cyclic polling: start, stop and the tick of the polling timer.
+#include "core/frm_main.h"
+#include "core/messages.h"
+#include "core/number_rules.h"
+
+namespace kt {
+
+void FrmMain::cmdOneMClick() {
+    handle([this] {
+        view_.setText(Field::Counter, QStringLiteral("1"));
+        view_.setText(Field::ErrCounter, QStringLiteral("1"));
+        RecvCount = 1;
+
+        const auto interval = rules::numericValue(view_.text(Field::TimerSet));
+        if (!interval) {
+            tell(messages::kIntervalNotNumeric);
+            return;
+        }
+        const double whole = rules::floorOf(*interval);
+        if (whole < 50 || whole > 60000) {
+            tell(messages::kIntervalRange);
+            return;
+        }
+        PollEnabled = true;
+        timer2_.setInterval(static_cast<int>(rules::nearestEven(*interval)));
+        timer2_.start();
+    });
+}
+
+void FrmMain::cmdStopOnceClick() {
+    handle([this] { timer2_.stop(); });
+}
+
+void FrmMain::timer2Tick() {
+    // A tick that comes while a message box is open is dropped, so boxes never pile up.
+    handle([this] {
+        if (!rules::isNumeric(view_.text(Field::DataLength))) {
+            view_.setText(Field::DataLength, QStringLiteral("1"));
+        }
+        if (rules::floorOfText(view_.text(Field::Counter)).value_or(0) > 65535) {
+            view_.setText(Field::Counter, QStringLiteral("0"));
+        }
+        if (PollEnabled) {
+            singleRead();
+        }
+    });
+}
+
+} // namespace kt

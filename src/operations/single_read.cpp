@@ -1,0 +1,79 @@
+// The single read of up to ten registers, clicked or polled.
+#include "core/frm_main.h"
+#include "core/messages.h"
+#include "core/number_rules.h"
+#include "modbus/hex_text.h"
+
+namespace kt {
+
+void FrmMain::comDoOnceClick() {
+    handle([this] { singleRead(); });
+}
+
+// Counts the attempt; false when the receive count has run ahead and the read is held back.
+bool FrmMain::countAttempt() {
+    const double attempts = rules::floorOfText(view_.text(Field::Counter)).value_or(0) + 1;
+    view_.setText(Field::Counter, QString::number(static_cast<qint64>(attempts)));
+    const double received = rules::floorOfText(view_.text(Field::ErrCounter)).value_or(0);
+    return !(received > attempts);
+}
+
+void FrmMain::singleRead() {
+    FrameBody body{};
+    CmdText.clear();
+
+    const auto station = rules::numericValue(view_.text(Field::StationID));
+    if (!station) {
+        tell(messages::kBadStation);
+        return;
+    }
+    const auto function = rules::numericValue(view_.text(Field::FunID));
+    if (!function) {
+        tell(messages::kBadFunction);
+        return;
+    }
+    const auto count = rules::numericValue(view_.text(Field::DataLength));
+    if (!count) {
+        tell(messages::kBadDataLength);
+        return;
+    }
+    const auto start = rules::numericValue(view_.text(Field::StartID));
+    if (!start) {
+        tell(messages::kBadStart);
+        return;
+    }
+    if (rules::floorOf(*count) > 10) {
+        tell(messages::kDataLengthRange);
+        return;
+    }
+
+    view_.setText(Field::State, QString());
+    if (!countAttempt()) {
+        return;
+    }
+
+    if (!comm_.portOpen()) {
+        tell(messages::kPortClosed);
+        view_.bringToFront(Lamp::NotConnected);
+        PollEnabled = false;
+        return;
+    }
+    view_.bringToFront(Lamp::Yellow);
+    receiveSetUp();
+
+    // A field outside a byte leaves its byte 0; the request still goes out.
+    body[0] = rules::asByte(rules::floorOf(*station)).value_or(0);
+    body[1] = rules::byteConversion(*function).value_or(0);
+    body[3] = rules::asByte(rules::floorOf(*start)).value_or(0);
+    body[5] = rules::asByte(rules::floorOf(*count)).value_or(0);
+    const RequestFrame frame = completeRequest(body);
+
+    ReplyLength = static_cast<std::int16_t>(body[5] * 2 + 5);
+    comm_.setRThreshold(ReplyLength);
+    ReplyMode = 1;
+    comm_.setOutput(frame);
+    CmdText = QString::fromLatin1(requestText(frame));
+    view_.setText(Field::Command, CmdText);
+}
+
+} // namespace kt

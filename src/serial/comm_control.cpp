@@ -1,0 +1,205 @@
+#include "comm_control.h"
+
+#include <QRegularExpression>
+
+namespace kt {
+
+namespace {
+
+struct LineSettings {
+    qint32 baud = 0;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    QSerialPort::DataBits dataBits = QSerialPort::Data8;
+    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+};
+
+bool parseSettings(const QString& text, LineSettings* out) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,7}),([NEO]),([5-8]),([12])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch() || match.captured(1).toInt() <= 0) {
+        return false;
+    }
+    out->baud = match.captured(1).toInt();
+    const QChar parity = match.captured(2).toUpper()[0];
+    out->parity = parity == u'E'   ? QSerialPort::EvenParity
+                  : parity == u'O' ? QSerialPort::OddParity
+                                   : QSerialPort::NoParity;
+    out->dataBits = static_cast<QSerialPort::DataBits>(match.captured(3).toInt());
+    out->stopBits = match.captured(4) == u"2" ? QSerialPort::TwoStop : QSerialPort::OneStop;
+    return true;
+}
+
+} // namespace
+
+CommControl::CommControl(Resolver resolver, QObject* parent)
+    : QObject(parent), resolver_(std::move(resolver)) {
+    connect(&port_, &QSerialPort::readyRead, this, &CommControl::takeArrivedBytes);
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        // On Linux a vanished line reports ReadError on every pass of the event loop while the
+        // port still claims to be open; closing on the first one keeps the program idle.
+        if (port_.isOpen() && (error == QSerialPort::ReadError ||
+                               error == QSerialPort::ResourceError ||
+                               error == QSerialPort::WriteError)) {
+            lineLost();
+        }
+    });
+}
+
+CommControl::~CommControl() = default;
+
+bool CommControl::setCommPort(int port) {
+    if (port < 1 || port > 255 || port_.isOpen()) {
+        return false;
+    }
+    commPort_ = port;
+    return true;
+}
+
+bool CommControl::setSettings(const QString& settings) {
+    LineSettings parsed;
+    if (!parseSettings(settings, &parsed)) {
+        return false;
+    }
+    settings_ = settings;
+    return true;
+}
+
+bool CommControl::portOpen() const { return port_.isOpen(); }
+
+bool CommControl::setPortOpen(bool open) {
+    if (!open) {
+        if (port_.isOpen()) {
+            port_.close();
+        }
+        received_.clear();
+        return true;
+    }
+    if (port_.isOpen()) {
+        return false;
+    }
+    LineSettings line;
+    if (!parseSettings(settings_, &line)) {
+        return false;
+    }
+    const QString device = resolver_(commPort_);
+    if (device.isEmpty()) {
+        return false;
+    }
+    port_.setPortName(device);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        port_.clearError();
+        return false;
+    }
+    const bool configured = port_.setBaudRate(line.baud) && port_.setParity(line.parity) &&
+                            port_.setDataBits(line.dataBits) && port_.setStopBits(line.stopBits) &&
+                            port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!configured) {
+        port_.close();
+        port_.clearError();
+        return false;
+    }
+    port_.clear(QSerialPort::AllDirections);
+    received_.clear();
+    return true;
+}
+
+bool CommControl::setInBufferCount(int count) {
+    if (count != 0) {
+        return false;
+    }
+    if (port_.isOpen()) {
+        port_.readAll();
+        port_.clear(QSerialPort::Input);
+    }
+    received_.clear();
+    return true;
+}
+
+bool CommControl::setOutBufferCount(int count) {
+    if (count != 0) {
+        return false;
+    }
+    if (port_.isOpen()) {
+        port_.clear(QSerialPort::Output);
+    }
+    return true;
+}
+
+bool CommControl::setInputLen(int length) {
+    if (length < 0) {
+        return false;
+    }
+    inputLen_ = length;
+    return true;
+}
+
+bool CommControl::setInputMode(int mode) {
+    if (mode != 0 && mode != 1) {
+        return false;
+    }
+    inputMode_ = mode;
+    return true;
+}
+
+bool CommControl::setRThreshold(int threshold) {
+    if (threshold < 0 || threshold > 0x7FFF) {
+        return false;
+    }
+    rThreshold_ = threshold;
+    return true;
+}
+
+bool CommControl::setSThreshold(int threshold) {
+    if (threshold < 0 || threshold > 0x7FFF) {
+        return false;
+    }
+    sThreshold_ = threshold;
+    return true;
+}
+
+bool CommControl::setOutput(std::span<const std::uint8_t> bytes) {
+    if (!port_.isOpen()) {
+        return false;
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+        return false;
+    }
+    // Hand the frame to the driver now rather than on the next pass of the event loop.
+    port_.flush();
+    return true;
+}
+
+QByteArray CommControl::input() {
+    if (port_.isOpen()) {
+        received_ += port_.readAll();
+    }
+    if (inputLen_ == 0 || inputLen_ >= received_.size()) {
+        return std::exchange(received_, QByteArray());
+    }
+    QByteArray taken = received_.left(inputLen_);
+    received_.remove(0, inputLen_);
+    return taken;
+}
+
+void CommControl::takeArrivedBytes() {
+    received_ += port_.readAll();
+    if (rThreshold_ > 0 && received_.size() >= rThreshold_) {
+        raise(kEvReceive);
+    }
+}
+
+void CommControl::lineLost() {
+    port_.close();
+    port_.clearError();
+    received_.clear();
+    raise(kEvCarrierLost);
+}
+
+void CommControl::raise(int kind) {
+    commEvent_ = kind;
+    emit OnComm();
+}
+
+} // namespace kt

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace kt {
+
+// The serial communications control: the window's one port, with the properties and the single
+// event that the controller relies on. Every setter reports whether it succeeded, so that a
+// caller can skip a failing step or stop. Events are raised on the thread that owns the object.
+class CommControl : public QObject {
+    Q_OBJECT
+
+public:
+    // Kinds of event, as CommEvent reports them.
+    static constexpr int kEvReceive = 2;
+    // The line went away (adapter unplugged, far side of a pseudo-terminal closed): the port
+    // has been closed and no further events follow until it is opened again.
+    static constexpr int kEvCarrierLost = 5;
+
+    using Resolver = std::function<QString(int commPort)>;
+
+    explicit CommControl(Resolver resolver, QObject* parent = nullptr);
+    ~CommControl() override;
+
+    bool setCommPort(int port);
+    int commPort() const { return commPort_; }
+
+    bool setSettings(const QString& settings);
+    QString settings() const { return settings_; }
+
+    bool portOpen() const;
+    bool setPortOpen(bool open);
+
+    bool setInBufferCount(int count);
+    bool setOutBufferCount(int count);
+    bool setInputLen(int length);
+    int inputLen() const { return inputLen_; }
+    bool setInputMode(int mode);
+    int inputMode() const { return inputMode_; }
+    bool setRThreshold(int threshold);
+    int rThreshold() const { return rThreshold_; }
+    bool setSThreshold(int threshold);
+    int sThreshold() const { return sThreshold_; }
+
+    bool setOutput(std::span<const std::uint8_t> bytes);
+    QByteArray input();
+    int commEvent() const { return commEvent_; }
+
+    // The device path of the open port, or of the last one tried.
+    QString deviceName() const { return port_.portName(); }
+    qint32 baudRate() const { return port_.baudRate(); }
+
+signals:
+    void OnComm();
+
+private:
+    void takeArrivedBytes();
+    void lineLost();
+    void raise(int kind);
+
+    Resolver resolver_;
+    QSerialPort port_;
+    QByteArray received_;
+    QString settings_ = QStringLiteral("9600,N,8,1");
+    int commPort_ = 1;
+    int inputLen_ = 0;
+    int inputMode_ = 0;
+    int rThreshold_ = 0;
+    int sThreshold_ = 0;
+    int commEvent_ = 0;
+};
+
+} // namespace kt

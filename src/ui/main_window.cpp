@@ -1,0 +1,486 @@
+#include "main_window.h"
+
+#include "serial/port_resolver.h"
+#include "ui/app_icon.h"
+#include "ui/lamp_pictures.h"
+#include "ui/line_widget.h"
+#include "ui/selection_list.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <limits>
+
+namespace kt {
+
+namespace {
+
+const QColor kLightGrey(224, 224, 224);
+const QColor kRed(255, 0, 0);
+const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
+constexpr int kRows = 10;
+
+// Geometry is laid out in 1/1440 inch; 15 units are one pixel at 96 dots per inch.
+int px(int twips) { return qRound(twips / 15.0); }
+
+void place(QWidget* widget, int x, int y, int w, int h) {
+    widget->setGeometry(px(x), px(y), px(w), px(h));
+}
+
+void paintBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+struct LabelLook {
+    bool transparent = false;
+    bool red = false;
+    bool centred = false;
+    bool unitFont = false;
+};
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int w,
+                  int h, LabelLook look = {}) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    place(label, x, y, w, h);
+    label->setAlignment((look.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    if (look.red) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, kRed);
+        label->setPalette(palette);
+    }
+    if (!look.transparent) {
+        paintBackground(label, kLightGrey);
+    }
+    if (look.unitFont) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(10.5);
+        label->setFont(font);
+    }
+    return label;
+}
+
+QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption, int x, int y,
+                     int w, int h) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    place(frame, x, y, w, h);
+    paintBackground(frame, kLightGrey);
+    return frame;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("KT4400R温湿度光照度水分一体式显示仪工具软件"));
+    setWindowIcon(appIcon());
+    paintBackground(this, kLightGrey);
+    resize(px(9225), px(7230));
+
+    buildSerialFrame();
+    buildModbusFrame();
+    buildAddressFrame();
+    buildDataFrame();
+    setTabOrderByNumbers();
+    txtFunID_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::centreOnScreen() {
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shownOn == nullptr) {
+        return;
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(shownOn->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+QLineEdit* MainWindow::lineEdit(Field field) const {
+    switch (field) {
+    case Field::StationID:
+        return txtStationID_;
+    case Field::FunID:
+        return txtFunID_;
+    case Field::StartID:
+        return txtStartID_;
+    case Field::DataLength:
+        return txtDataLength_;
+    case Field::SetID0:
+        return txtSetID_[0];
+    case Field::SetID1:
+        return txtSetID_[1];
+    case Field::TimerSet:
+        return txtTimerSet_;
+    case Field::Type:
+        return txtType_;
+    default:
+        return nullptr;
+    }
+}
+
+QLabel* MainWindow::label(Field field) const {
+    return field == Field::Counter ? lblCounter_ : field == Field::ErrCounter ? lblErrCounter_ : nullptr;
+}
+
+QString MainWindow::text(Field field) const {
+    if (field == Field::Command) {
+        return txtCommand_->toPlainText();
+    }
+    if (field == Field::State) {
+        return txtState_->toPlainText();
+    }
+    if (QLabel* counter = label(field)) {
+        return counter->text();
+    }
+    return lineEdit(field)->text();
+}
+
+void MainWindow::setText(Field field, const QString& text) {
+    QPlainTextEdit* multiLine =
+        field == Field::Command ? txtCommand_ : field == Field::State ? txtState_ : nullptr;
+    if (multiLine != nullptr) {
+        if (multiLine->toPlainText() != text) {
+            multiLine->setPlainText(text);
+        }
+        return;
+    }
+    if (QLabel* counter = label(field)) {
+        counter->setText(text);
+        return;
+    }
+    lineEdit(field)->setText(text);
+}
+
+QString MainWindow::valueText(int row) const { return txtValue_.at(row)->text(); }
+
+void MainWindow::setValueText(int row, const QString& text) {
+    QLineEdit* box = txtValue_.at(row);
+    // A repaint only for a box whose text changed.
+    if (box->text() != text) {
+        box->setText(text);
+    }
+}
+
+void MainWindow::setValueColourBlack(int row) {
+    QLineEdit* box = txtValue_.at(row);
+    QPalette palette = box->palette();
+    if (palette.color(QPalette::Text) != Qt::black) {
+        palette.setColor(QPalette::Text, Qt::black);
+        box->setPalette(palette);
+    }
+}
+
+void MainWindow::bringToFront(Lamp lamp) { lamps_.at(static_cast<std::size_t>(lamp))->raise(); }
+
+Lamp MainWindow::frontLamp() const {
+    // Children are stacked in list order: the last one of the three is drawn on top.
+    const QObjectList& stack = lamps_[0]->parentWidget()->children();
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        for (std::size_t i = 0; i < lamps_.size(); ++i) {
+            if (*it == lamps_[i]) {
+                return static_cast<Lamp>(i);
+            }
+        }
+    }
+    return Lamp::Connected;
+}
+
+void MainWindow::setBaudEntries(const QStringList& entries) {
+    combo2_->clear();
+    combo2_->addItems(entries);
+}
+
+QStringList MainWindow::baudEntries() const {
+    QStringList entries;
+    for (int i = 0; i < combo2_->count(); ++i) {
+        entries << combo2_->itemText(i);
+    }
+    return entries;
+}
+
+int MainWindow::selectedBaudEntry() const { return combo2_->currentIndex(); }
+
+void MainWindow::selectBaudEntry(int position) { combo2_->setCurrentIndex(position); }
+
+QStringList MainWindow::portEntries() const {
+    QStringList entries;
+    for (int i = 0; i < combo1_->count(); ++i) {
+        entries << combo1_->itemText(i);
+    }
+    return entries;
+}
+
+int MainWindow::selectedPortEntry() const { return combo1_->currentIndex(); }
+
+void MainWindow::selectPortEntry(int position) { combo1_->setCurrentIndex(position); }
+
+QPushButton* MainWindow::button(const QString& objectName) const {
+    return findChild<QPushButton*>(objectName);
+}
+
+void MainWindow::buildSerialFrame() {
+    QGroupBox* frame = makeFrame(this, QStringLiteral("Frame5"), QStringLiteral("串口设置"), 120,
+                                 120, 2415, 7095);
+
+    auto makeList = [&](const QString& name, const QStringList& entries, int y, int tab) {
+        auto* list = new SelectionList(frame);
+        list->setObjectName(name);
+        list->addItems(entries);
+        place(list, 1080, y, 855, 300);
+        tabNumbers_.emplace_back(tab, list);
+        return list;
+    };
+
+    makeLabel(frame, QStringLiteral("Label3"), QStringLiteral("串口号"), 360, 240, 1092, 252);
+    QStringList ports;
+    for (int n = 1; n <= 25; ++n) {
+        ports << QStringLiteral("COM%1").arg(n);
+    }
+    combo1_ = makeList(QStringLiteral("Combo1"), ports, 240, 25);
+    combo1_->setCurrentIndex(-1);
+    combo1_->setTooltipSource(resolvePortDevices);
+
+    makeLabel(frame, QStringLiteral("Label5(2)"), QStringLiteral("波特率"), 360, 600, 612, 252);
+    combo2_ = makeList(QStringLiteral("Combo2"), {}, 600, 23);
+    makeLabel(frame, QStringLiteral("Label5(0)"), QStringLiteral("校验位"), 360, 960, 612, 252);
+    makeList(QStringLiteral("Combo3"), {QStringLiteral("无校验")}, 960, 19);
+    makeLabel(frame, QStringLiteral("Label5(1)"), QStringLiteral("数据位"), 360, 1320, 612, 252);
+    makeList(QStringLiteral("Combo4"), {QStringLiteral("8")}, 1320, 18);
+    makeLabel(frame, QStringLiteral("Label5(3)"), QStringLiteral("停止位"), 360, 1680, 612, 252);
+    makeList(QStringLiteral("Combo5"), {QStringLiteral("1")}, 1680, 17);
+
+    auto* panel = new QWidget(frame);
+    panel->setObjectName(QStringLiteral("Picture2"));
+    place(panel, 600, 2160, 900, 255);
+    paintBackground(panel, kLightGrey);
+    buildIndicator(panel);
+
+    auto makeButton = [&](const QString& name, const QString& caption, int x, int tab) {
+        auto* button = new QPushButton(caption, frame);
+        button->setObjectName(name);
+        place(button, x, 2520, 975, 375);
+        tabNumbers_.emplace_back(tab, button);
+    };
+    makeButton(QStringLiteral("cmdCom"), QStringLiteral("打开串口"), 120, 24);
+    makeButton(QStringLiteral("Command1"), QStringLiteral("关闭串口"), 1320, 74);
+
+    auto makeHexBox = [&](const QString& name, int y, int h, int tab) {
+        auto* box = new QPlainTextEdit(frame);
+        box->setObjectName(name);
+        place(box, 120, y, 2175, h);
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setTabChangesFocus(true);
+        tabNumbers_.emplace_back(tab, box);
+        return box;
+    };
+    makeLabel(frame, QStringLiteral("Label7"), QStringLiteral("串口发送数据"), 120, 3000, 1335, 255);
+    txtCommand_ = makeHexBox(QStringLiteral("txtCommand"), 3360, 435, 21);
+    makeLabel(frame, QStringLiteral("Label1(0)"), QStringLiteral("串口接收数据"), 120, 3840, 1335,
+              255);
+    txtState_ = makeHexBox(QStringLiteral("txtState"), 4080, 495, 20);
+
+    makeLabel(frame, QStringLiteral("Label1(1)"), QStringLiteral("成功接收/循环 计数"), 120, 4680,
+              1935, 255);
+    lblErrCounter_ = makeLabel(frame, QStringLiteral("lblErrCounter"), QString(), 120, 5040, 975,
+                               255, {.centred = true});
+    auto* slash = new LineWidget(QPoint(px(1200), px(5040)), QPoint(px(1080), px(5280)), frame);
+    slash->setObjectName(QStringLiteral("Line1(0)"));
+    lblCounter_ = makeLabel(frame, QStringLiteral("lblCounter"), QString(), 1320, 5040, 975, 255,
+                            {.centred = true});
+    makeLabel(frame, QStringLiteral("Label1(2)"), QStringLiteral("适用产品型号"), 120, 5400, 1935,
+              255, {.red = true});
+    makeLabel(frame, QStringLiteral("Label1(3)"), QStringLiteral("KT4600R"), 120, 5640, 2055, 255);
+}
+
+void MainWindow::buildIndicator(QWidget* panel) {
+    struct LampSpec {
+        const char* name;
+        Lamp lamp;
+        int width;
+    };
+    // Created back to front, so that the green lamp starts in front.
+    const LampSpec specs[] = {{"imgNotConnected", Lamp::NotConnected, 225},
+                              {"ImgYellow", Lamp::Yellow, 240},
+                              {"imgConnected", Lamp::Connected, 240}};
+    for (const LampSpec& spec : specs) {
+        auto* image = new QLabel(panel);
+        image->setObjectName(QString::fromLatin1(spec.name));
+        place(image, 360, 0, spec.width, 240);
+        image->setScaledContents(true);
+        image->setPixmap(QPixmap::fromImage(lampPicture(spec.lamp)));
+        image->setToolTip(kIndicatorTip);
+        lamps_[static_cast<std::size_t>(spec.lamp)] = image;
+    }
+}
+
+void MainWindow::buildModbusFrame() {
+    QGroupBox* frame = makeFrame(this, QStringLiteral("Frame10"), QStringLiteral("MODBUS设置"),
+                                 2640, 120, 6375, 735);
+    auto makeField = [&](const char* labelName, const QString& caption, int labelX, int labelW,
+                         const char* boxName, const QString& text, int boxX, int tab) {
+        makeLabel(frame, QString::fromLatin1(labelName), caption, labelX, 360, labelW, 255);
+        auto* box = new QLineEdit(text, frame);
+        box->setObjectName(QString::fromLatin1(boxName));
+        box->setAlignment(Qt::AlignCenter);
+        box->setMaxLength(std::numeric_limits<int>::max());
+        place(box, boxX, 360, 495, 270);
+        tabNumbers_.emplace_back(tab, box);
+        return box;
+    };
+    txtStationID_ = makeField("Label8(0)", QStringLiteral("设备地址"), 120, 855, "txtStationID",
+                              QString(), 840, 4);
+    txtFunID_ = makeField("Label8(3)", QStringLiteral("功 能 码"), 1560, 855, "txtFunID",
+                          QStringLiteral("3"), 2280, 1);
+    txtStartID_ = makeField("Label8(1)", QStringLiteral("超始地址"), 2880, 855, "txtStartID",
+                            QStringLiteral("0"), 3600, 3);
+    txtDataLength_ = makeField("Label8(2)", QStringLiteral("数据长度"), 4320, 735,
+                               "txtDataLength", QString(), 5040, 2);
+}
+
+void MainWindow::buildAddressFrame() {
+    QGroupBox* frame = makeFrame(this, QStringLiteral("Frame12"),
+                                 QStringLiteral("设备地址修改操作"), 2640, 960, 6375, 1215);
+    makeLabel(frame, QStringLiteral("Label2(7)"), QStringLiteral("将地址      修改为  "), 240, 390,
+              1815, 255);
+    auto makeAddressBox = [&](int index, int x, int w, int tab) {
+        auto* box = new QLineEdit(QStringLiteral("1"), frame);
+        box->setObjectName(QStringLiteral("txtSetID(%1)").arg(index));
+        box->setMaxLength(std::numeric_limits<int>::max());
+        place(box, x, 360, w, 270);
+        tabNumbers_.emplace_back(tab, box);
+        return box;
+    };
+    txtSetID_[0] = makeAddressBox(0, 840, 435, 11);
+    txtSetID_[1] = makeAddressBox(1, 1920, 555, 12);
+    auto makeButton = [&](const QString& name, const QString& caption, int x, int tab) {
+        auto* button = new QPushButton(caption, frame);
+        button->setObjectName(name);
+        place(button, x, 240, 1215, 375);
+        tabNumbers_.emplace_back(tab, button);
+    };
+    makeButton(QStringLiteral("cmdChangeID"), QStringLiteral("执行"), 2760, 13);
+    makeButton(QStringLiteral("cmdReadAdd"), QStringLiteral("读地址"), 4560, 10);
+    makeLabel(frame, QStringLiteral("Label2(13)"),
+              QStringLiteral("PV27及PV45系列通过产品内部拔码开关修改地址，软件修改仅限PV21系列"),
+              240, 840, 5895, 255);
+}
+
+void MainWindow::buildDataFrame() {
+    QGroupBox* frame = makeFrame(this, QStringLiteral("Frame3"), QStringLiteral("数据及参数查询"),
+                                 2640, 2280, 6375, 4935);
+    struct Row {
+        int labelIndex;
+        const char* caption;
+        int valueTab;
+        int unitIndex; // unit label of rows 0 to 3
+        const char* unit;
+        int setTab; // button of rows 4 to 9
+        int noteIndex;
+        const char* note;
+    };
+    const Row rows[kRows] = {
+        {2, "温度值", 50, 0, "℃", 0, 0, nullptr},
+        {1, "湿度值", 49, 3, "%Rh", 0, 0, nullptr},
+        {8, "光照度", 48, 10, "Lux", 0, 0, nullptr},
+        {7, "水  分", 47, 13, "%", 0, 0, nullptr},
+        {6, "温度误差校准", 46, 0, nullptr, 42, 4, "值范围为：-10.00到10.00"},
+        {5, "湿度误差校准", 45, 0, nullptr, 41, 1, "值范围为：-10.00到10.00"},
+        {12, "光照误差校准", 44, 0, nullptr, 40, 5, "值范围为：-1000到1000"},
+        {11, "水分误差校准", 43, 0, nullptr, 39, 8, "值范围为：-10.00到10.00"},
+        {9, "水分缩放系数", 78, 0, nullptr, 38, 9, "值范围为：-1.0到6.0"},
+        {4, "波特率", 80, 0, nullptr, 37, 3, "值:2400,4800,9600,19200"},
+    };
+    for (int r = 0; r < kRows; ++r) {
+        const Row& row = rows[r];
+        const int y = 360 + 360 * r;
+        const bool hidden = r == 9;
+        QList<QWidget*> rowWidgets;
+        rowWidgets << makeLabel(frame, QStringLiteral("lblDanWei(%1)").arg(row.labelIndex),
+                                QString::fromUtf8(row.caption), 240, y, 1395, r == 3 ? 180 : 300,
+                                {.transparent = true});
+        auto* value = new QLineEdit(QStringLiteral("0"), frame);
+        value->setObjectName(QStringLiteral("txtValue(%1)").arg(r));
+        value->setAlignment(Qt::AlignCenter);
+        value->setMaxLength(std::numeric_limits<int>::max());
+        place(value, 1680, y, 1000, 270);
+        tabNumbers_.emplace_back(row.valueTab, value);
+        txtValue_[static_cast<std::size_t>(r)] = value;
+        rowWidgets << value;
+        if (row.unit != nullptr) {
+            makeLabel(frame, QStringLiteral("lblDanWei(%1)").arg(row.unitIndex),
+                      QString::fromUtf8(row.unit), 2760, y, r == 0 ? 855 : 615, 255,
+                      {.transparent = true, .red = true, .unitFont = true});
+        } else {
+            auto* set = new QPushButton(QStringLiteral("设置"), frame);
+            set->setObjectName(QStringLiteral("cmdSet(%1)").arg(r - 4));
+            place(set, 2760, y, 855, 275);
+            tabNumbers_.emplace_back(row.setTab, set);
+            rowWidgets << set;
+            rowWidgets << makeLabel(frame, QStringLiteral("Label2(%1)").arg(row.noteIndex),
+                                    QString::fromUtf8(row.note), 3720, y, 2175, 255,
+                                    {.red = true});
+        }
+        if (hidden) {
+            for (QWidget* widget : rowWidgets) {
+                widget->hide();
+            }
+        }
+    }
+
+    auto* separator = new LineWidget(QPoint(px(120), px(3960)), QPoint(px(6120), px(3960)), frame);
+    separator->setObjectName(QStringLiteral("Line2"));
+
+    makeLabel(frame, QStringLiteral("Label8(4)"), QStringLiteral("定时时长(ms)"), 240, 4320, 1215,
+              255);
+    txtTimerSet_ = new QLineEdit(QStringLiteral("1000"), frame);
+    txtTimerSet_->setObjectName(QStringLiteral("txtTimerSet"));
+    txtTimerSet_->setMaxLength(std::numeric_limits<int>::max());
+    place(txtTimerSet_, 1560, 4320, 615, 270);
+    tabNumbers_.emplace_back(65, txtTimerSet_);
+
+    auto makeButton = [&](const QString& name, const QString& caption, int x, int y, int w,
+                          int tab) {
+        auto* button = new QPushButton(caption, frame);
+        button->setObjectName(name);
+        place(button, x, y, w, 375);
+        tabNumbers_.emplace_back(tab, button);
+    };
+    makeButton(QStringLiteral("comDoOnce"), QStringLiteral("单次"), 2880, 4200, 975, 66);
+    makeButton(QStringLiteral("cmdOneM"), QStringLiteral("循环"), 4020, 4200, 975, 67);
+    makeButton(QStringLiteral("cmdStopOnce"), QStringLiteral("停止"), 5160, 4200, 855, 68);
+
+    // This row lies below the frame's lower edge, which clips it; Tab still reaches it.
+    makeLabel(frame, QStringLiteral("Label8(5)"), QStringLiteral("设备信息"), 360, 5400, 975, 255);
+    txtType_ = new QLineEdit(QStringLiteral("1000"), frame);
+    txtType_->setObjectName(QStringLiteral("TXTtype"));
+    txtType_->setMaxLength(std::numeric_limits<int>::max());
+    place(txtType_, 1440, 5400, 1935, 270);
+    tabNumbers_.emplace_back(76, txtType_);
+    makeButton(QStringLiteral("Command2"), QStringLiteral("读设备信息"), 3600, 5400, 1215, 75);
+}
+
+void MainWindow::setTabOrderByNumbers() {
+    std::sort(tabNumbers_.begin(), tabNumbers_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabNumbers_.size(); ++i) {
+        setTabOrder(tabNumbers_[i - 1].second, tabNumbers_[i].second);
+    }
+}
+
+} // namespace kt

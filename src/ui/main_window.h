@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/form_view.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kt {
+
+class SelectionList;
+
+// The window frmMain: every control with its design name as objectName, in its place.
+class MainWindow : public QWidget, public FormView {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    // Places the window at the centre of its screen.
+    void centreOnScreen();
+
+    QString text(Field field) const override;
+    void setText(Field field, const QString& text) override;
+    QString valueText(int row) const override;
+    void setValueText(int row, const QString& text) override;
+    void setValueColourBlack(int row) override;
+    void bringToFront(Lamp lamp) override;
+    void setBaudEntries(const QStringList& entries) override;
+    QStringList baudEntries() const override;
+    int selectedBaudEntry() const override;
+    void selectBaudEntry(int position) override;
+    QStringList portEntries() const override;
+    int selectedPortEntry() const override;
+    void selectPortEntry(int position) override;
+
+    // The lamp now in front (the image seen).
+    Lamp frontLamp() const;
+
+    SelectionList* portList() const { return combo1_; }
+    SelectionList* baudList() const { return combo2_; }
+    QPushButton* button(const QString& objectName) const;
+
+private:
+    void buildSerialFrame();
+    void buildModbusFrame();
+    void buildAddressFrame();
+    void buildDataFrame();
+    void buildIndicator(QWidget* panel);
+    void setTabOrderByNumbers();
+
+    QLineEdit* lineEdit(Field field) const;
+    QLabel* label(Field field) const;
+
+    std::array<QLineEdit*, 10> txtValue_{};
+    std::array<QLabel*, 3> lamps_{};
+    QLineEdit* txtStationID_ = nullptr;
+    QLineEdit* txtFunID_ = nullptr;
+    QLineEdit* txtStartID_ = nullptr;
+    QLineEdit* txtDataLength_ = nullptr;
+    std::array<QLineEdit*, 2> txtSetID_{};
+    QLineEdit* txtTimerSet_ = nullptr;
+    QLineEdit* txtType_ = nullptr;
+    QPlainTextEdit* txtCommand_ = nullptr;
+    QPlainTextEdit* txtState_ = nullptr;
+    QLabel* lblCounter_ = nullptr;
+    QLabel* lblErrCounter_ = nullptr;
+    SelectionList* combo1_ = nullptr;
+    SelectionList* combo2_ = nullptr;
+    std::vector<std::pair<int, QWidget*>> tabNumbers_;
+};
+
+} // namespace kt

@@ -1,0 +1,44 @@
+#include "program.h"
+
+#include "serial/port_resolver.h"
+#include "ui/selection_list.h"
+
+#include <QPushButton>
+
+namespace kt {
+
+Program::Program(MessageSink* messages)
+    : boxes_(&window_), comm_(resolvePortDevice),
+      controller_(window_, comm_, messages != nullptr ? *messages : boxes_) {
+    connectControls();
+}
+
+void Program::start() {
+    controller_.formLoad();
+    window_.centreOnScreen();
+    window_.show();
+}
+
+void Program::connectControls() {
+    FrmMain* frm = &controller_;
+    auto onClick = [&](const char* name, void (FrmMain::*handler)()) {
+        QObject::connect(window_.button(QString::fromLatin1(name)), &QPushButton::clicked, frm,
+                         handler);
+    };
+    onClick("comDoOnce", &FrmMain::comDoOnceClick);
+    onClick("cmdOneM", &FrmMain::cmdOneMClick);
+    onClick("cmdStopOnce", &FrmMain::cmdStopOnceClick);
+    onClick("cmdReadAdd", &FrmMain::cmdReadAddClick);
+    onClick("cmdChangeID", &FrmMain::cmdChangeIDClick);
+    onClick("Command2", &FrmMain::command2Click);
+    onClick("cmdCom", &FrmMain::cmdComClick);
+    onClick("Command1", &FrmMain::command1Click);
+    for (int index = 0; index < 5; ++index) {
+        QObject::connect(window_.button(QStringLiteral("cmdSet(%1)").arg(index)),
+                         &QPushButton::clicked, frm, [frm, index] { frm->cmdSetClick(index); });
+    }
+    QObject::connect(window_.portList(), &SelectionList::entrySelected, frm, &FrmMain::combo1Click);
+    QObject::connect(window_.baudList(), &SelectionList::entrySelected, frm, &FrmMain::combo2Click);
+}
+
+} // namespace kt
