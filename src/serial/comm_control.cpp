@@ -82,11 +82,11 @@ bool CommControl::setPortOpen(bool open) {
     if (!parseSettings(settings_, &line)) {
         return false;
     }
-    const QString device = resolver_(commPort_);
-    if (device.isEmpty()) {
+    device_ = resolver_(commPort_);
+    if (device_.isEmpty()) {
         return false;
     }
-    port_.setPortName(device);
+    port_.setPortName(device_);
     if (!port_.open(QIODevice::ReadWrite)) {
         port_.clearError();
         return false;

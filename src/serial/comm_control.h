@@ -54,7 +54,7 @@ public:
     int commEvent() const { return commEvent_; }
 
     // The device path of the open port, or of the last one tried.
-    QString deviceName() const { return port_.portName(); }
+    QString deviceName() const { return device_; }
     qint32 baudRate() const { return port_.baudRate(); }
 
 signals:
@@ -68,6 +68,7 @@ private:
     Resolver resolver_;
     QSerialPort port_;
     QByteArray received_;
+    QString device_;
     QString settings_ = QStringLiteral("9600,N,8,1");
     int commPort_ = 1;
     int inputLen_ = 0;

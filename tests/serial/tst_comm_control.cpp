@@ -1,0 +1,171 @@
+// The serial communications control on real pseudo-terminals, the test playing the instrument.
+#include "pty_pair.h"
+#include "serial/comm_control.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/resource.h>
+
+using kt::CommControl;
+
+namespace {
+
+CommControl::Resolver fixedDevice(const QString& path) {
+    return [path](int) { return path; };
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+const std::uint8_t kFrame[8] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD};
+
+} // namespace
+
+class TestCommControl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensAtTheSettingsGiven() {
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setSettings(QStringLiteral("38400,N,8,1")));
+        QVERIFY(comm.setPortOpen(true));
+        QVERIFY(comm.portOpen());
+        QCOMPARE(comm.baudRate(), 38400);
+        QCOMPARE(comm.deviceName(), pty.slavePath());
+        QVERIFY(!comm.setCommPort(2)); // not while open
+        QVERIFY(comm.setPortOpen(false));
+        QVERIFY(!comm.portOpen());
+    }
+
+    void refusesBadSettingsAndMissingDevices_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("missing device") << "9600,N,8,1" << "/dev/kt4400r-no-such-port";
+        QTest::newRow("no device for the number") << "9600,N,8,1" << "";
+        QTest::newRow("settings text without framing") << "9600" << "";
+        QTest::newRow("zero rate") << "0,N,8,1" << "";
+    }
+    void refusesBadSettingsAndMissingDevices() {
+        QFETCH(QString, settings);
+        QFETCH(QString, device);
+        CommControl comm(fixedDevice(device));
+        if (comm.setSettings(settings)) {
+            QVERIFY(!comm.setPortOpen(true));
+        }
+        QVERIFY(!comm.portOpen());
+    }
+
+    void raisesOneReceiveEventOnceTheThresholdWaits() {
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setPortOpen(true));
+        QSignalSpy events(&comm, &CommControl::OnComm);
+        comm.setRThreshold(5);
+        pty.write(QByteArray::fromHex("010203"));
+        QTest::qWait(50);
+        QCOMPARE(events.count(), 0);
+        pty.write(QByteArray::fromHex("0405"));
+        QTRY_COMPARE(events.count(), 1);
+        QCOMPARE(comm.commEvent(), CommControl::kEvReceive);
+        QCOMPARE(comm.input(), QByteArray::fromHex("0102030405"));
+        QCOMPARE(comm.input(), QByteArray());
+    }
+
+    void collectsAReplyThatArrivesByteByByte() {
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setPortOpen(true));
+        QSignalSpy events(&comm, &CommControl::OnComm);
+        comm.setRThreshold(25);
+        QByteArray reply;
+        for (int i = 0; i < 25; ++i) {
+            reply.append(char(i == 0 ? 0 : 0xF0 + i % 16));
+            pty.write(reply.right(1));
+            QTest::qWait(2);
+            QCOMPARE(events.count(), i < 24 ? 0 : events.count());
+        }
+        QTRY_COMPARE(events.count(), 1);
+        QCOMPARE(comm.input(), reply); // zero bytes included, in arrival order
+    }
+
+    void raisesNoEventWithThresholdZero() {
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setPortOpen(true));
+        QSignalSpy events(&comm, &CommControl::OnComm);
+        comm.setRThreshold(0);
+        pty.write(QByteArray(30, 'x'));
+        QTest::qWait(50);
+        QCOMPARE(events.count(), 0);
+    }
+
+    void discardsWaitingBytes() {
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setPortOpen(true));
+        pty.write(QByteArray(10, 'x'));
+        QTest::qWait(50);
+        QVERIFY(comm.setInBufferCount(0));
+        QCOMPARE(comm.input(), QByteArray());
+        QVERIFY(comm.setOutBufferCount(0));
+    }
+
+    void buffersAndThresholdsAreSetWhileClosed() {
+        CommControl comm(fixedDevice(QString()));
+        QVERIFY(comm.setInBufferCount(0));
+        QVERIFY(comm.setOutBufferCount(0));
+        QVERIFY(comm.setInputLen(0));
+        QVERIFY(comm.setInputMode(1));
+        QVERIFY(comm.setRThreshold(16));
+        QVERIFY(comm.setSThreshold(0));
+        QCOMPARE(comm.rThreshold(), 16);
+    }
+
+    void writesTheFrameUnchanged() {
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(!comm.setOutput(kFrame)); // closed
+        QVERIFY(comm.setPortOpen(true));
+        QVERIFY(comm.setOutput(kFrame));
+        QCOMPARE(pty.readExactly(8), QByteArray::fromHex("01030000000AC5CD"));
+    }
+
+    void aPortHeldByAnotherProgramDoesNotOpen() {
+        PtyPair pty;
+        CommControl holder(fixedDevice(pty.slavePath()));
+        QVERIFY(holder.setPortOpen(true));
+        CommControl second(fixedDevice(pty.slavePath()));
+        QVERIFY(!second.setPortOpen(true));
+        QVERIFY(!second.portOpen());
+        holder.setPortOpen(false);
+        QVERIFY(second.setPortOpen(true));
+    }
+
+    void aHangUpClosesThePortWithOneEventAndNoSpin() {
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setPortOpen(true));
+        comm.setRThreshold(1);
+        QSignalSpy events(&comm, &CommControl::OnComm);
+        pty.hangUp();
+        QTRY_COMPARE(events.count(), 1);
+        QCOMPARE(comm.commEvent(), CommControl::kEvCarrierLost);
+        QVERIFY(!comm.portOpen());
+        QVERIFY(!comm.setOutput(kFrame));
+
+        const double before = cpuSeconds();
+        QTest::qWait(500);
+        QCOMPARE(events.count(), 1);
+        // A spinning loop would burn the whole half second.
+        QVERIFY2(cpuSeconds() - before < 0.2, "the event loop kept running after the hang-up");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommControl)
+#include "tst_comm_control.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/message_sink.h"
+
+#include <QList>
+
+#include <functional>
+
+// Records every message instead of showing a box. `whileShown` runs as the box would be up,
+// e.g. a nested event loop for as long as an operator takes to press OK.
+class RecordingSink : public kt::MessageSink {
+public:
+    void showMessage(const kt::Message& message) override {
+        shown.append(message);
+        if (whileShown) {
+            whileShown();
+        }
+    }
+
+    QStringList texts() const {
+        QStringList list;
+        for (const kt::Message& message : shown) {
+            list << message.text;
+        }
+        return list;
+    }
+
+    QList<kt::Message> shown;
+    std::function<void()> whileShown;
+};
