@@ -100,8 +100,7 @@ private slots:
         QCOMPARE(tool.frm().ReplyMode, 6);
         QCOMPARE(tool.comm().rThreshold(), 6);
         QVERIFY(tool.messages.shown.isEmpty());
-        QTest::qWait(20);
-        QCOMPARE(tool.sent(), QByteArray());
+        QVERIFY(tool.nothingSent());
     }
 
     void aLaterBurstIsDecodedAgainBySameDecoder() {

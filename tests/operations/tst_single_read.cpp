@@ -99,8 +99,7 @@ private slots:
         QCOMPARE(tool.window().text(Field::Counter), QStringLiteral("1"));
         QCOMPARE(tool.window().text(Field::State), QStringLiteral(" 01"));
         QCOMPARE(tool.frm().ReplyMode, 0);
-        QTest::qWait(20);
-        QCOMPARE(tool.sent(), QByteArray());
+        QVERIFY(tool.nothingSent());
     }
 
     void decodesTheReplyIntoTheValueBoxes() {
@@ -158,7 +157,7 @@ private slots:
         tool.window().setText(Field::ErrCounter, received);
         tool.click("comDoOnce");
         QCOMPARE(tool.window().text(Field::Counter), attemptsAfter);
-        QCOMPARE(tool.nextFrame().size(), sends ? 8 : 0);
+        QCOMPARE(sends ? tool.nextFrame().size() == 8 : tool.nothingSent(), true);
         QVERIFY(tool.messages.shown.isEmpty());
     }
 
@@ -237,7 +236,7 @@ private slots:
         QCOMPARE(tool.text("txtDataLength"), QStringLiteral("1"));
         QCOMPARE(tool.window().text(Field::Counter), QStringLiteral("1"));
         // The receive count was not reset, so this read is held back.
-        QCOMPARE(tool.nextFrame(), QByteArray());
+        QVERIFY(tool.nothingSent());
 
         tool.window().setText(Field::Counter, QStringLiteral("2"));
         tool.frm().timer2Tick();

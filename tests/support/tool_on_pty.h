@@ -46,6 +46,11 @@ public:
     QByteArray sent() { return instrument->readAvailable(); }
     // Waits for one request frame from the program.
     QByteArray nextFrame() { return instrument->readExactly(8); }
+    // True when the program has written nothing, allowing it a moment to do so.
+    bool nothingSent() {
+        QTest::qWait(50);
+        return sent().isEmpty();
+    }
 
     RecordingSink messages;
     std::unique_ptr<PtyPair> instrument;

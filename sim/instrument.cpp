@@ -1,0 +1,142 @@
+#include "instrument.h"
+
+#include "modbus/crc16.h"
+
+#include <algorithm>
+
+namespace kt::sim {
+
+namespace {
+
+constexpr std::uint8_t kReadHolding = 0x03;
+constexpr std::uint8_t kReadInput = 0x04;
+constexpr std::uint8_t kWriteSingle = 0x06;
+constexpr std::uint8_t kDeviceInfo = 0x26;
+
+constexpr std::uint8_t kIllegalFunction = 1;
+constexpr std::uint8_t kIllegalAddress = 2;
+constexpr std::uint8_t kIllegalValue = 3;
+
+// Any instrument answers a read at this address with its own address, so the tool can find it.
+constexpr std::uint8_t kAddressQuery = 250;
+constexpr std::uint8_t kHighestAddress = 250;
+
+constexpr std::size_t kTemperature = 0;
+constexpr std::size_t kHumidity = 1;
+constexpr std::size_t kIlluminance = 2;
+constexpr std::size_t kMoisture = 3;
+constexpr std::size_t kFirstParameter = 4;
+constexpr std::size_t kScalingFactor = 8;
+constexpr std::size_t kBaudRate = 9;
+
+// Parameters are written at their own register numbers, not at 4..8 where they are read.
+constexpr std::uint16_t kFirstParameterWrite = 0x0A00;
+constexpr std::uint16_t kParameterCount = 5;
+constexpr std::uint16_t kAddressWrite = 0x0B00;
+
+std::uint16_t word(const RequestFrame& frame, std::size_t at) {
+    return static_cast<std::uint16_t>(frame[at] << 8 | frame[at + 1]);
+}
+
+// The instrument stores a negative temperature as value + 65535 (not 65536).
+std::uint16_t temperatureRegister(int centi) {
+    return static_cast<std::uint16_t>(centi < 0 ? centi + 65535 : centi);
+}
+
+void appendWord(std::vector<std::uint8_t>& reply, std::uint16_t value) {
+    reply.push_back(static_cast<std::uint8_t>(value >> 8));
+    reply.push_back(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+std::vector<std::uint8_t> withCrc(std::vector<std::uint8_t> reply) {
+    const std::uint16_t crc = crc16Value(reply);
+    reply.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    reply.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return reply;
+}
+
+} // namespace
+
+Instrument::Instrument(std::uint8_t address, std::string_view info) : address_(address) {
+    registers_[kScalingFactor] = 10000; // 1.0000
+    registers_[kBaudRate] = 9600;
+    info_.fill(' ');
+    std::copy_n(info.begin(), std::min(info.size(), kInfoLength), info_.begin());
+}
+
+std::vector<std::uint8_t> Instrument::answer(const RequestFrame& request,
+                                             const Readings& readings) {
+    registers_[kTemperature] = temperatureRegister(readings.temperatureCenti);
+    registers_[kHumidity] = static_cast<std::uint16_t>(readings.humidityCenti);
+    registers_[kIlluminance] = static_cast<std::uint16_t>(readings.illuminanceLux);
+    registers_[kMoisture] = static_cast<std::uint16_t>(readings.moistureCenti);
+
+    const std::uint8_t function = request[1];
+    const bool isRead = function == kReadHolding || function == kReadInput;
+    if (request[0] == kAddressQuery && isRead) {
+        return addressReply(function);
+    }
+    if (request[0] != address_) {
+        return {};
+    }
+    switch (function) {
+    case kReadHolding:
+    case kReadInput:
+        return readRegisters(request);
+    case kWriteSingle:
+        return writeRegister(request);
+    case kDeviceInfo:
+        return deviceInfo();
+    default:
+        return exception(function, kIllegalFunction);
+    }
+}
+
+std::vector<std::uint8_t> Instrument::readRegisters(const RequestFrame& request) const {
+    const std::size_t start = word(request, 2);
+    const std::size_t count = word(request, 4);
+    if (start + count > registers_.size()) {
+        return exception(request[1], kIllegalAddress);
+    }
+    std::vector<std::uint8_t> reply{address_, request[1], static_cast<std::uint8_t>(2 * count)};
+    for (std::size_t i = start; i < start + count; ++i) {
+        appendWord(reply, registers_[i]);
+    }
+    return withCrc(std::move(reply));
+}
+
+std::vector<std::uint8_t> Instrument::addressReply(std::uint8_t function) const {
+    std::vector<std::uint8_t> reply{address_, function, 2};
+    appendWord(reply, registers_[kTemperature]);
+    return withCrc(std::move(reply));
+}
+
+std::vector<std::uint8_t> Instrument::writeRegister(const RequestFrame& request) {
+    const std::uint16_t target = word(request, 2);
+    const std::uint16_t value = word(request, 4);
+    if (target >= kFirstParameterWrite && target < kFirstParameterWrite + kParameterCount) {
+        registers_[kFirstParameter + (target - kFirstParameterWrite)] = value;
+        return {request.begin(), request.end()};
+    }
+    if (target != kAddressWrite) {
+        return exception(request[1], kIllegalAddress);
+    }
+    if (value < 1 || value > kHighestAddress) {
+        return exception(request[1], kIllegalValue);
+    }
+    const std::uint8_t former = address_;
+    address_ = static_cast<std::uint8_t>(value);
+    return withCrc({former, kWriteSingle, 0x0B, address_});
+}
+
+std::vector<std::uint8_t> Instrument::deviceInfo() const {
+    std::vector<std::uint8_t> reply{address_, kDeviceInfo, static_cast<std::uint8_t>(kInfoLength)};
+    reply.insert(reply.end(), info_.begin(), info_.end());
+    return withCrc(std::move(reply));
+}
+
+std::vector<std::uint8_t> Instrument::exception(std::uint8_t function, std::uint8_t code) const {
+    return withCrc({address_, static_cast<std::uint8_t>(function | 0x80), code});
+}
+
+} // namespace kt::sim

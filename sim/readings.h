@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+
+namespace kt::sim {
+
+// What the sensors measure, in the units the registers carry.
+struct Readings {
+    int temperatureCenti = 0; // °C × 100, may be negative
+    int humidityCenti = 0;    // %RH × 100, 0..10000
+    int illuminanceLux = 0;   // 0..65534
+    int moistureCenti = 0;    // % × 100, 0..10000
+};
+
+// Slow sine drift plus small steps that change every few seconds: plausible to watch, and the
+// same for the same elapsed time so that runs are reproducible.
+Readings readingsAt(std::chrono::steady_clock::duration sinceStart);
+
+} // namespace kt::sim
