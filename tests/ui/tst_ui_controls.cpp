@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/selection_list.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include <QGroupBox>
+#include <QPushButton>
 #include <QTest>
 
 // The window itself: its frame, size, caption, icon, background and drawn lines.
