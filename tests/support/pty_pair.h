@@ -14,6 +14,7 @@ public:
 
     bool isOpen() const { return master_ >= 0; }
     QString slavePath() const { return slavePath_; }
+    int masterFd() const { return master_; }
 
     void write(const QByteArray& bytes);
     // Bytes that have arrived on the instrument side, without waiting.

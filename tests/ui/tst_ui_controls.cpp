@@ -15,7 +15,7 @@
 class ControlsTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void kindAndParent_data() { controlTable(); }
     void kindAndParent();
     void caption_data() { controlTable(); }
@@ -34,7 +34,7 @@ private slots:
     void lists();
     void chosenEntryShowsFromItsStart();
 
-private:
+  private:
     static void controlTable();
     QWidget* control(const QString& name) const;
 
@@ -245,7 +245,8 @@ void ControlsTest::labelLook_data() {
 
 void ControlsTest::labelLook() {
     QFETCH(int, look);
-    const auto* label = qobject_cast<QLabel*>(control(QString::fromLatin1(QTest::currentDataTag())));
+    const auto* label =
+        qobject_cast<QLabel*>(control(QString::fromLatin1(QTest::currentDataTag())));
     QVERIFY(label != nullptr);
     const bool red = look == int(Look::RedOpaque) || look == int(Look::Unit);
     const bool opaque = look == int(Look::Opaque) || look == int(Look::RedOpaque);
@@ -279,10 +280,12 @@ void ControlsTest::textBoxes_data() {
 
 void ControlsTest::textBoxes() {
     QFETCH(bool, centred);
-    const auto* box = qobject_cast<QLineEdit*>(control(QString::fromLatin1(QTest::currentDataTag())));
+    const auto* box =
+        qobject_cast<QLineEdit*>(control(QString::fromLatin1(QTest::currentDataTag())));
     QVERIFY(box != nullptr);
     QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
-    QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask,
+             centred ? Qt::AlignHCenter : Qt::AlignLeft);
 }
 
 void ControlsTest::multiLineBoxes_data() {
@@ -310,8 +313,8 @@ void ControlsTest::lists_data() {
         ports << QStringLiteral("COM%1").arg(n);
     }
     QTest::newRow("ports") << QStringLiteral("Combo1") << ports << -1;
-    QTest::newRow("baud rates, filled at startup") << QStringLiteral("Combo2") << QStringList()
-                                                   << -1;
+    QTest::newRow("baud rates, filled at startup")
+        << QStringLiteral("Combo2") << QStringList() << -1;
     QTest::newRow("parity") << QStringLiteral("Combo3") << QStringList{QStringLiteral("无校验")}
                             << 0;
     QTest::newRow("data bits") << QStringLiteral("Combo4") << QStringList{QStringLiteral("8")} << 0;

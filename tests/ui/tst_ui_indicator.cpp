@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(Lamp)
 class IndicatorTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void pictures_data();
     void pictures();
     void lamps_data();
@@ -21,7 +21,7 @@ private slots:
     void bringToFrontShowsThatLamp_data();
     void bringToFrontShowsThatLamp();
 
-private:
+  private:
     kt::MainWindow window_;
 };
 
@@ -119,9 +119,9 @@ void IndicatorTest::greenIsInFrontAtStart() {
     for (const QObject* child : panel->children()) {
         backToFront << child->objectName();
     }
-    QCOMPARE(backToFront, QStringList({QStringLiteral("imgNotConnected"),
-                                       QStringLiteral("ImgYellow"),
-                                       QStringLiteral("imgConnected")}));
+    QCOMPARE(backToFront,
+             QStringList({QStringLiteral("imgNotConnected"), QStringLiteral("ImgYellow"),
+                          QStringLiteral("imgConnected")}));
 }
 
 void IndicatorTest::bringToFrontShowsThatLamp_data() {

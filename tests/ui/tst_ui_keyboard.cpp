@@ -11,13 +11,13 @@
 class KeyboardTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void focusStartsInFunctionCode();
     void tabVisitsEveryShownControlInOrderAndWraps();
     void spacePressesTheClippedDeviceInfoButton();
 
-private:
+  private:
     std::unique_ptr<kt::MainWindow> window_;
 };
 
@@ -36,18 +36,19 @@ void KeyboardTest::init() {
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
-void KeyboardTest::focusStartsInFunctionCode() { QCOMPARE(focusName(), QStringLiteral("txtFunID")); }
+void KeyboardTest::focusStartsInFunctionCode() {
+    QCOMPARE(focusName(), QStringLiteral("txtFunID"));
+}
 
 void KeyboardTest::tabVisitsEveryShownControlInOrderAndWraps() {
     const QStringList cycle = {
-        "txtFunID",    "txtDataLength", "txtStartID",  "txtStationID", "cmdReadAdd",
-        "txtSetID(0)", "txtSetID(1)",   "cmdChangeID", "Combo5",       "Combo4",
-        "Combo3",      "txtState",      "txtCommand",  "Combo2",       "cmdCom",
-        "Combo1",      "cmdSet(4)",     "cmdSet(3)",   "cmdSet(2)",    "cmdSet(1)",
-        "cmdSet(0)",   "txtValue(7)",   "txtValue(6)", "txtValue(5)",  "txtValue(4)",
-        "txtValue(3)", "txtValue(2)",   "txtValue(1)", "txtValue(0)",  "txtTimerSet",
-        "comDoOnce",   "cmdOneM",       "cmdStopOnce", "Command1",     "Command2",
-        "TXTtype",     "txtValue(8)",   "txtFunID"};
+        "txtFunID",    "txtDataLength", "txtStartID",  "txtStationID", "cmdReadAdd",  "txtSetID(0)",
+        "txtSetID(1)", "cmdChangeID",   "Combo5",      "Combo4",       "Combo3",      "txtState",
+        "txtCommand",  "Combo2",        "cmdCom",      "Combo1",       "cmdSet(4)",   "cmdSet(3)",
+        "cmdSet(2)",   "cmdSet(1)",     "cmdSet(0)",   "txtValue(7)",  "txtValue(6)", "txtValue(5)",
+        "txtValue(4)", "txtValue(3)",   "txtValue(2)", "txtValue(1)",  "txtValue(0)", "txtTimerSet",
+        "comDoOnce",   "cmdOneM",       "cmdStopOnce", "Command1",     "Command2",    "TXTtype",
+        "txtValue(8)", "txtFunID"};
     QStringList visited{focusName()};
     for (qsizetype step = 1; step < cycle.size(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
