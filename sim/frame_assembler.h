@@ -14,7 +14,7 @@ namespace kt::sim {
 // one are dropped one at a time until the frame lines up again, and a partial frame left
 // before a line silence is discarded, as a slave on a real line would.
 class FrameAssembler {
-  public:
+public:
     using Clock = std::chrono::steady_clock;
 
     explicit FrameAssembler(std::chrono::microseconds silence) : silence_(silence) {}
@@ -26,7 +26,7 @@ class FrameAssembler {
     // Bytes dropped since the last call, for the traffic log.
     std::vector<std::uint8_t> takeDiscarded();
 
-  private:
+private:
     std::chrono::microseconds silence_;
     std::vector<std::uint8_t> buffer_;
     std::vector<std::uint8_t> discarded_;

@@ -12,7 +12,7 @@ namespace kt::sim {
 
 // The instrument's Modbus side: its address, its ten holding registers and its answers.
 class Instrument {
-  public:
+public:
     Instrument(std::uint8_t address, std::string_view info);
 
     // The reply to a request whose CRC was already checked; empty when the instrument stays
@@ -21,7 +21,7 @@ class Instrument {
 
     std::uint8_t address() const { return address_; }
 
-  private:
+private:
     std::vector<std::uint8_t> readRegisters(const RequestFrame& request) const;
     std::vector<std::uint8_t> addressReply(std::uint8_t function) const;
     std::vector<std::uint8_t> writeRegister(const RequestFrame& request);

@@ -14,12 +14,12 @@ namespace kt::sim {
 // The single-threaded loop that serves one line until a stop signal. It sleeps in ppoll()
 // whenever there is nothing to read and no paced byte is due.
 class InstrumentServer {
-  public:
+public:
     InstrumentServer(int fd, const SimOptions& options, const StopSignals& stop);
 
     void run();
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
 
     void receive();

@@ -8,7 +8,7 @@ namespace kt::sim {
 
 // A pseudo-terminal for the tool to open, reachable through a stable symlink.
 class PtyLine {
-  public:
+public:
     explicit PtyLine(std::string linkPath);
     PtyLine(const PtyLine&) = delete;
     PtyLine& operator=(const PtyLine&) = delete;
@@ -19,7 +19,7 @@ class PtyLine {
     const std::string& slaveName() const { return slaveName_; }
     const std::string& linkPath() const { return linkPath_; }
 
-  private:
+private:
     UniqueFd master_;
     // Held open so the master never sees a hang-up while the tool has the port closed; without
     // it poll() would report POLLHUP at once, over and over.

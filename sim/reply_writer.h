@@ -11,7 +11,7 @@ namespace kt::sim {
 // the tool sees the timing of a real line. It never sleeps: the serve loop waits in poll() until
 // nextByteTime() or until the line takes more.
 class ReplyWriter {
-  public:
+public:
     using Clock = std::chrono::steady_clock;
 
     // A zero `pacing` writes each reply in one go.
@@ -25,7 +25,7 @@ class ReplyWriter {
     // Writes whatever is due at `now`, as much as the line takes.
     void writeDue(Clock::time_point now);
 
-  private:
+private:
     int fd_;
     std::chrono::microseconds pacing_;
     std::vector<std::uint8_t> pending_;

@@ -7,7 +7,7 @@ namespace kt::sim {
 // SIGINT and SIGTERM ask the instrument to stop. They are blocked except while the serve loop
 // waits in ppoll(), so a signal can never slip in between checking the flag and going to sleep.
 class StopSignals {
-  public:
+public:
     StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -17,7 +17,7 @@ class StopSignals {
     // The signal mask to wait with: the stop signals let through.
     const sigset_t* waitMask() const { return &waitMask_; }
 
-  private:
+private:
     sigset_t waitMask_{};
 };
 

@@ -8,7 +8,7 @@ namespace kt::sim {
 
 // Owns a file descriptor and closes it.
 class UniqueFd {
-  public:
+public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
     UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -26,7 +26,7 @@ class UniqueFd {
 
     int get() const { return fd_; }
 
-  private:
+private:
     int fd_ = -1;
 };
 

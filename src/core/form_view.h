@@ -7,18 +7,18 @@ namespace kt {
 
 // The window's text boxes and labels that the controller reads and writes.
 enum class Field {
-    StationID,   // txtStationID
-    FunID,       // txtFunID
-    StartID,     // txtStartID
-    DataLength,  // txtDataLength
-    SetID0,      // txtSetID(0)
-    SetID1,      // txtSetID(1)
-    TimerSet,    // txtTimerSet
-    Type,        // TXTtype
-    Command,     // txtCommand
-    State,       // txtState
-    Counter,     // lblCounter
-    ErrCounter,  // lblErrCounter
+    StationID,  // txtStationID
+    FunID,      // txtFunID
+    StartID,    // txtStartID
+    DataLength, // txtDataLength
+    SetID0,     // txtSetID(0)
+    SetID1,     // txtSetID(1)
+    TimerSet,   // txtTimerSet
+    Type,       // TXTtype
+    Command,    // txtCommand
+    State,      // txtState
+    Counter,    // lblCounter
+    ErrCounter, // lblErrCounter
 };
 
 // The three stacked images of the connection indicator.

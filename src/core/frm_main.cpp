@@ -11,7 +11,9 @@ namespace kt {
 
 namespace {
 
-QString toQString(const std::string& ascii) { return QString::fromLatin1(ascii); }
+QString toQString(const std::string& ascii) {
+    return QString::fromLatin1(ascii);
+}
 
 std::span<const std::uint8_t> asBytes(const QByteArray& data) {
     return {reinterpret_cast<const std::uint8_t*>(data.constData()),
@@ -47,8 +49,9 @@ void FrmMain::drainPendingEvents() {
 void FrmMain::formLoad() {
     handle([this] {
         view_.setText(Field::StationID, QStringLiteral("1"));
-        view_.setBaudEntries({QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"),
-                              QStringLiteral("19200"), QStringLiteral("38400")});
+        view_.setBaudEntries({QStringLiteral("2400"), QStringLiteral("4800"),
+                              QStringLiteral("9600"), QStringLiteral("19200"),
+                              QStringLiteral("38400")});
         CommNum = 1;
         view_.setText(Field::DataLength, QStringLiteral("10"));
         CommRate = 9600;
@@ -161,8 +164,12 @@ void FrmMain::sendStandardRequest(const FrameBody& body, int threshold) {
     }
 }
 
-void FrmMain::tell(const QString& text) { messages_.showMessage({text, messages::kAppTitle, false}); }
+void FrmMain::tell(const QString& text) {
+    messages_.showMessage({text, messages::kAppTitle, false});
+}
 
-QString FrmMain::settingsText() const { return QString::number(CommRate) + QStringLiteral(",N,8,1"); }
+QString FrmMain::settingsText() const {
+    return QString::number(CommRate) + QStringLiteral(",N,8,1");
+}
 
 } // namespace kt

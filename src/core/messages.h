@@ -15,14 +15,16 @@ inline const QString kBadStation = QStringLiteral("你输入的设备地址格�
 inline const QString kBadFunction = QStringLiteral("你输入的功能码格式有误!");
 inline const QString kBadDataLength = QStringLiteral("你输入的数据长度格式有误!");
 inline const QString kBadStart = QStringLiteral("你输入的起始地址格式有误!");
-inline const QString kDataLengthRange = QStringLiteral("你输入的数据长度格式有误,正确的值应该为1-10!");
+inline const QString kDataLengthRange =
+    QStringLiteral("你输入的数据长度格式有误,正确的值应该为1-10!");
 
 inline const QString kIntervalNotNumeric =
     QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为100-60000!");
 inline const QString kIntervalRange =
     QStringLiteral("你输入的定时时长格式有误，应该为数字，值范围为50-60000!");
 
-inline const QString kBadParameter = QStringLiteral("你输入的值有误，请输入0-9的数据，不能含字母！");
+inline const QString kBadParameter =
+    QStringLiteral("你输入的值有误，请输入0-9的数据，不能含字母！");
 inline const QString kParameterOutOfRange = QStringLiteral("你输入的值超出范围，无法写入！");
 inline const QString kStationOutOfRange =
     QStringLiteral("你输入的设备地址超出范围，正确的值应该为0-255!");

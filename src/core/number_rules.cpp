@@ -9,7 +9,9 @@ namespace kt::rules {
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 QStringView trimBlanks(QStringView text) {
     qsizetype begin = 0;
@@ -69,7 +71,9 @@ double parseCLocale(const QByteArray& ascii) {
 
 } // namespace
 
-bool isNumeric(QStringView text) { return isNumberBody(trimBlanks(text)); }
+bool isNumeric(QStringView text) {
+    return isNumberBody(trimBlanks(text));
+}
 
 std::optional<double> numericValue(QStringView text) {
     const QStringView body = trimBlanks(text);
@@ -79,7 +83,9 @@ std::optional<double> numericValue(QStringView text) {
     return parseCLocale(body.toLatin1());
 }
 
-double floorOf(double value) { return std::floor(value); }
+double floorOf(double value) {
+    return std::floor(value);
+}
 
 double nearestEven(double value) {
     const double lower = std::floor(value);
@@ -100,7 +106,9 @@ std::optional<std::uint8_t> asByte(double integral) {
     return static_cast<std::uint8_t>(integral);
 }
 
-std::optional<std::uint8_t> byteConversion(double value) { return asByte(nearestEven(value)); }
+std::optional<std::uint8_t> byteConversion(double value) {
+    return asByte(nearestEven(value));
+}
 
 std::optional<double> floorOfText(QStringView text) {
     const auto value = numericValue(text);

@@ -38,9 +38,9 @@ CommControl::CommControl(Resolver resolver, QObject* parent)
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         // On Linux a vanished line reports ReadError on every pass of the event loop while the
         // port still claims to be open; closing on the first one keeps the program idle.
-        if (port_.isOpen() && (error == QSerialPort::ReadError ||
-                               error == QSerialPort::ResourceError ||
-                               error == QSerialPort::WriteError)) {
+        if (port_.isOpen() &&
+            (error == QSerialPort::ReadError || error == QSerialPort::ResourceError ||
+             error == QSerialPort::WriteError)) {
             lineLost();
         }
     });
@@ -65,7 +65,9 @@ bool CommControl::setSettings(const QString& settings) {
     return true;
 }
 
-bool CommControl::portOpen() const { return port_.isOpen(); }
+bool CommControl::portOpen() const {
+    return port_.isOpen();
+}
 
 bool CommControl::setPortOpen(bool open) {
     if (!open) {

@@ -7,7 +7,7 @@ namespace {
 struct LampColours {
     QRgb fill;
     QRgb rim;
-    QRgb rimStep;
+    QRgb rimStep; // the inner corner of each diagonal step of the rim, which smooths it
     QRgb highlight;
     QRgb outside;
 };
@@ -24,17 +24,31 @@ LampColours coloursOf(Lamp lamp) {
     case Lamp::NotConnected:
         break;
     }
-    return {qRgb(255, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(255, 255, 255), qRgba(0, 0, 0, 0)};
+    // No lighter step on the red lamp: its rim stays one pixel wide there too.
+    const QRgb red = qRgb(255, 0, 0);
+    return {red, qRgb(0, 0, 0), red, qRgb(255, 255, 255), qRgba(0, 0, 0, 0)};
 }
 
 // The disc covers rows and columns 1 to 14 of the 16 x 16 picture.
 bool inDisc(int x, int y) {
-    if (x < 0 || y < 0 || x > 15 || y > 15) {
-        return false;
-    }
     const double dx = x - 7.5;
     const double dy = y - 7.5;
     return dx * dx + dy * dy <= 49.0;
+}
+
+// A disc pixel beside the outside: together these form a one-pixel, 8-connected outline.
+bool onRim(int x, int y) {
+    return !inDisc(x - 1, y) || !inDisc(x + 1, y) || !inDisc(x, y - 1) || !inDisc(x, y + 1);
+}
+
+// An inner disc pixel that touches the outside only corner to corner, where the rim steps.
+bool onRimStep(int x, int y) {
+    return !inDisc(x - 1, y - 1) || !inDisc(x + 1, y - 1) || !inDisc(x - 1, y + 1) ||
+           !inDisc(x + 1, y + 1);
+}
+
+bool inHighlight(int x, int y) {
+    return (x == 5 || x == 6) && (y == 5 || y == 6);
 }
 
 } // namespace
@@ -45,15 +59,12 @@ QImage lampPicture(Lamp lamp) {
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             QRgb pixel = colours.outside;
-            if (inDisc(x, y)) {
-                const bool edge = !inDisc(x - 1, y) || !inDisc(x + 1, y) || !inDisc(x, y - 1) ||
-                                  !inDisc(x, y + 1);
-                const bool diagonalStep = !edge && (!inDisc(x - 1, y - 1) || !inDisc(x + 1, y - 1) ||
-                                                    !inDisc(x - 1, y + 1) || !inDisc(x + 1, y + 1));
-                pixel = edge ? colours.rim : diagonalStep ? colours.rimStep : colours.fill;
-                if ((x == 5 || x == 6) && (y == 5 || y == 6)) {
-                    pixel = colours.highlight;
-                }
+            if (inHighlight(x, y)) {
+                pixel = colours.highlight;
+            } else if (inDisc(x, y)) {
+                pixel = onRim(x, y)       ? colours.rim
+                        : onRimStep(x, y) ? colours.rimStep
+                                          : colours.fill;
             }
             picture.setPixel(x, y, pixel);
         }

@@ -2,13 +2,16 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kt {
 
 LineWidget::LineWidget(QPoint from, QPoint to, QWidget* parent)
     : QWidget(parent), from_(from), to_(to) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QRect box = QRect(from, to).normalized();
-    setGeometry(box.x(), box.y(), box.width() + 1, box.height() + 1);
+    // The box holds both end points.
+    setGeometry(QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                      QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y()))));
 }
 
 void LineWidget::paintEvent(QPaintEvent*) {

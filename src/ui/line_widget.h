@@ -7,6 +7,8 @@ namespace kt {
 
 // A straight one-pixel black line between two points of its parent.
 class LineWidget : public QWidget {
+    Q_OBJECT
+
 public:
     LineWidget(QPoint from, QPoint to, QWidget* parent);
 

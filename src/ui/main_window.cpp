@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <algorithm>
 #include <limits>
@@ -24,11 +26,14 @@ namespace {
 
 const QColor kLightGrey(224, 224, 224);
 const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
 const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
 constexpr int kRows = 10;
 
 // Geometry is laid out in 1/1440 inch; 15 units are one pixel at 96 dots per inch.
-int px(int twips) { return qRound(twips / 15.0); }
+int px(int twips) {
+    return qRound(twips / 15.0);
+}
 
 void place(QWidget* widget, int x, int y, int w, int h) {
     widget->setGeometry(px(x), px(y), px(w), px(h));
@@ -54,11 +59,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int
     label->setObjectName(name);
     place(label, x, y, w, h);
     label->setAlignment((look.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-    if (look.red) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, kRed);
-        label->setPalette(palette);
-    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, look.red ? kRed : kBlack);
+    label->setPalette(palette);
     if (!look.transparent) {
         paintBackground(label, kLightGrey);
     }
@@ -95,6 +98,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildModbusFrame();
     buildAddressFrame();
     buildDataFrame();
+    drawFramesClassic();
     setTabOrderByNumbers();
     txtFunID_->setFocus(Qt::OtherFocusReason);
 }
@@ -133,7 +137,9 @@ QLineEdit* MainWindow::lineEdit(Field field) const {
 }
 
 QLabel* MainWindow::label(Field field) const {
-    return field == Field::Counter ? lblCounter_ : field == Field::ErrCounter ? lblErrCounter_ : nullptr;
+    return field == Field::Counter      ? lblCounter_
+           : field == Field::ErrCounter ? lblErrCounter_
+                                        : nullptr;
 }
 
 QString MainWindow::text(Field field) const {
@@ -150,8 +156,9 @@ QString MainWindow::text(Field field) const {
 }
 
 void MainWindow::setText(Field field, const QString& text) {
-    QPlainTextEdit* multiLine =
-        field == Field::Command ? txtCommand_ : field == Field::State ? txtState_ : nullptr;
+    QPlainTextEdit* multiLine = field == Field::Command ? txtCommand_
+                                : field == Field::State ? txtState_
+                                                        : nullptr;
     if (multiLine != nullptr) {
         if (multiLine->toPlainText() != text) {
             multiLine->setPlainText(text);
@@ -165,7 +172,9 @@ void MainWindow::setText(Field field, const QString& text) {
     lineEdit(field)->setText(text);
 }
 
-QString MainWindow::valueText(int row) const { return txtValue_.at(row)->text(); }
+QString MainWindow::valueText(int row) const {
+    return txtValue_.at(row)->text();
+}
 
 void MainWindow::setValueText(int row, const QString& text) {
     QLineEdit* box = txtValue_.at(row);
@@ -184,7 +193,9 @@ void MainWindow::setValueColourBlack(int row) {
     }
 }
 
-void MainWindow::bringToFront(Lamp lamp) { lamps_.at(static_cast<std::size_t>(lamp))->raise(); }
+void MainWindow::bringToFront(Lamp lamp) {
+    lamps_.at(static_cast<std::size_t>(lamp))->raise();
+}
 
 Lamp MainWindow::frontLamp() const {
     // Children are stacked in list order: the last one of the three is drawn on top.
@@ -212,9 +223,13 @@ QStringList MainWindow::baudEntries() const {
     return entries;
 }
 
-int MainWindow::selectedBaudEntry() const { return combo2_->currentIndex(); }
+int MainWindow::selectedBaudEntry() const {
+    return combo2_->currentIndex();
+}
 
-void MainWindow::selectBaudEntry(int position) { combo2_->setCurrentIndex(position); }
+void MainWindow::selectBaudEntry(int position) {
+    combo2_->setCurrentIndex(position);
+}
 
 QStringList MainWindow::portEntries() const {
     QStringList entries;
@@ -224,17 +239,21 @@ QStringList MainWindow::portEntries() const {
     return entries;
 }
 
-int MainWindow::selectedPortEntry() const { return combo1_->currentIndex(); }
+int MainWindow::selectedPortEntry() const {
+    return combo1_->currentIndex();
+}
 
-void MainWindow::selectPortEntry(int position) { combo1_->setCurrentIndex(position); }
+void MainWindow::selectPortEntry(int position) {
+    combo1_->setCurrentIndex(position);
+}
 
 QPushButton* MainWindow::button(const QString& objectName) const {
     return findChild<QPushButton*>(objectName);
 }
 
 void MainWindow::buildSerialFrame() {
-    QGroupBox* frame = makeFrame(this, QStringLiteral("Frame5"), QStringLiteral("串口设置"), 120,
-                                 120, 2415, 7095);
+    QGroupBox* frame =
+        makeFrame(this, QStringLiteral("Frame5"), QStringLiteral("串口设置"), 120, 120, 2415, 7095);
 
     auto makeList = [&](const QString& name, const QStringList& entries, int y, int tab) {
         auto* list = new SelectionList(frame);
@@ -289,7 +308,8 @@ void MainWindow::buildSerialFrame() {
         tabNumbers_.emplace_back(tab, box);
         return box;
     };
-    makeLabel(frame, QStringLiteral("Label7"), QStringLiteral("串口发送数据"), 120, 3000, 1335, 255);
+    makeLabel(frame, QStringLiteral("Label7"), QStringLiteral("串口发送数据"), 120, 3000, 1335,
+              255);
     txtCommand_ = makeHexBox(QStringLiteral("txtCommand"), 3360, 435, 21);
     makeLabel(frame, QStringLiteral("Label1(0)"), QStringLiteral("串口接收数据"), 120, 3840, 1335,
               255);
@@ -349,8 +369,8 @@ void MainWindow::buildModbusFrame() {
                           QStringLiteral("3"), 2280, 1);
     txtStartID_ = makeField("Label8(1)", QStringLiteral("超始地址"), 2880, 855, "txtStartID",
                             QStringLiteral("0"), 3600, 3);
-    txtDataLength_ = makeField("Label8(2)", QStringLiteral("数据长度"), 4320, 735,
-                               "txtDataLength", QString(), 5040, 2);
+    txtDataLength_ = makeField("Label8(2)", QStringLiteral("数据长度"), 4320, 735, "txtDataLength",
+                               QString(), 5040, 2);
 }
 
 void MainWindow::buildAddressFrame() {
@@ -433,8 +453,7 @@ void MainWindow::buildDataFrame() {
             tabNumbers_.emplace_back(row.setTab, set);
             rowWidgets << set;
             rowWidgets << makeLabel(frame, QStringLiteral("Label2(%1)").arg(row.noteIndex),
-                                    QString::fromUtf8(row.note), 3720, y, 2175, 255,
-                                    {.red = true});
+                                    QString::fromUtf8(row.note), 3720, y, 2175, 255, {.red = true});
         }
         if (hidden) {
             for (QWidget* widget : rowWidgets) {
@@ -473,6 +492,20 @@ void MainWindow::buildDataFrame() {
     place(txtType_, 1440, 5400, 1935, 270);
     tabNumbers_.emplace_back(76, txtType_);
     makeButton(QStringLiteral("Command2"), QStringLiteral("读设备信息"), 3600, 5400, 1215, 75);
+}
+
+void MainWindow::drawFramesClassic() {
+    // The Fusion frame shades its inside, which would show the opaque labels on it as patches;
+    // the classic frame is an etched line with the caption on it, over the plain background.
+    // Made last, the style outlives the frames when the window's children are deleted.
+    QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"));
+    if (classic == nullptr) {
+        return;
+    }
+    classic->setParent(this);
+    for (QGroupBox* frame : findChildren<QGroupBox*>()) {
+        frame->setStyle(classic);
+    }
 }
 
 void MainWindow::setTabOrderByNumbers() {

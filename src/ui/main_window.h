@@ -53,6 +53,7 @@ private:
     void buildAddressFrame();
     void buildDataFrame();
     void buildIndicator(QWidget* panel);
+    void drawFramesClassic();
     void setTabOrderByNumbers();
 
     QLineEdit* lineEdit(Field field) const;

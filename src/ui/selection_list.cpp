@@ -11,6 +11,8 @@ SelectionList::SelectionList(QWidget* parent) : QComboBox(parent) {
     // The list would otherwise match the typed text against its entries when editing ends.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(this, &QComboBox::activated, this, &SelectionList::entrySelected);
+    // A narrow field shows the start of the chosen entry, not its end.
+    connect(this, &QComboBox::currentIndexChanged, lineEdit(), [this] { lineEdit()->home(false); });
 }
 
 void SelectionList::setTooltipSource(std::function<QStringList(int)> source) {

@@ -92,7 +92,8 @@ private slots:
         tool.window().setText(kt::Field::State, QStringLiteral(" 01"));
         tool.click("cmdReadAdd");
         QCOMPARE(tool.window().text(kt::Field::State), QString());
-        QCOMPARE(tool.window().text(kt::Field::Command), QStringLiteral("FA 03 00 00 00 01 91 81 "));
+        QCOMPARE(tool.window().text(kt::Field::Command),
+                 QStringLiteral("FA 03 00 00 00 01 91 81 "));
         QCOMPARE(tool.frm().CmdText, QStringLiteral("FA 03 00 00 00 01 91 81 "));
         QCOMPARE(tool.frm().HiByte, 0x91);
         QCOMPARE(tool.frm().LoByte, 0x81);

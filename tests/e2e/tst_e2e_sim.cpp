@@ -19,7 +19,9 @@ private:
     std::unique_ptr<RecordingSink> messages_;
     std::unique_ptr<kt::Program> program_;
 
-    QString text(const QString& box) { return program_->window().findChild<QLineEdit*>(box)->text(); }
+    QString text(const QString& box) {
+        return program_->window().findChild<QLineEdit*>(box)->text();
+    }
     void type(const QString& box, const QString& value) {
         program_->window().findChild<QLineEdit*>(box)->setText(value);
     }
@@ -28,7 +30,9 @@ private:
     }
     int received() const { return program_->controller().RecvCount; }
     // Clicks and waits until the reply to that request has been handled.
-    bool clickAndAwaitReply(const QString& button) { return clickAndAwaitReplyWithin(button, 3000); }
+    bool clickAndAwaitReply(const QString& button) {
+        return clickAndAwaitReplyWithin(button, 3000);
+    }
 
     // A read is held back while the receive count runs ahead of the attempts (after writes, say);
     // the operator clicks again until the attempts have caught up.
@@ -65,13 +69,15 @@ private slots:
 
     void aSingleReadFillsTheTenBoxes() {
         QVERIFY(clickAndAwaitReply("comDoOnce"));
-        QCOMPARE(program_->window().text(Field::Command), QStringLiteral("01 03 00 00 00 0A C5 CD "));
+        QCOMPARE(program_->window().text(Field::Command),
+                 QStringLiteral("01 03 00 00 00 0A C5 CD "));
         const QString state = program_->window().text(Field::State);
         QCOMPARE(state.size(), 75);
         QVERIFY(state.startsWith(QStringLiteral(" 01 03 14 ")));
         const double temperature = text("txtValue(0)").toDouble();
         QVERIFY2(temperature > 15 && temperature < 35, qPrintable(text("txtValue(0)")));
-        QVERIFY(text("txtValue(0)").contains(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d\\d$"))));
+        QVERIFY(
+            text("txtValue(0)").contains(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d\\d$"))));
         QVERIFY(text("txtValue(1)").toDouble() > 0);
         QVERIFY(text("txtValue(2)").contains(QRegularExpression(QStringLiteral("^\\d+$"))));
         QCOMPARE(text("txtValue(4)"), QStringLiteral("0.00"));
@@ -118,7 +124,8 @@ private slots:
         type("txtSetID(0)", QStringLiteral("0"));
         type("txtStationID", QStringLiteral("0"));
         QVERIFY(clickAndAwaitReply("cmdReadAdd"));
-        QCOMPARE(program_->window().text(Field::Command), QStringLiteral("FA 03 00 00 00 01 91 81 "));
+        QCOMPARE(program_->window().text(Field::Command),
+                 QStringLiteral("FA 03 00 00 00 01 91 81 "));
         QCOMPARE(text("txtSetID(0)"), QStringLiteral("1"));
         QCOMPARE(text("txtStationID"), QStringLiteral("1"));
 

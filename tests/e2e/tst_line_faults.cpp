@@ -45,7 +45,9 @@ struct Tool {
     void type(const QString& box, const QString& text) {
         program->window().findChild<QLineEdit*>(box)->setText(text);
     }
-    QString text(const QString& box) { return program->window().findChild<QLineEdit*>(box)->text(); }
+    QString text(const QString& box) {
+        return program->window().findChild<QLineEdit*>(box)->text();
+    }
     void click(const QString& button) {
         QTest::mouseClick(program->window().findChild<QPushButton*>(button), Qt::LeftButton);
     }
@@ -76,7 +78,8 @@ struct OtherProgram {
         return QTest::qWaitFor(
             [&] {
                 const QString pid = QString::number(process.processId());
-                for (const QString& name : QDir(QStringLiteral("/var/lock")).entryList({"LCK..*"})) {
+                for (const QString& name :
+                     QDir(QStringLiteral("/var/lock")).entryList({"LCK..*"})) {
                     QFile lock(QStringLiteral("/var/lock/") + name);
                     if (lock.open(QIODevice::ReadOnly) && lock.readLine().trimmed() == pid) {
                         return true;
@@ -91,7 +94,8 @@ struct OtherProgram {
 
 bool isGoodReadFrame(const QByteArray& frame) {
     const std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
-    return frame.size() == 8 && kt::crc16Value(bytes) == 0 && frame.startsWith(QByteArray::fromHex("0103"));
+    return frame.size() == 8 && kt::crc16Value(bytes) == 0 &&
+           frame.startsWith(QByteArray::fromHex("0103"));
 }
 
 } // namespace
@@ -204,8 +208,10 @@ private slots:
         const qsizetype afterSilence = instrument.requestTimes().size() - before - duringSilence;
         tool.click("cmdStopOnce");
         // One request per tick throughout: no backlog, so no burst when the line answers again.
-        QVERIFY2(duringSilence >= 380 && duringSilence <= 402, qPrintable(QString::number(duringSilence)));
-        QVERIFY2(afterSilence >= 15 && afterSilence <= 21, qPrintable(QString::number(afterSilence)));
+        QVERIFY2(duringSilence >= 380 && duringSilence <= 402,
+                 qPrintable(QString::number(duringSilence)));
+        QVERIFY2(afterSilence >= 15 && afterSilence <= 21,
+                 qPrintable(QString::number(afterSilence)));
         QCOMPARE(tool.text("txtValue(9)"), QStringLiteral("9"));
         QVERIFY(instrument.onlyGoodFrames());
     }
@@ -215,7 +221,8 @@ private slots:
         Tool tool(line.slavePath());
         tool.click("comDoOnce");
         QVERIFY(isGoodReadFrame(line.readExactly(8)));
-        const QByteArray reply = QByteArray::fromHex("010314000100020003000400050006000700080009000AABCD");
+        const QByteArray reply =
+            QByteArray::fromHex("010314000100020003000400050006000700080009000AABCD");
         for (char byte : reply) {
             line.write(QByteArray(1, byte));
             QTest::qWait(5);

@@ -28,7 +28,8 @@ private slots:
     }
     void completesFramesWithTheirCrc() {
         QFETCH(QByteArray, expected);
-        const QByteArray tag = QByteArray::fromHex(QByteArray(QTest::currentDataTag()).replace(' ', ""));
+        const QByteArray tag =
+            QByteArray::fromHex(QByteArray(QTest::currentDataTag()).replace(' ', ""));
         kt::FrameBody body{};
         std::copy(tag.begin(), tag.end(), body.begin());
         kt::CrcBytes crc;
@@ -70,7 +71,8 @@ private slots:
         QCOMPARE(sent, std::string("01 03 00 00 00 0A C5 CD "));
         QCOMPARE(sent.size(), std::size_t{24});
 
-        QCOMPARE(kt::receiveText(bytesOf(QByteArray::fromHex("000F10FF"))), std::string(" 00 0F 10 FF"));
+        QCOMPARE(kt::receiveText(bytesOf(QByteArray::fromHex("000F10FF"))),
+                 std::string(" 00 0F 10 FF"));
         QCOMPARE(kt::receiveText({}), std::string());
         const std::vector<std::uint8_t> reply(25, 0x14);
         const std::string received = kt::receiveText(reply);

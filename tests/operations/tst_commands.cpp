@@ -9,7 +9,9 @@ namespace msg = kt::messages;
 
 namespace {
 
-QByteArray tagBytes() { return QByteArray::fromHex(QByteArray(QTest::currentDataTag()).replace(' ', "")); }
+QByteArray tagBytes() {
+    return QByteArray::fromHex(QByteArray(QTest::currentDataTag()).replace(' ', ""));
+}
 
 // The frame matches the row tag: all eight bytes, or the six body bytes and a CRC that checks.
 bool matchesTag(const QByteArray& frame) {
@@ -29,16 +31,26 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("station");
-        QTest::newRow("01 06 0A 00 00 7B CA 31") << 0 << "1.23" << "1";
-        QTest::newRow("01 06 0A 00 FF 9B") << 0 << "-1" << "1";
-        QTest::newRow("01 06 0A 00 FF 9B ") << 0 << "-1.00" << "1";
-        QTest::newRow("01 06 0A 00 EE 8F") << 0 << "-700" << "1";
-        QTest::newRow("01 06 0A 02 FF FA") << 2 << "-5" << "1";
-        QTest::newRow("01 06 0A 02 00 02") << 2 << "2.5" << "1";
-        QTest::newRow("01 06 0A 03 FC 17") << 3 << "-10" << "1";
-        QTest::newRow("01 06 0A 04 EA 60") << 4 << "6.5" << "1";
-        QTest::newRow("01 06 0A 04 D8 F0") << 4 << "-1.0" << "1";
-        QTest::newRow("02 06 0A 01 03 E8") << 1 << " 10 " << "2.5";
+        QTest::newRow("01 06 0A 00 00 7B CA 31") << 0 << "1.23"
+                                                 << "1";
+        QTest::newRow("01 06 0A 00 FF 9B") << 0 << "-1"
+                                           << "1";
+        QTest::newRow("01 06 0A 00 FF 9B ") << 0 << "-1.00"
+                                            << "1";
+        QTest::newRow("01 06 0A 00 EE 8F") << 0 << "-700"
+                                           << "1";
+        QTest::newRow("01 06 0A 02 FF FA") << 2 << "-5"
+                                           << "1";
+        QTest::newRow("01 06 0A 02 00 02") << 2 << "2.5"
+                                           << "1";
+        QTest::newRow("01 06 0A 03 FC 17") << 3 << "-10"
+                                           << "1";
+        QTest::newRow("01 06 0A 04 EA 60") << 4 << "6.5"
+                                           << "1";
+        QTest::newRow("01 06 0A 04 D8 F0") << 4 << "-1.0"
+                                           << "1";
+        QTest::newRow("02 06 0A 01 03 E8") << 1 << " 10 "
+                                           << "2.5";
     }
     void writesAParameter() {
         QFETCH(int, index);
@@ -66,17 +78,28 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters") << 0 << "abc" << "x" << msg::kBadParameter;
-        QTest::newRow("empty") << 1 << "" << "1" << msg::kBadParameter;
-        QTest::newRow("exponent only") << 2 << "1e" << "1" << msg::kBadParameter;
-        QTest::newRow("655.36 too large") << 0 << "655.36" << "1" << msg::kParameterOutOfRange;
-        QTest::newRow("-1310.72 too small") << 3 << "-1310.72" << "1" << msg::kParameterOutOfRange;
-        QTest::newRow("scaling -0.00001") << 4 << "-0.00001" << "1" << msg::kParameterOutOfRange;
-        QTest::newRow("beyond a float") << 2 << "1e39" << "1" << msg::kParameterOutOfRange;
-        QTest::newRow("1e309") << 0 << "1e309" << "1" << msg::kParameterOutOfRange;
-        QTest::newRow("station letters") << 0 << "1" << "abc" << msg::kBadStation;
-        QTest::newRow("station 256") << 0 << "1" << "255.5" << msg::kStationOutOfRange;
-        QTest::newRow("station -1") << 0 << "1" << "-1" << msg::kStationOutOfRange;
+        QTest::newRow("letters") << 0 << "abc"
+                                 << "x" << msg::kBadParameter;
+        QTest::newRow("empty") << 1 << ""
+                               << "1" << msg::kBadParameter;
+        QTest::newRow("exponent only") << 2 << "1e"
+                                       << "1" << msg::kBadParameter;
+        QTest::newRow("655.36 too large") << 0 << "655.36"
+                                          << "1" << msg::kParameterOutOfRange;
+        QTest::newRow("-1310.72 too small") << 3 << "-1310.72"
+                                            << "1" << msg::kParameterOutOfRange;
+        QTest::newRow("scaling -0.00001") << 4 << "-0.00001"
+                                          << "1" << msg::kParameterOutOfRange;
+        QTest::newRow("beyond a float") << 2 << "1e39"
+                                        << "1" << msg::kParameterOutOfRange;
+        QTest::newRow("1e309") << 0 << "1e309"
+                               << "1" << msg::kParameterOutOfRange;
+        QTest::newRow("station letters") << 0 << "1"
+                                         << "abc" << msg::kBadStation;
+        QTest::newRow("station 256") << 0 << "1"
+                                     << "255.5" << msg::kStationOutOfRange;
+        QTest::newRow("station -1") << 0 << "1"
+                                    << "-1" << msg::kStationOutOfRange;
     }
     void refusesAWriteThatCannotBeFramed() {
         QFETCH(int, index);
@@ -154,19 +177,32 @@ private slots:
         QTest::addColumn<QString>("present");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
-        QTest::newRow("01 06 0B 00 00 02 0A 2F") << "1" << "2" << QString();
-        QTest::newRow("01 06 0B 00 00 FA") << "1.9" << "250.9" << QString();
-        QTest::newRow("FF 06 0B 00 00 01") << "255" << "1" << QString();
-        QTest::newRow("02 06 0B 00 00 02") << "2.7" << "2" << QString();
-        QTest::newRow("refused: both letters") << "a" << "b" << msg::kBadPresentAddress;
-        QTest::newRow("refused: target letters") << "1" << "b" << msg::kBadTargetAddress;
-        QTest::newRow("refused: target 0.5") << "5" << "0.5" << msg::kAddressZero;
-        QTest::newRow("refused: present 0") << "0" << "5" << msg::kAddressZero;
-        QTest::newRow("refused: target 251") << "1" << "251" << msg::kAddressAbove250;
-        QTest::newRow("refused: present 256") << "256" << "1" << msg::kAddressZero;
-        QTest::newRow("refused: present -1") << "-0.5" << "1" << msg::kAddressZero;
-        QTest::newRow("refused: target -3") << "1" << "-3" << msg::kAddressZero;
-        QTest::newRow("refused: present 1e309") << "1e309" << "1" << msg::kAddressZero;
+        QTest::newRow("01 06 0B 00 00 02 0A 2F") << "1"
+                                                 << "2" << QString();
+        QTest::newRow("01 06 0B 00 00 FA") << "1.9"
+                                           << "250.9" << QString();
+        QTest::newRow("FF 06 0B 00 00 01") << "255"
+                                           << "1" << QString();
+        QTest::newRow("02 06 0B 00 00 02") << "2.7"
+                                           << "2" << QString();
+        QTest::newRow("refused: both letters") << "a"
+                                               << "b" << msg::kBadPresentAddress;
+        QTest::newRow("refused: target letters") << "1"
+                                                 << "b" << msg::kBadTargetAddress;
+        QTest::newRow("refused: target 0.5") << "5"
+                                             << "0.5" << msg::kAddressZero;
+        QTest::newRow("refused: present 0") << "0"
+                                            << "5" << msg::kAddressZero;
+        QTest::newRow("refused: target 251") << "1"
+                                             << "251" << msg::kAddressAbove250;
+        QTest::newRow("refused: present 256") << "256"
+                                              << "1" << msg::kAddressZero;
+        QTest::newRow("refused: present -1") << "-0.5"
+                                             << "1" << msg::kAddressZero;
+        QTest::newRow("refused: target -3") << "1"
+                                            << "-3" << msg::kAddressZero;
+        QTest::newRow("refused: present 1e309") << "1e309"
+                                                << "1" << msg::kAddressZero;
     }
     void changesTheAddress() {
         QFETCH(QString, present);
@@ -207,7 +243,8 @@ private slots:
         tool.click("Command2");
         QCOMPARE(tool.nextFrame(), QByteArray::fromHex("012600000005C80E"));
         QCOMPARE(tool.frm().ReplyMode, 7);
-        const QByteArray reply = QByteArray::fromHex("01260B") + "KT4400R-V21" + QByteArray::fromHex("1234");
+        const QByteArray reply =
+            QByteArray::fromHex("01260B") + "KT4400R-V21" + QByteArray::fromHex("1234");
         tool.instrument->write(reply.left(15));
         QTest::qWait(20);
         QCOMPARE(tool.text("TXTtype"), QStringLiteral("1000")); // 15 bytes: no event yet

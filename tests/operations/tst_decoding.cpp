@@ -55,10 +55,12 @@ private slots:
     void decodesTheRegistersReceived_data() {
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("01 03 14 09E6 1388 00C8 0BB8 0000 0000 0000 0000 2710 2580 CRC")
-            << QStringList{"25.34", "50.00", "200", "30.00", "0.00", "0.00", "0", "0.00", "1.0000", "9600"};
+            << QStringList{"25.34", "50.00", "200",  "30.00",  "0.00",
+                           "0.00",  "0",     "0.00", "1.0000", "9600"};
         QTest::newRow("01 03 04 0001 FFFF CRC") << QStringList{"0.01", "0.00"};
         QTest::newRow("01 03 18 0001 0002 0003 0004 0005 0006 0007 0008 0009 000A 000B 000C CRC")
-            << QStringList{"0.01", "0.02", "3", "0.04", "0.05", "0.06", "7", "0.08", "0.0009", "10"};
+            << QStringList{"0.01", "0.02", "3",    "0.04",   "0.05",
+                           "0.06", "7",    "0.08", "0.0009", "10"};
         QTest::newRow("01 03 14 0001 0002 00 (cut short)") << QStringList{"0.01", "0.02"};
         QTest::newRow("01 03 00 CRC") << QStringList{};
         QTest::newRow("01 03 03 0102 03 (odd count)") << QStringList{"2.58"};
@@ -92,10 +94,14 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("text"); // "-": TXTtype keeps its text
         const QByteArray head = QByteArray::fromHex("01260B");
-        QTest::newRow("16 bytes") << head + "KT4400R-V21" + QByteArray::fromHex("AAAA") << "KT4400R-V21";
-        QTest::newRow("14 bytes") << head + "KT4400R-V21" << "KT4400R-V21";
-        QTest::newRow("longer reply") << head + "ABCDEFGHIJKLMNOP" << "ABCDEFGHIJK";
-        QTest::newRow("13 bytes") << head + "KT4400R-V2" << "-";
+        QTest::newRow("16 bytes") << head + "KT4400R-V21" + QByteArray::fromHex("AAAA")
+                                  << "KT4400R-V21";
+        QTest::newRow("14 bytes") << head + "KT4400R-V21"
+                                  << "KT4400R-V21";
+        QTest::newRow("longer reply") << head + "ABCDEFGHIJKLMNOP"
+                                      << "ABCDEFGHIJK";
+        QTest::newRow("13 bytes") << head + "KT4400R-V2"
+                                  << "-";
         QTest::newRow("unprintable bytes one each")
             << head + QByteArray::fromHex("00417F80C8D0FE20411F42") << "?A????? A?B";
     }

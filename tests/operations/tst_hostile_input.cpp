@@ -37,8 +37,8 @@ struct Box {
     const char* name;
     const char* command;
     QString notNumeric;
-    QString minusZero;  // message, or frame body in hex
-    QString infinite;   // the same, for 1e309 and 10000 digits
+    QString minusZero; // message, or frame body in hex
+    QString infinite;  // the same, for 1e309 and 10000 digits
 };
 
 QList<Box> framingBoxes() {
@@ -50,9 +50,12 @@ QList<Box> framingBoxes() {
         {"txtValue(4)", "cmdSet(0)", msg::kBadParameter, "01060A000000", msg::kParameterOutOfRange},
         {"txtValue(6)", "cmdSet(2)", msg::kBadParameter, "01060A020000", msg::kParameterOutOfRange},
         {"txtValue(8)", "cmdSet(4)", msg::kBadParameter, "01060A040000", msg::kParameterOutOfRange},
-        {"txtSetID(0)", "cmdChangeID", msg::kBadPresentAddress, msg::kAddressZero, msg::kAddressZero},
-        {"txtSetID(1)", "cmdChangeID", msg::kBadTargetAddress, msg::kAddressZero, msg::kAddressAbove250},
-        {"txtTimerSet", "cmdOneM", msg::kIntervalNotNumeric, msg::kIntervalRange, msg::kIntervalRange},
+        {"txtSetID(0)", "cmdChangeID", msg::kBadPresentAddress, msg::kAddressZero,
+         msg::kAddressZero},
+        {"txtSetID(1)", "cmdChangeID", msg::kBadTargetAddress, msg::kAddressZero,
+         msg::kAddressAbove250},
+        {"txtTimerSet", "cmdOneM", msg::kIntervalNotNumeric, msg::kIntervalRange,
+         msg::kIntervalRange},
     };
 }
 
@@ -73,23 +76,30 @@ private slots:
         QTest::addColumn<QString>("expected");
         for (const Box& box : framingBoxes()) {
             for (const Input& input : hostileInputs()) {
-                const QString expected = !input.numeric                ? box.notNumeric
+                const QString expected = !input.numeric                      ? box.notNumeric
                                          : input.text == QLatin1String("-0") ? box.minusZero
-                                                                       : box.infinite;
+                                                                             : box.infinite;
                 QTest::addRow("%s %s", box.name, input.name)
                     << QString::fromLatin1(box.name) << QString::fromLatin1(box.command)
                     << input.text << expected;
             }
         }
         // The device information read and the parameter write take the station as a byte.
-        QTest::newRow("station for the device information, minus zero")
-            << "txtStationID" << "Command2" << "-0" << "002600000005";
+        QTest::newRow("station for the device information, minus zero") << "txtStationID"
+                                                                        << "Command2"
+                                                                        << "-0"
+                                                                        << "002600000005";
         QTest::newRow("station for the device information, 1e309")
-            << "txtStationID" << "Command2" << "1e309" << msg::kStationOutOfRange;
+            << "txtStationID"
+            << "Command2"
+            << "1e309" << msg::kStationOutOfRange;
         QTest::newRow("station for the device information, control characters")
-            << "txtStationID" << "Command2" << "\x07" << msg::kBadStation;
+            << "txtStationID"
+            << "Command2"
+            << "\x07" << msg::kBadStation;
         QTest::newRow("station for a write, 10000 digits")
-            << "txtStationID" << "cmdSet(1)" << QString(10000, u'9') << msg::kStationOutOfRange;
+            << "txtStationID"
+            << "cmdSet(1)" << QString(10000, u'9') << msg::kStationOutOfRange;
     }
     void everyBoxThatFeedsAFrame() {
         QFETCH(QString, box);

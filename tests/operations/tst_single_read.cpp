@@ -16,7 +16,9 @@ bool crcHolds(const QByteArray& frame) {
     return frame.size() == 8 && kt::crc16Value(bytes) == 0; // a frame with its CRC checks to 0
 }
 
-QByteArray tagBytes() { return QByteArray::fromHex(QByteArray(QTest::currentDataTag()).replace(' ', "")); }
+QByteArray tagBytes() {
+    return QByteArray::fromHex(QByteArray(QTest::currentDataTag()).replace(' ', ""));
+}
 
 } // namespace
 
@@ -31,16 +33,46 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("count");
         QTest::addColumn<int>("threshold");
-        QTest::newRow("01 03 00 00 00 0A") << "1" << "3" << "0" << "10" << 25;
-        QTest::newRow("01 03 00 00 00 0A ") << "1.9" << "3" << "0" << "10.9" << 25;
-        QTest::newRow("01 03 00 00 00 00") << "1" << "3" << "0" << "0" << 5;
-        QTest::newRow("01 04 00 00 00 01") << "1" << "3.5" << "0" << "1" << 7;
-        QTest::newRow("01 02 00 00 00 01") << "1" << "2.5" << "0" << "1" << 7;
-        QTest::newRow("01 00 00 00 00 01") << "1" << "256" << "0" << "1" << 7;
-        QTest::newRow("00 03 00 04 00 02") << "300" << "3" << "4" << "2" << 9;
-        QTest::newRow("00 03 00 00 00 00") << "-0.5" << "3" << "-1" << "-3" << 5;
-        QTest::newRow("FF 03 00 FF 00 01") << "255" << "3" << "255.7" << "1e0" << 7;
-        QTest::newRow("00 00 00 00 00 00") << "1e309" << "-1e309" << "1e400" << "-1e309" << 5;
+        QTest::newRow("01 03 00 00 00 0A") << "1"
+                                           << "3"
+                                           << "0"
+                                           << "10" << 25;
+        QTest::newRow("01 03 00 00 00 0A ") << "1.9"
+                                            << "3"
+                                            << "0"
+                                            << "10.9" << 25;
+        QTest::newRow("01 03 00 00 00 00") << "1"
+                                           << "3"
+                                           << "0"
+                                           << "0" << 5;
+        QTest::newRow("01 04 00 00 00 01") << "1"
+                                           << "3.5"
+                                           << "0"
+                                           << "1" << 7;
+        QTest::newRow("01 02 00 00 00 01") << "1"
+                                           << "2.5"
+                                           << "0"
+                                           << "1" << 7;
+        QTest::newRow("01 00 00 00 00 01") << "1"
+                                           << "256"
+                                           << "0"
+                                           << "1" << 7;
+        QTest::newRow("00 03 00 04 00 02") << "300"
+                                           << "3"
+                                           << "4"
+                                           << "2" << 9;
+        QTest::newRow("00 03 00 00 00 00") << "-0.5"
+                                           << "3"
+                                           << "-1"
+                                           << "-3" << 5;
+        QTest::newRow("FF 03 00 FF 00 01") << "255"
+                                           << "3"
+                                           << "255.7"
+                                           << "1e0" << 7;
+        QTest::newRow("00 00 00 00 00 00") << "1e309"
+                                           << "-1e309"
+                                           << "1e400"
+                                           << "-1e309" << 5;
     }
     void buildsTheFrameFromTheFields() {
         QFETCH(QString, station);
@@ -60,7 +92,8 @@ private slots:
         QCOMPARE(tool.frm().ReplyLength, threshold);
         QCOMPARE(tool.comm().rThreshold(), threshold);
         QCOMPARE(tool.frm().ReplyMode, 1);
-        QCOMPARE(tool.window().text(Field::Command), QString::fromLatin1(frame.toHex(' ').toUpper() + ' '));
+        QCOMPARE(tool.window().text(Field::Command),
+                 QString::fromLatin1(frame.toHex(' ').toUpper() + ' '));
         QCOMPARE(tool.window().frontLamp(), Lamp::Yellow);
         QVERIFY(tool.messages.shown.isEmpty());
     }
@@ -71,14 +104,37 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("message");
-        QTest::newRow("all bad") << "a" << "b" << "c" << "d" << msg::kBadStation;
-        QTest::newRow("function") << "1" << "" << "c" << "d" << msg::kBadFunction;
-        QTest::newRow("count before start") << "1" << "3" << "c" << "1e" << msg::kBadDataLength;
-        QTest::newRow("start") << "1" << "3" << "0x10" << "5" << msg::kBadStart;
-        QTest::newRow("count 11") << "1" << "3" << "0" << "11" << msg::kDataLengthRange;
-        QTest::newRow("count 1e309") << "1" << "3" << "0" << "1e309" << msg::kDataLengthRange;
-        QTest::newRow("full-width station") << QStringLiteral("１") << "3" << "0" << "1" << msg::kBadStation;
-        QTest::newRow("comma decimal") << "1" << "3" << "1,0" << "1" << msg::kBadStart;
+        QTest::newRow("all bad") << "a"
+                                 << "b"
+                                 << "c"
+                                 << "d" << msg::kBadStation;
+        QTest::newRow("function") << "1"
+                                  << ""
+                                  << "c"
+                                  << "d" << msg::kBadFunction;
+        QTest::newRow("count before start") << "1"
+                                            << "3"
+                                            << "c"
+                                            << "1e" << msg::kBadDataLength;
+        QTest::newRow("start") << "1"
+                               << "3"
+                               << "0x10"
+                               << "5" << msg::kBadStart;
+        QTest::newRow("count 11") << "1"
+                                  << "3"
+                                  << "0"
+                                  << "11" << msg::kDataLengthRange;
+        QTest::newRow("count 1e309") << "1"
+                                     << "3"
+                                     << "0"
+                                     << "1e309" << msg::kDataLengthRange;
+        QTest::newRow("full-width station") << QStringLiteral("１") << "3"
+                                            << "0"
+                                            << "1" << msg::kBadStation;
+        QTest::newRow("comma decimal") << "1"
+                                       << "3"
+                                       << "1,0"
+                                       << "1" << msg::kBadStart;
     }
     void validatesTheFieldsInOrder() {
         QFETCH(QString, station);
@@ -106,20 +162,32 @@ private slots:
         ToolOnPty tool;
         tool.click("comDoOnce");
         QCOMPARE(tool.nextFrame(), QByteArray::fromHex("01030000000AC5CD"));
-        const QByteArray reply = QByteArray::fromHex(
-            "010314" "09E6" "1388" "00C8" "0BB8" "FF9B" "007B" "FFFA" "FC17" "D8F0" "2580" "ABCD");
+        const QByteArray reply = QByteArray::fromHex("010314"
+                                                     "09E6"
+                                                     "1388"
+                                                     "00C8"
+                                                     "0BB8"
+                                                     "FF9B"
+                                                     "007B"
+                                                     "FFFA"
+                                                     "FC17"
+                                                     "D8F0"
+                                                     "2580"
+                                                     "ABCD");
         tool.instrument->write(reply.left(10));
         QTest::qWait(20);
         QCOMPARE(tool.text("txtValue(0)"), QStringLiteral("0")); // not yet: threshold 25
         tool.instrument->write(reply.mid(10));
         QTRY_COMPARE(tool.text("txtValue(9)"), QStringLiteral("9600"));
-        const QStringList expected{"25.34", "50.00", "200", "30.00", "-1.00", "1.23", "-5", "-10.00", "5.5536", "9600"};
+        const QStringList expected{"25.34", "50.00", "200",    "30.00",  "-1.00",
+                                   "1.23",  "-5",    "-10.00", "5.5536", "9600"};
         for (int k = 0; k < 10; ++k) {
             const auto* box = tool.control<QLineEdit>(QStringLiteral("txtValue(%1)").arg(k));
             QCOMPARE(box->text(), expected[k]);
             QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::black));
         }
-        QCOMPARE(tool.window().text(Field::State), QString::fromLatin1(" " + reply.toHex(' ').toUpper()));
+        QCOMPARE(tool.window().text(Field::State),
+                 QString::fromLatin1(" " + reply.toHex(' ').toUpper()));
         QCOMPARE(tool.window().text(Field::Command), QStringLiteral("01 03 00 00 00 0A C5 CD "));
         QCOMPARE(tool.window().frontLamp(), Lamp::Connected);
         QCOMPARE(tool.window().text(Field::ErrCounter), QStringLiteral("2"));
@@ -142,10 +210,18 @@ private slots:
         QTest::addColumn<QString>("received");
         QTest::addColumn<QString>("attemptsAfter");
         QTest::addColumn<bool>("sends");
-        QTest::newRow("level") << "1" << "2" << "2" << true;
-        QTest::newRow("ahead by one") << "1" << "3" << "2" << false;
-        QTest::newRow("after the reset") << "0" << "65537" << "1" << false;
-        QTest::newRow("caught up") << "65536" << "65537" << "65537" << true;
+        QTest::newRow("level") << "1"
+                               << "2"
+                               << "2" << true;
+        QTest::newRow("ahead by one") << "1"
+                                      << "3"
+                                      << "2" << false;
+        QTest::newRow("after the reset") << "0"
+                                         << "65537"
+                                         << "1" << false;
+        QTest::newRow("caught up") << "65536"
+                                   << "65537"
+                                   << "65537" << true;
     }
     void holdsReadsBackWhileRepliesRunAhead() {
         QFETCH(QString, attempts);

@@ -46,10 +46,14 @@ private slots:
     void refusesBadSettingsAndMissingDevices_data() {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("device");
-        QTest::newRow("missing device") << "9600,N,8,1" << "/dev/kt4400r-no-such-port";
-        QTest::newRow("no device for the number") << "9600,N,8,1" << "";
-        QTest::newRow("settings text without framing") << "9600" << "";
-        QTest::newRow("zero rate") << "0,N,8,1" << "";
+        QTest::newRow("missing device") << "9600,N,8,1"
+                                        << "/dev/kt4400r-no-such-port";
+        QTest::newRow("no device for the number") << "9600,N,8,1"
+                                                  << "";
+        QTest::newRow("settings text without framing") << "9600"
+                                                       << "";
+        QTest::newRow("zero rate") << "0,N,8,1"
+                                   << "";
     }
     void refusesBadSettingsAndMissingDevices() {
         QFETCH(QString, settings);

@@ -53,8 +53,10 @@ private slots:
     void typingInAListSelectsNothing_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("port") << "Combo1" << "COM3";
-        QTest::newRow("baud") << "Combo2" << "38400";
+        QTest::newRow("port") << "Combo1"
+                              << "COM3";
+        QTest::newRow("baud") << "Combo2"
+                              << "38400";
     }
     void typingInAListSelectsNothing() {
         QFETCH(QString, list);

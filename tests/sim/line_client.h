@@ -7,7 +7,7 @@
 
 // The tool's end of the sim's pseudo-terminal, opened raw with plain POSIX calls.
 class LineClient {
-  public:
+public:
     explicit LineClient(const QString& path);
     LineClient(const LineClient&) = delete;
     LineClient& operator=(const LineClient&) = delete;
@@ -22,7 +22,7 @@ class LineClient {
     QByteArray receive(qsizetype count,
                        std::chrono::milliseconds patience = std::chrono::seconds(2));
 
-  private:
+private:
     int fd_ = -1;
     QString error_;
 };

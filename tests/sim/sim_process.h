@@ -7,7 +7,7 @@
 
 // kt4400r-sim running on a pseudo-terminal linked from a temporary directory of its own.
 class SimProcess {
-  public:
+public:
     SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
@@ -21,7 +21,7 @@ class SimProcess {
     QString failure() const { return failure_; }
     QProcess& process() { return process_; }
 
-  private:
+private:
     QTemporaryDir dir_;
     QProcess process_;
     QString announcement_;

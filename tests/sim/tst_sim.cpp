@@ -24,7 +24,7 @@ void addFrameRow(const QByteArray& request, const QString& expected) {
 class TstSim : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void init();
     void cleanup();
 
@@ -40,7 +40,7 @@ class TstSim : public QObject {
     void movesToNewAddress();
     void measuresPlausibleValues();
 
-  private:
+private:
     // The next reply must be the one to a parameter read: nothing else came before it.
     void expectParameterReply(const QByteArray& before);
 

@@ -14,7 +14,7 @@
 class TstSimCli : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void announcesLinkedPseudoTerminal();
     void replacesStaleLink();
     void stopsOnSignal_data();

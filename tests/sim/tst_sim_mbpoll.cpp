@@ -47,7 +47,7 @@ QMap<int, int> registersIn(const QString& output) {
 class TstSimMbpoll : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void readsAndWritesRegisters_data();
     void readsAndWritesRegisters();
 };

@@ -15,7 +15,7 @@
 class ControlsTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void kindAndParent_data() { controlTable(); }
     void kindAndParent();
     void caption_data() { controlTable(); }
@@ -34,7 +34,7 @@ class ControlsTest : public QObject {
     void lists();
     void chosenEntryShowsFromItsStart();
 
-  private:
+private:
     static void controlTable();
     QWidget* control(const QString& name) const;
 
@@ -255,7 +255,10 @@ void ControlsTest::labelLook() {
     if (opaque) {
         QCOMPARE(label->palette().color(QPalette::Window), QColor(224, 224, 224));
     }
-    QVERIFY(label->alignment() & Qt::AlignLeft);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    const bool centred = name == u"lblCounter" || name == u"lblErrCounter";
+    QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
+             centred ? Qt::AlignHCenter : Qt::AlignLeft);
     if (look == int(Look::Unit)) {
         QCOMPARE(label->font().family(), QStringLiteral("Arial"));
         QCOMPARE(label->font().pointSizeF(), 10.5);

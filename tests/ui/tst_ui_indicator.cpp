@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(Lamp)
 class IndicatorTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void pictures_data();
     void pictures();
     void lamps_data();
@@ -21,7 +21,7 @@ class IndicatorTest : public QObject {
     void bringToFrontShowsThatLamp_data();
     void bringToFrontShowsThatLamp();
 
-  private:
+private:
     kt::MainWindow window_;
 };
 

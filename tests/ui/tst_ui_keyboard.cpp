@@ -11,13 +11,13 @@
 class KeyboardTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void init();
     void focusStartsInFunctionCode();
     void tabVisitsEveryShownControlInOrderAndWraps();
     void spacePressesTheClippedDeviceInfoButton();
 
-  private:
+private:
     std::unique_ptr<kt::MainWindow> window_;
 };
 

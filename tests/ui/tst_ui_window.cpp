@@ -10,7 +10,7 @@
 class WindowTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void titleBarOffersMinimiseAndCloseOnly();
     void clientAreaAndBackground();
     void resizingLeavesControlsInPlace();
@@ -18,7 +18,7 @@ class WindowTest : public QObject {
     void lines_data();
     void lines();
 
-  private:
+private:
     kt::MainWindow window_;
 };
 
