@@ -51,7 +51,6 @@ public:
     void command1Click();
 
     const QTimer& timer2() const { return timer2_; }
-    const CommControl& comm() const { return comm_; }
 
 private:
     template <typename Body> void handle(Body&& body) {
