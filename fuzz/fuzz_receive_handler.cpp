@@ -1,0 +1,246 @@
+// The receive handler of the real program, in every reply mode: the command that sets the mode
+// is clicked, its request is taken off the line, and the input is written back as the reply.
+// Every receive event is checked as it happens: what txtState shows, and what the reply went
+// into; every byte written must reach the program, through an event or left in its buffer.
+#include "far_side.h"
+#include "fuzz_check.h"
+#include "reply_expectations.h"
+
+#include "modbus/crc16.h"
+#include "operations/register_table.h"
+#include "ui/program.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+constexpr std::size_t kLongestReply = 256; // well inside the pseudo-terminal's buffer
+constexpr int kPatienceMs = 5000;
+constexpr int kRequestLength = 8;
+
+struct Command {
+    void (kt::FrmMain::*click)();
+    int replyMode;
+    std::uint8_t function;
+};
+
+constexpr std::array<Command, 4> kCommands = {{
+    {&kt::FrmMain::comDoOnceClick, 1, 0x03},
+    {&kt::FrmMain::cmdChangeIDClick, 5, 0x06},
+    {&kt::FrmMain::cmdReadAddClick, 6, 0x03},
+    {&kt::FrmMain::command2Click, 7, 0x26},
+}};
+
+// The bytes that make the program raise a receive event for the reply it waits for.
+int replyThreshold(int replyMode, int registers) {
+    switch (replyMode) {
+    case 1:
+        return 2 * registers + 5;
+    case 7:
+        return 16;
+    default:
+        return 6;
+    }
+}
+
+class RecordingSink : public kt::MessageSink {
+public:
+    void showMessage(const kt::Message& message) override { shown.append(message.text); }
+    QStringList shown;
+};
+
+// The fields that a receive event may change, as they were before it.
+struct Shown {
+    std::array<QString, kt::kValueBoxes> values;
+    QString setId0;
+    QString stationId;
+    QString type;
+    bool operator==(const Shown&) const = default;
+};
+
+class Bench {
+public:
+    Bench() : program_(&messages_) {
+        qputenv("KT4400R_COM1", far_.slavePath().toLocal8Bit());
+        QObject::connect(&program_.comm(), &kt::CommControl::OnComm, [this] { afterEvent(); });
+        program_.start();
+    }
+
+    bool portOpen() { return program_.comm().portOpen(); }
+
+    void exchange(const Command& command, int registers, Bytes reply);
+
+private:
+    kt::MainWindow& window() { return program_.window(); }
+    kt::FrmMain& frm() { return program_.controller(); }
+
+    void prepareFields(int registers);
+    Shown snapshot();
+    void checkRequest(const Command& command);
+    void afterEvent();
+    void checkDispatch(Bytes chunk);
+
+    FarSide far_;
+    RecordingSink messages_;
+    kt::Program program_;
+
+    // The exchange under way.
+    int replyMode_ = 0;
+    int threshold_ = 0;
+    Bytes reply_;
+    std::size_t handled_ = 0; // reply bytes that receive events have taken so far
+    std::int32_t recvCount_ = 0;
+    Shown shown_;
+};
+
+// Lives for the whole run, like the application.
+Bench* bench = nullptr;
+
+void Bench::prepareFields(int registers) {
+    kt::MainWindow& w = window();
+    w.setText(kt::Field::StationID, QStringLiteral("1"));
+    w.setText(kt::Field::FunID, QStringLiteral("3"));
+    w.setText(kt::Field::StartID, QStringLiteral("0"));
+    w.setText(kt::Field::DataLength, QString::number(registers));
+    w.setText(kt::Field::SetID0, QStringLiteral("1"));
+    w.setText(kt::Field::SetID1, QStringLiteral("2"));
+    // Level with the receive count, so that the single read is never held back.
+    w.setText(kt::Field::Counter, w.text(kt::Field::ErrCounter));
+}
+
+Shown Bench::snapshot() {
+    Shown now;
+    for (int row = 0; row < kt::kValueBoxes; ++row) {
+        now.values[static_cast<std::size_t>(row)] = window().valueText(row);
+    }
+    now.setId0 = window().text(kt::Field::SetID0);
+    now.stationId = window().text(kt::Field::StationID);
+    now.type = window().text(kt::Field::Type);
+    return now;
+}
+
+void Bench::checkRequest(const Command& command) {
+    FUZZ_CHECK(messages_.shown.isEmpty());
+    FUZZ_CHECK(frm().ReplyMode == command.replyMode);
+    FUZZ_CHECK(program_.comm().rThreshold() == threshold_);
+    const QByteArray request = far_.read(kRequestLength, kPatienceMs);
+    FUZZ_CHECK(request.size() == kRequestLength);
+    const Bytes frame(reinterpret_cast<const std::uint8_t*>(request.constData()), kRequestLength);
+    FUZZ_CHECK(frame[1] == command.function);
+    FUZZ_CHECK(kt::crc16Value(frame) == 0);
+}
+
+void Bench::exchange(const Command& command, int registers, Bytes reply) {
+    prepareFields(registers);
+    FUZZ_CHECK(far_.readAvailable().isEmpty());
+    replyMode_ = command.replyMode;
+    threshold_ = replyThreshold(command.replyMode, registers);
+    reply_ = reply;
+    handled_ = 0;
+    recvCount_ = frm().RecvCount;
+    shown_ = snapshot();
+
+    (frm().*command.click)();
+    checkRequest(command);
+    far_.write(reply);
+
+    // Events take the bytes while a threshold's worth waits; a remainder below it stays in the
+    // program's buffer, where nothing else can take it but this read.
+    QByteArray leftOver;
+    QElapsedTimer clock;
+    clock.start();
+    while (handled_ + static_cast<std::size_t>(leftOver.size()) < reply.size()) {
+        FUZZ_CHECK(clock.elapsed() < kPatienceMs);
+        QCoreApplication::processEvents();
+        if (reply.size() - handled_ - static_cast<std::size_t>(leftOver.size()) <
+            static_cast<std::size_t>(threshold_)) {
+            leftOver += program_.comm().input();
+        }
+    }
+    const Bytes rest = reply.subspan(handled_);
+    FUZZ_CHECK(
+        std::equal(rest.begin(), rest.end(), leftOver.begin(), leftOver.end(),
+                   [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+    FUZZ_CHECK(handled_ > 0 || window().text(kt::Field::State).isEmpty());
+    FUZZ_CHECK(messages_.shown.isEmpty());
+}
+
+// Runs right after the program's own receive handler, for each event.
+void Bench::afterEvent() {
+    FUZZ_CHECK(program_.comm().commEvent() == kt::CommControl::kEvReceive);
+    FUZZ_CHECK(frm().RecvCount == recvCount_ + 1);
+    recvCount_ = frm().RecvCount;
+
+    const QString state = window().text(kt::Field::State);
+    FUZZ_CHECK(state.size() % 3 == 0);
+    const auto length = static_cast<std::size_t>(state.size() / 3);
+    FUZZ_CHECK(length >= static_cast<std::size_t>(threshold_));
+    FUZZ_CHECK(handled_ + length <= reply_.size());
+    const Bytes chunk = reply_.subspan(handled_, length);
+    FUZZ_CHECK(state == fuzz::expectedReceiveText(chunk));
+    handled_ += length;
+
+    checkDispatch(chunk);
+    FUZZ_CHECK(window().frontLamp() == kt::Lamp::Connected);
+    shown_ = snapshot();
+}
+
+// The reply went where its mode sends it, and nowhere else.
+void Bench::checkDispatch(Bytes chunk) {
+    Shown expected = shown_;
+    switch (replyMode_) {
+    case 1:
+        for (std::size_t k = 0; k < fuzz::expectedRegisterCount(chunk); ++k) {
+            const fuzz::RowValue value =
+                fuzz::expectedRowValue(static_cast<int>(k), fuzz::registerAt(chunk, k));
+            expected.values[k] = fuzz::decimalForm(value);
+        }
+        break;
+    case 5:
+    case 6:
+        expected.setId0 = QString::number(chunk[replyMode_ == 5 ? 3 : 0]);
+        expected.stationId = expected.setId0;
+        break;
+    case 7:
+        expected.type = fuzz::expectedDeviceInfo(chunk);
+        break;
+    }
+    FUZZ_CHECK(snapshot() == expected);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt keeps references to these for the life of the application.
+    static int argc = 1;
+    static char name[] = "fuzz_receive_handler";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    bench = new Bench;
+    if (!bench->portOpen()) {
+        std::fprintf(stderr, "the program could not open the pseudo-terminal as COM1\n");
+        std::abort();
+    }
+    return 0;
+}
+
+// Byte 0 picks the command (and, for the single read, how many registers it asks for); the
+// rest is the reply.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0 || size - 1 > kLongestReply) {
+        return 0;
+    }
+    const Command& command = kCommands[data[0] % kCommands.size()];
+    const int registers = (data[0] / kCommands.size()) % (kt::kValueBoxes + 1);
+    bench->exchange(command, registers, Bytes(data + 1, size - 1));
+    return 0;
+}
