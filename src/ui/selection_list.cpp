@@ -17,7 +17,6 @@ SelectionList::SelectionList(QWidget* parent) : QComboBox(parent) {
 
 void SelectionList::setTooltipSource(std::function<QStringList(int)> source) {
     tooltipSource_ = std::move(source);
-    refreshTooltips();
 }
 
 void SelectionList::showPopup() {
