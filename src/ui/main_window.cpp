@@ -82,6 +82,25 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& captio
     return frame;
 }
 
+// For the boxes that show only digits and hex: such text needs no shaping, which is most of the
+// cost of setting it and of painting it. The glyphs come out the same.
+void preferNoShaping(QWidget* widget) {
+    QFont font = widget->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    widget->setFont(font);
+}
+
+bool everyPixelOpaque(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -100,6 +119,14 @@ MainWindow::MainWindow(QWidget* parent)
     buildDataFrame();
     drawFramesClassic();
     setTabOrderByNumbers();
+    // A text box fills the corners around its field with its frame's colour itself, so that a
+    // new text (or the blinking caret) does not repaint the frame, caption and all, behind it.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        if (qobject_cast<QGroupBox*>(box->parentWidget()) != nullptr) {
+            box->setBackgroundRole(QPalette::Window);
+            box->setAutoFillBackground(true);
+        }
+    }
     txtFunID_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -305,6 +332,7 @@ void MainWindow::buildSerialFrame() {
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTabChangesFocus(true);
+        preferNoShaping(box);
         tabNumbers_.emplace_back(tab, box);
         return box;
     };
@@ -343,7 +371,10 @@ void MainWindow::buildIndicator(QWidget* panel) {
         image->setObjectName(QString::fromLatin1(spec.name));
         place(image, 360, 0, spec.width, 240);
         image->setScaledContents(true);
-        image->setPixmap(QPixmap::fromImage(lampPicture(spec.lamp)));
+        const QImage picture = lampPicture(spec.lamp);
+        image->setPixmap(QPixmap::fromImage(picture));
+        // A lamp without transparent pixels hides the ones behind it: only it is repainted.
+        image->setAttribute(Qt::WA_OpaquePaintEvent, everyPixelOpaque(picture));
         image->setToolTip(kIndicatorTip);
         lamps_[static_cast<std::size_t>(spec.lamp)] = image;
     }
@@ -439,6 +470,7 @@ void MainWindow::buildDataFrame() {
         value->setAlignment(Qt::AlignCenter);
         value->setMaxLength(std::numeric_limits<int>::max());
         place(value, 1680, y, 1000, 270);
+        preferNoShaping(value);
         tabNumbers_.emplace_back(row.valueTab, value);
         txtValue_[static_cast<std::size_t>(r)] = value;
         rowWidgets << value;

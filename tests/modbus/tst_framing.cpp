@@ -30,8 +30,11 @@ private slots:
         QFETCH(QByteArray, expected);
         const QByteArray tag =
             QByteArray::fromHex(QByteArray(QTest::currentDataTag()).replace(' ', ""));
+        QCOMPARE(tag.size(), qsizetype(6));
         kt::FrameBody body{};
-        std::copy(tag.begin(), tag.end(), body.begin());
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            body[i] = static_cast<std::uint8_t>(tag[qsizetype(i)]);
+        }
         kt::CrcBytes crc;
         const kt::RequestFrame frame = kt::completeFrame(body, &crc);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(frame.data()), 8), expected);

@@ -1,0 +1,336 @@
+// kt4400r-drive: the real program (kt::Program, the same wiring as kt4400r-tool's main), driven
+// from the command line so that scripts can take its figures. COM1 is the device named by
+// KT4400R_COM1, as in the program. Without QT_QPA_PLATFORM the window is offscreen. Messages
+// are recorded and counted instead of shown. Results are printed as key=value lines.
+//
+//   kt4400r-drive start
+//       Quits as soon as the window has been shown (first paint done), printing the time
+//       from main() and, as absolute CLOCK_MONOTONIC nanoseconds, when main() was entered and
+//       when the window was shown, so that a caller can measure from before it spawned us.
+//   kt4400r-drive idle [--seconds S]
+//       Starts, stays idle S seconds (default 2), prints the resident memory.
+//   kt4400r-drive poll --interval MS --seconds S [--preset-count N]
+//       Starts, types MS into txtTimerSet, clicks the start of polling, polls for S seconds,
+//       stops, waits for the last reply, and prints the attempts, replies, decoded replies and
+//       the CPU time used while polling. --preset-count sets the counters to N right after the
+//       start, to reach the attempt counter's wrap at 65535 without polling for an hour.
+#include "core/message_sink.h"
+#include "ui/program.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::int64_t monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::int64_t boottimeNs() {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// When the kernel started this process, from /proc/self/stat (clock ticks since boot, so only
+// to 1/CLK_TCK of a second), in CLOCK_BOOTTIME nanoseconds.
+std::optional<std::int64_t> processStartBoottimeNs() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return std::nullopt;
+    }
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    // Field 3 (state) is the first after the name; starttime is field 22.
+    for (int index = 3; index <= 22; ++index) {
+        if (!(fields >> field)) {
+            return std::nullopt;
+        }
+    }
+    const long ticks = sysconf(_SC_CLK_TCK);
+    return static_cast<std::int64_t>(std::stoll(field) * (1'000'000'000 / ticks));
+}
+
+long vmRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+struct CpuTimes {
+    double user = 0;
+    double system = 0;
+    long maxRssKb = 0;
+};
+
+CpuTimes cpuNow() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {secs(usage.ru_utime), secs(usage.ru_stime), usage.ru_maxrss};
+}
+
+class CountingSink : public kt::MessageSink {
+public:
+    void showMessage(const kt::Message& message) override {
+        ++shown;
+        std::fprintf(stderr, "kt4400r-drive: message: %s\n", message.text.toUtf8().constData());
+    }
+    int shown = 0;
+};
+
+// Notes the first paint of the window; the window counts as shown once that paint has been
+// done, i.e. at the next pass of the event loop.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose && exposedNs == 0) {
+            exposedNs = monotonicNs();
+        }
+        if (event->type() == QEvent::Paint && paintedNs == 0) {
+            paintedNs = monotonicNs();
+            QTimer::singleShot(0, [this] {
+                shownNs = monotonicNs();
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+    std::int64_t exposedNs = 0;
+    std::int64_t paintedNs = 0;
+    std::int64_t shownNs = 0;
+};
+
+void printMs(const char* key, std::int64_t ns) {
+    std::printf("%s=%.3f\n", key, ns / 1e6);
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: kt4400r-drive start\n"
+                 "       kt4400r-drive idle [--seconds S]\n"
+                 "       kt4400r-drive poll --interval MS --seconds S [--preset-count N]\n");
+    return 2;
+}
+
+struct Options {
+    std::string mode;
+    double seconds = 2;
+    int interval = 50;
+    long presetCount = 0;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+    if (argc < 2) {
+        return std::nullopt;
+    }
+    Options options;
+    options.mode = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i + 1 >= argc) {
+            return std::nullopt;
+        }
+        const char* value = argv[++i];
+        if (arg == "--seconds") {
+            options.seconds = std::atof(value);
+        } else if (arg == "--interval") {
+            options.interval = std::atoi(value);
+        } else if (arg == "--preset-count") {
+            options.presetCount = std::atol(value);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.mode != "start" && options.mode != "idle" && options.mode != "poll") {
+        return std::nullopt;
+    }
+    return options;
+}
+
+int runStart(QApplication& app, std::int64_t mainNs) {
+    CountingSink sink;
+    kt::Program program(&sink);
+    FirstPaint watch;
+    program.window().installEventFilter(&watch);
+    program.start();
+    if (QWindow* handle = program.window().windowHandle()) {
+        handle->installEventFilter(&watch);
+    }
+    QTimer::singleShot(10'000, &app, [] { QCoreApplication::exit(1); });
+    const int code = QApplication::exec();
+    if (code != 0 || watch.shownNs == 0) {
+        std::fprintf(stderr, "kt4400r-drive: the window was not shown\n");
+        return 1;
+    }
+    const auto started = processStartBoottimeNs();
+    std::printf("main_monotonic_ns=%lld\n", static_cast<long long>(mainNs));
+    std::printf("shown_monotonic_ns=%lld\n", static_cast<long long>(watch.shownNs));
+    if (watch.exposedNs != 0) {
+        printMs("main_to_exposed_ms", watch.exposedNs - mainNs);
+    }
+    printMs("main_to_first_paint_ms", watch.paintedNs - mainNs);
+    printMs("main_to_shown_ms", watch.shownNs - mainNs);
+    if (started) {
+        // Coarse: the kernel keeps the start time in clock ticks.
+        const std::int64_t shownBoot = boottimeNs() - (monotonicNs() - watch.shownNs);
+        printMs("exec_to_shown_coarse_ms", shownBoot - *started);
+    }
+    std::printf("port_open=%d\n", program.comm().portOpen() ? 1 : 0);
+    std::printf("messages=%d\n", sink.shown);
+    return 0;
+}
+
+int runIdle(QApplication& app, const Options& options) {
+    CountingSink sink;
+    kt::Program program(&sink);
+    program.start();
+    QTimer::singleShot(static_cast<int>(options.seconds * 1000), Qt::PreciseTimer, &app,
+                       &QCoreApplication::quit);
+    QApplication::exec();
+    const CpuTimes cpu = cpuNow();
+    std::printf("vmrss_kb=%ld\n", vmRssKb());
+    std::printf("maxrss_kb=%ld\n", cpu.maxRssKb);
+    std::printf("cpu_s=%.6f\n", cpu.user + cpu.system);
+    std::printf("port_open=%d\n", program.comm().portOpen() ? 1 : 0);
+    std::printf("messages=%d\n", sink.shown);
+    return 0;
+}
+
+// The attempt counter lblCounter as a number.
+long counterValue(kt::Program& program) {
+    return program.window().text(kt::Field::Counter).toLong();
+}
+
+int runPoll(QApplication& app, const Options& options) {
+    CountingSink sink;
+    kt::Program program(&sink);
+    program.start();
+    if (!program.comm().portOpen()) {
+        std::fprintf(stderr, "kt4400r-drive: COM1 did not open\n");
+        return 1;
+    }
+    kt::FrmMain& frm = program.controller();
+
+    // Attempts as lblCounter counts them, across its wrap (the tick sets it to 0 past 65535).
+    long attempts = 0;
+    long ticks = 0;
+    long lastCounter = 1;
+    long decoded = 0;
+    QString lastRegister9;
+    QObject::connect(&frm.timer2(), &QTimer::timeout, &app, [&] {
+        // Connected after the program's own handler, so this runs after the tick.
+        ++ticks;
+        const long counter = counterValue(program);
+        attempts += counter >= lastCounter ? counter - lastCounter : counter;
+        lastCounter = counter;
+    });
+    QObject::connect(&program.comm(), &kt::CommControl::OnComm, &app, [&] {
+        // After the program's receive handler: the ten boxes show the decoded reply.
+        lastRegister9 = program.window().valueText(9);
+        if (program.window().text(kt::Field::State).size() == 75 && !lastRegister9.isEmpty()) {
+            ++decoded;
+        }
+    });
+
+    CpuTimes before;
+    std::int64_t startNs = 0;
+    std::int64_t stopNs = 0;
+    int replies = 0;
+    QTimer::singleShot(200, Qt::PreciseTimer, &app, [&] {
+        program.window().setText(kt::Field::TimerSet, QString::number(options.interval));
+        before = cpuNow();
+        startNs = monotonicNs();
+        frm.cmdOneMClick();
+        if (options.presetCount > 0) {
+            program.window().setText(kt::Field::Counter, QString::number(options.presetCount));
+            program.window().setText(kt::Field::ErrCounter, QString::number(options.presetCount));
+            frm.RecvCount = static_cast<std::int32_t>(options.presetCount);
+            lastCounter = options.presetCount;
+        }
+        QTimer::singleShot(static_cast<int>(options.seconds * 1000), Qt::PreciseTimer, &app, [&] {
+            frm.cmdStopOnceClick();
+            stopNs = monotonicNs();
+            // The last request's reply is still on its way.
+            QTimer::singleShot(300, Qt::PreciseTimer, &app, &QCoreApplication::quit);
+        });
+    });
+    QApplication::exec();
+    const CpuTimes after = cpuNow();
+    replies = frm.RecvCount - static_cast<int>(options.presetCount > 0 ? options.presetCount : 1);
+
+    const double cpu = (after.user - before.user) + (after.system - before.system);
+    const double wall = (monotonicNs() - startNs) / 1e9;
+    const double polled = (stopNs - startNs) / 1e9;
+    std::printf("interval_ms=%d\n", options.interval);
+    std::printf("polled_s=%.3f\n", polled);
+    std::printf("ticks=%ld\n", ticks);
+    std::printf("attempts=%ld\n", attempts);
+    std::printf("counter=%ld\n", counterValue(program));
+    std::printf("replies=%d\n", replies);
+    std::printf("decoded=%ld\n", decoded);
+    std::printf("register9=%s\n", lastRegister9.toUtf8().constData());
+    std::printf("messages=%d\n", sink.shown);
+    std::printf("cpu_user_s=%.6f\n", after.user - before.user);
+    std::printf("cpu_sys_s=%.6f\n", after.system - before.system);
+    std::printf("cpu_s=%.6f\n", cpu);
+    std::printf("wall_s=%.3f\n", wall);
+    std::printf("cpu_per_reply_us=%.3f\n", replies > 0 ? cpu / replies * 1e6 : 0.0);
+    std::printf("core_percent=%.4f\n", wall > 0 ? cpu / wall * 100 : 0.0);
+    std::printf("vmrss_kb=%ld\n", vmRssKb());
+    std::printf("maxrss_kb=%ld\n", after.maxRssKb);
+    std::printf("cpu_total_s=%.6f\n", after.user + after.system);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::int64_t mainNs = monotonicNs();
+    const auto options = parse(argc, argv);
+    if (!options) {
+        return usage();
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Qt sees no arguments of ours.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    int code = 0;
+    if (options->mode == "start") {
+        code = runStart(app, mainNs);
+    } else if (options->mode == "idle") {
+        code = runIdle(app, *options);
+    } else {
+        code = runPoll(app, *options);
+    }
+    std::fflush(stdout);
+    return code;
+}
