@@ -35,8 +35,7 @@ void FrmMain::onComm() {
         gate_.hold(event, CommControl::kEvReceive);
         return;
     }
-    gate_.run([&] { receiveHandler(event); });
-    drainPendingEvents();
+    handle([&] { receiveHandler(event); });
 }
 
 void FrmMain::drainPendingEvents() {
