@@ -2,7 +2,7 @@
 // send a frame it should not.
 #include "answering_instrument.h"
 #include "core/messages.h"
-#include "modbus/crc16.h"
+#include "frame_checks.h"
 #include "recording_sink.h"
 #include "ui/program.h"
 
@@ -93,9 +93,7 @@ struct OtherProgram {
 };
 
 bool isGoodReadFrame(const QByteArray& frame) {
-    const std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
-    return frame.size() == 8 && kt::crc16Value(bytes) == 0 &&
-           frame.startsWith(QByteArray::fromHex("0103"));
+    return crcHolds(frame) && frame.startsWith(QByteArray::fromHex("0103"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The parameter write, the address read and change, and the device information read.
 #include "core/messages.h"
-#include "modbus/crc16.h"
+#include "frame_checks.h"
 #include "tool_on_pty.h"
 
 using kt::Field;
@@ -9,15 +9,9 @@ namespace msg = kt::messages;
 
 namespace {
 
-QByteArray tagBytes() {
-    return QByteArray::fromHex(QByteArray(QTest::currentDataTag()).replace(' ', ""));
-}
-
 // The frame matches the row tag: all eight bytes, or the six body bytes and a CRC that checks.
 bool matchesTag(const QByteArray& frame) {
-    const QByteArray tag = tagBytes();
-    const std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
-    return frame.size() == 8 && frame.startsWith(tag) && kt::crc16Value(bytes) == 0;
+    return crcHolds(frame) && frame.startsWith(tagBytes());
 }
 
 } // namespace

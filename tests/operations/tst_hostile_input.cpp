@@ -1,7 +1,7 @@
 // Whatever the operator types into a box that feeds a frame gives a message, a refusal, or the
 // frame the rules define; never a byte outside its range.
 #include "core/messages.h"
-#include "modbus/crc16.h"
+#include "frame_checks.h"
 #include "tool_on_pty.h"
 
 using kt::Field;
@@ -116,10 +116,8 @@ private slots:
         }
         QVERIFY(tool.messages.shown.isEmpty());
         const QByteArray frame = tool.nextFrame();
-        const std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
-        QCOMPARE(frame.size(), 8);
+        QVERIFY(crcHolds(frame));
         QCOMPARE(frame.left(6).toHex().toUpper(), expected.toLatin1());
-        QCOMPARE(kt::crc16Value(bytes), std::uint16_t{0});
     }
 };
 

@@ -1,6 +1,6 @@
 // The single read, its register table in the window, and cyclic polling with its counters.
 #include "core/messages.h"
-#include "modbus/crc16.h"
+#include "frame_checks.h"
 #include "tool_on_pty.h"
 
 #include <QTimer>
@@ -8,19 +8,6 @@
 using kt::Field;
 using kt::Lamp;
 namespace msg = kt::messages;
-
-namespace {
-
-bool crcHolds(const QByteArray& frame) {
-    const std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
-    return frame.size() == 8 && kt::crc16Value(bytes) == 0; // a frame with its CRC checks to 0
-}
-
-QByteArray tagBytes() {
-    return QByteArray::fromHex(QByteArray(QTest::currentDataTag()).replace(' ', ""));
-}
-
-} // namespace
 
 class TestSingleRead : public QObject {
     Q_OBJECT
