@@ -1,20 +1,9 @@
 #include "answering_instrument.h"
 
+#include "frame_hex.h"
 #include "modbus/crc16.h"
 
 #include <vector>
-
-namespace {
-
-QByteArray withCrc(QByteArray body) {
-    const std::vector<std::uint8_t> bytes(body.begin(), body.end());
-    const std::uint16_t crc = kt::crc16Value(bytes);
-    body.append(char(crc & 0xFF));
-    body.append(char(crc >> 8));
-    return body;
-}
-
-} // namespace
 
 AnsweringInstrument::AnsweringInstrument() {
     clock_.start();
