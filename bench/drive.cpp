@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QTimer>
 #include <QWindow>
 
@@ -26,6 +27,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +35,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,6 +129,47 @@ public:
     std::int64_t exposedNs = 0;
     std::int64_t paintedNs = 0;
     std::int64_t shownNs = 0;
+};
+
+// Counts the paint events of each widget while polling, to show what a read repaints.
+class PaintTally : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (counting && event->type() == QEvent::Paint) {
+            const QString name = watched->objectName();
+            ++paints[name.isEmpty() ? QString::fromLatin1(watched->metaObject()->className())
+                                    : name];
+        }
+        return false;
+    }
+    // Widgets by paints, most painted first, as "name:count,...".
+    std::string summary() const {
+        std::vector<std::pair<long, QString>> ranked;
+        for (auto it = paints.cbegin(); it != paints.cend(); ++it) {
+            ranked.emplace_back(it.value(), it.key());
+        }
+        std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        std::string text;
+        for (const auto& [count, name] : ranked) {
+            if (!text.empty()) {
+                text.push_back(',');
+            }
+            text.append(name.toStdString()).push_back(':');
+            text.append(std::to_string(count));
+        }
+        return text;
+    }
+    long total() const {
+        long sum = 0;
+        for (const long count : paints) {
+            sum += count;
+        }
+        return sum;
+    }
+    bool counting = false;
+    QHash<QString, long> paints;
 };
 
 void printMs(const char* key, std::int64_t ns) {
@@ -259,6 +304,9 @@ int runPoll(QApplication& app, const Options& options) {
         }
     });
 
+    PaintTally tally;
+    app.installEventFilter(&tally);
+
     CpuTimes before;
     std::int64_t startNs = 0;
     std::int64_t stopNs = 0;
@@ -267,6 +315,7 @@ int runPoll(QApplication& app, const Options& options) {
         program.window().setText(kt::Field::TimerSet, QString::number(options.interval));
         before = cpuNow();
         startNs = monotonicNs();
+        tally.counting = true;
         frm.cmdOneMClick();
         if (options.presetCount > 0) {
             program.window().setText(kt::Field::Counter, QString::number(options.presetCount));
@@ -277,6 +326,7 @@ int runPoll(QApplication& app, const Options& options) {
         QTimer::singleShot(static_cast<int>(options.seconds * 1000), Qt::PreciseTimer, &app, [&] {
             frm.cmdStopOnceClick();
             stopNs = monotonicNs();
+            tally.counting = false;
             // The last request's reply is still on its way.
             QTimer::singleShot(300, Qt::PreciseTimer, &app, &QCoreApplication::quit);
         });
@@ -303,6 +353,9 @@ int runPoll(QApplication& app, const Options& options) {
     std::printf("wall_s=%.3f\n", wall);
     std::printf("cpu_per_reply_us=%.3f\n", replies > 0 ? cpu / replies * 1e6 : 0.0);
     std::printf("core_percent=%.4f\n", wall > 0 ? cpu / wall * 100 : 0.0);
+    std::printf("paints_per_reply=%.2f\n",
+                replies > 0 ? static_cast<double>(tally.total()) / replies : 0.0);
+    std::printf("painted=%s\n", tally.summary().c_str());
     std::printf("vmrss_kb=%ld\n", vmRssKb());
     std::printf("maxrss_kb=%ld\n", after.maxRssKb);
     std::printf("cpu_total_s=%.6f\n", after.user + after.system);

@@ -2,6 +2,11 @@
 
 #include <QRegularExpression>
 
+#include <termios.h>
+
+#include <algorithm>
+#include <utility>
+
 namespace kt {
 
 namespace {
@@ -103,6 +108,8 @@ bool CommControl::setPortOpen(bool open) {
     }
     port_.clear(QSerialPort::AllDirections);
     received_.clear();
+    wakeMinimum_ = 0;
+    armWakeUp();
     return true;
 }
 
@@ -115,6 +122,7 @@ bool CommControl::setInBufferCount(int count) {
         port_.clear(QSerialPort::Input);
     }
     received_.clear();
+    armWakeUp();
     return true;
 }
 
@@ -149,6 +157,7 @@ bool CommControl::setRThreshold(int threshold) {
         return false;
     }
     rThreshold_ = threshold;
+    armWakeUp();
     return true;
 }
 
@@ -178,17 +187,44 @@ QByteArray CommControl::input() {
         received_ += port_.readAll();
     }
     if (inputLen_ == 0 || inputLen_ >= received_.size()) {
-        return std::exchange(received_, QByteArray());
+        QByteArray taken = std::exchange(received_, QByteArray());
+        armWakeUp();
+        return taken;
     }
     QByteArray taken = received_.left(inputLen_);
     received_.remove(0, inputLen_);
+    armWakeUp();
     return taken;
 }
 
 void CommControl::takeArrivedBytes() {
     received_ += port_.readAll();
+    armWakeUp();
     if (rThreshold_ > 0 && received_.size() >= rThreshold_) {
         raise(kEvReceive);
+    }
+}
+
+void CommControl::armWakeUp() {
+    if (!port_.isOpen()) {
+        return;
+    }
+    // A reply arrives byte by byte at the line's pace; the terminal's minimum read count keeps
+    // the program asleep until the bytes that complete the threshold are there, so a reply
+    // costs one wake-up rather than one per byte. Without a threshold every byte wakes it.
+    const qsizetype missing = rThreshold_ > 0 ? rThreshold_ - received_.size() : 1;
+    const auto minimum = static_cast<cc_t>(std::clamp<qsizetype>(missing, 1, 255));
+    if (minimum == wakeMinimum_) {
+        return;
+    }
+    termios settings{};
+    if (::tcgetattr(port_.handle(), &settings) != 0) {
+        return;
+    }
+    settings.c_cc[VMIN] = minimum;
+    settings.c_cc[VTIME] = 0;
+    if (::tcsetattr(port_.handle(), TCSANOW, &settings) == 0) {
+        wakeMinimum_ = minimum;
     }
 }
 

@@ -62,6 +62,7 @@ signals:
 
 private:
     void takeArrivedBytes();
+    void armWakeUp();
     void lineLost();
     void raise(int kind);
 
@@ -76,6 +77,8 @@ private:
     int rThreshold_ = 0;
     int sThreshold_ = 0;
     int commEvent_ = 0;
+    // The terminal's minimum read count as last set; 0 when not known.
+    unsigned char wakeMinimum_ = 0;
 };
 
 } // namespace kt

@@ -98,6 +98,45 @@ private slots:
         QCOMPARE(comm.input(), reply); // zero bytes included, in arrival order
     }
 
+    // Bytes that came before the threshold was set count toward it, whether the control has
+    // taken them from the line already or they still wait there.
+    void aNewThresholdCountsTheBytesAlreadyReceived_data() {
+        QTest::addColumn<int>("thresholdBefore");
+        QTest::addColumn<int>("bytesBefore");
+        QTest::addColumn<int>("thresholdAfter");
+        QTest::addColumn<QList<int>>("chunksAfter");
+        QTest::addColumn<int>("total");
+        QTest::newRow("taken with no threshold, 2 more complete 12")
+            << 0 << 10 << 12 << QList<int>{2} << 12;
+        QTest::newRow("waiting under 25, lowered to 5") << 25 << 10 << 5 << QList<int>{} << 10;
+        QTest::newRow("waiting under 25, raised to 30") << 25 << 10 << 30 << QList<int>{20} << 30;
+        QTest::newRow("300 in three parts") << 0 << 0 << 300 << QList<int>{100, 100, 100} << 300;
+    }
+    void aNewThresholdCountsTheBytesAlreadyReceived() {
+        QFETCH(int, thresholdBefore);
+        QFETCH(int, bytesBefore);
+        QFETCH(int, thresholdAfter);
+        QFETCH(QList<int>, chunksAfter);
+        QFETCH(int, total);
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setPortOpen(true));
+        QVERIFY(comm.setRThreshold(thresholdBefore));
+        pty.write(QByteArray(bytesBefore, 'a'));
+        QTest::qWait(50);
+        QSignalSpy events(&comm, &CommControl::OnComm);
+        QVERIFY(comm.setRThreshold(thresholdAfter));
+        for (const int chunk : chunksAfter) {
+            QTest::qWait(20);
+            QCOMPARE(events.count(), 0);
+            pty.write(QByteArray(chunk, 'b'));
+        }
+        QTRY_COMPARE(events.count(), 1);
+        QTest::qWait(20);
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(comm.input().size(), total);
+    }
+
     void raisesNoEventWithThresholdZero() {
         PtyPair pty;
         CommControl comm(fixedDevice(pty.slavePath()));
