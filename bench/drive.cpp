@@ -9,11 +9,14 @@
 //       when the window was shown, so that a caller can measure from before it spawned us.
 //   kt4400r-drive idle [--seconds S]
 //       Starts, stays idle S seconds (default 2), prints the resident memory.
-//   kt4400r-drive poll --interval MS --seconds S [--preset-count N]
+//   kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]
 //       Starts, types MS into txtTimerSet, clicks the start of polling, polls for S seconds,
 //       stops, waits for the last reply, and prints the attempts, replies, decoded replies and
 //       the CPU time used while polling. --preset-count sets the counters to N right after the
 //       start, to reach the attempt counter's wrap at 65535 without polling for an hour.
+//       --hidden hides the window once started, so that nothing is painted: the difference to
+//       a run with the window shown is what painting costs. The paints while polling are
+//       tallied by widget.
 #include "core/message_sink.h"
 #include "ui/program.h"
 
@@ -177,10 +180,11 @@ void printMs(const char* key, std::int64_t ns) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: kt4400r-drive start\n"
-                 "       kt4400r-drive idle [--seconds S]\n"
-                 "       kt4400r-drive poll --interval MS --seconds S [--preset-count N]\n");
+    std::fprintf(
+        stderr,
+        "usage: kt4400r-drive start\n"
+        "       kt4400r-drive idle [--seconds S]\n"
+        "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n");
     return 2;
 }
 
@@ -189,6 +193,7 @@ struct Options {
     double seconds = 2;
     int interval = 50;
     long presetCount = 0;
+    bool hidden = false;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -199,6 +204,10 @@ std::optional<Options> parse(int argc, char** argv) {
     options.mode = argv[1];
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--hidden") {
+            options.hidden = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return std::nullopt;
         }
@@ -282,6 +291,9 @@ int runPoll(QApplication& app, const Options& options) {
         return 1;
     }
     kt::FrmMain& frm = program.controller();
+    if (options.hidden) {
+        program.window().hide();
+    }
 
     // Attempts as lblCounter counts them, across its wrap (the tick sets it to 0 past 65535).
     long attempts = 0;

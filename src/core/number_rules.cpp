@@ -1,8 +1,10 @@
 #include "number_rules.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <locale.h>
 
 namespace kt::rules {
@@ -119,21 +121,24 @@ std::optional<double> floorOfText(QStringView text) {
 }
 
 QString decimalText(std::int64_t scaled, int decimals) {
-    std::int64_t divisor = 1;
-    for (int i = 0; i < decimals; ++i) {
-        divisor *= 10;
-    }
+    // Built right to left in one buffer: every reply writes up to ten of these.
     const bool negative = scaled < 0;
-    const std::uint64_t magnitude =
+    std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
-    const auto udivisor = static_cast<std::uint64_t>(divisor);
-    QString text = negative ? QStringLiteral("-") : QString();
-    text += QString::number(magnitude / udivisor);
-    if (decimals > 0) {
-        text += u'.';
-        text += QStringLiteral("%1").arg(magnitude % udivisor, decimals, 10, QLatin1Char('0'));
+    char buffer[24 + kMaxDecimals];
+    char* start = std::end(buffer);
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    for (int place = 0; place <= decimals || magnitude != 0; ++place) {
+        if (place == decimals && decimals > 0) {
+            *--start = '.';
+        }
+        *--start = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
     }
-    return text;
+    if (negative) {
+        *--start = '-';
+    }
+    return QString::fromLatin1(start, std::end(buffer) - start);
 }
 
 } // namespace kt::rules

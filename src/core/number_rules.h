@@ -30,7 +30,10 @@ std::optional<std::uint8_t> byteConversion(double value);
 // A text's floor as an integral value, or nullopt when the text is not numeric.
 std::optional<double> floorOfText(QStringView text);
 
+constexpr int kMaxDecimals = 18;
+
 // The exact decimal expansion of `scaled` / 10^decimals: "-0.01", "327.68", "1.0000".
+// `decimals` is taken as 0 to kMaxDecimals.
 QString decimalText(std::int64_t scaled, int decimals);
 
 } // namespace kt::rules

@@ -199,10 +199,11 @@ QByteArray CommControl::input() {
 
 void CommControl::takeArrivedBytes() {
     received_ += port_.readAll();
-    armWakeUp();
     if (rThreshold_ > 0 && received_.size() >= rThreshold_) {
         raise(kEvReceive);
     }
+    // After the event: its handler usually takes the bytes, and the count stays as it was.
+    armWakeUp();
 }
 
 void CommControl::armWakeUp() {
@@ -211,7 +212,12 @@ void CommControl::armWakeUp() {
     }
     // A reply arrives byte by byte at the line's pace; the terminal's minimum read count keeps
     // the program asleep until the bytes that complete the threshold are there, so a reply
-    // costs one wake-up rather than one per byte. Without a threshold every byte wakes it.
+    // costs one wake-up rather than one per byte. Without a threshold no event can come, and
+    // input() reads what waits on the line anyway: the count is left as it is, so that a
+    // request, which sets the threshold to 0 and then to the reply's length, changes nothing.
+    if (rThreshold_ == 0 && wakeMinimum_ != 0) {
+        return;
+    }
     const qsizetype missing = rThreshold_ > 0 ? rThreshold_ - received_.size() : 1;
     const auto minimum = static_cast<cc_t>(std::clamp<qsizetype>(missing, 1, 255));
     if (minimum == wakeMinimum_) {

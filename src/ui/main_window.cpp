@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <limits>
@@ -82,12 +84,23 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& captio
     return frame;
 }
 
-// For the boxes that show only digits and hex: such text needs no shaping, which is most of the
-// cost of setting it and of painting it. The glyphs come out the same.
+// For the boxes and counters that show only digits and hex: such text needs no shaping, which is
+// most of the cost of setting it and of painting it. The glyphs come out the same.
 void preferNoShaping(QWidget* widget) {
     QFont font = widget->font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     widget->setFont(font);
+}
+
+// QPlainTextEdit::setPlainText lays the text out three times and places the caret, which lays
+// it out again; replacing the document's text lays it out once and leaves the caret after the
+// new text. Only a box with focus shows its caret: there it goes back to the start, where
+// setPlainText puts it.
+void replacePlainText(QPlainTextEdit* box, const QString& text) {
+    box->document()->setPlainText(text);
+    if (box->hasFocus()) {
+        box->setTextCursor(QTextCursor(box->document()));
+    }
 }
 
 bool everyPixelOpaque(const QImage& picture) {
@@ -188,7 +201,7 @@ void MainWindow::setText(Field field, const QString& text) {
                                                         : nullptr;
     if (multiLine != nullptr) {
         if (multiLine->toPlainText() != text) {
-            multiLine->setPlainText(text);
+            replacePlainText(multiLine, text);
         }
         return;
     }
@@ -351,6 +364,8 @@ void MainWindow::buildSerialFrame() {
     slash->setObjectName(QStringLiteral("Line1(0)"));
     lblCounter_ = makeLabel(frame, QStringLiteral("lblCounter"), QString(), 1320, 5040, 975, 255,
                             {.centred = true});
+    preferNoShaping(lblErrCounter_);
+    preferNoShaping(lblCounter_);
     makeLabel(frame, QStringLiteral("Label1(2)"), QStringLiteral("适用产品型号"), 120, 5400, 1935,
               255, {.red = true});
     makeLabel(frame, QStringLiteral("Label1(3)"), QStringLiteral("KT4600R"), 120, 5640, 2055, 255);

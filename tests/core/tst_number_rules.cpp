@@ -111,6 +111,11 @@ private slots:
         QTest::newRow("5.5536") << qint64(55536) << 4 << "5.5536";
         QTest::newRow("integer") << qint64(-1) << 0 << "-1";
         QTest::newRow("no grouping") << qint64(65534) << 0 << "65534";
+        QTest::newRow("zero, no decimals") << qint64(0) << 0 << "0";
+        QTest::newRow("smallest 64-bit")
+            << std::numeric_limits<qint64>::min() << 4 << "-922337203685477.5808";
+        QTest::newRow("largest 64-bit")
+            << std::numeric_limits<qint64>::max() << 0 << "9223372036854775807";
     }
     void writesExactDecimals() {
         QFETCH(qint64, scaled);

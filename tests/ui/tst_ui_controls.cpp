@@ -1,12 +1,14 @@
 #include "ui/main_window.h"
 #include "ui/selection_list.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <limits>
@@ -33,6 +35,8 @@ private slots:
     void lists_data();
     void lists();
     void chosenEntryShowsFromItsStart();
+    void newHexTextShowsFromItsFirstLine_data();
+    void newHexTextShowsFromItsFirstLine();
 
 private:
     static void controlTable();
@@ -263,6 +267,11 @@ void ControlsTest::labelLook() {
         QCOMPARE(label->font().family(), QStringLiteral("Arial"));
         QCOMPARE(label->font().pointSizeF(), 10.5);
         QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
+    } else if (centred) {
+        // The counters show digits only: the window's font, laid out without shaping.
+        QFont expected = QApplication::font();
+        expected.setStyleStrategy(QFont::PreferNoShaping);
+        QCOMPARE(label->font(), expected);
     } else {
         QVERIFY(!label->testAttribute(Qt::WA_SetFont));
     }
@@ -345,6 +354,46 @@ void ControlsTest::chosenEntryShowsFromItsStart() {
     window_.selectBaudEntry(1);
     QCOMPARE(window_.baudList()->lineEdit()->text(), QStringLiteral("115200"));
     QCOMPARE(window_.baudList()->lineEdit()->cursorPosition(), 0);
+}
+
+void ControlsTest::newHexTextShowsFromItsFirstLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("txtCommand") << QStringLiteral("txtCommand") << false;
+    QTest::newRow("txtCommand, focused") << QStringLiteral("txtCommand") << true;
+    QTest::newRow("txtState") << QStringLiteral("txtState") << false;
+    QTest::newRow("txtState, focused") << QStringLiteral("txtState") << true;
+}
+
+// A text longer than the box shows its first lines; a focused box has its caret at the start;
+// the replaced texts leave no undo history behind.
+void ControlsTest::newHexTextShowsFromItsFirstLine() {
+    QFETCH(QString, name);
+    QFETCH(bool, focused);
+    auto* box = qobject_cast<QPlainTextEdit*>(control(name));
+    QVERIFY(box != nullptr);
+    window_.show();
+    window_.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window_));
+    QWidget* focus = focused ? box : control(QStringLiteral("txtFunID"));
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+    const kt::Field field = name == u"txtCommand" ? kt::Field::Command : kt::Field::State;
+    QString text;
+    for (int i = 0; i < 60; ++i) {
+        text += QStringLiteral("%1 ").arg(i, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    for (int round = 0; round < 3; ++round) {
+        window_.setText(field, text);
+        QCOMPARE(window_.text(field), text);
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+        if (focused) {
+            QCOMPARE(box->textCursor().position(), 0);
+        }
+        window_.setText(field, QString());
+        QCOMPARE(box->toPlainText(), QString());
+    }
+    QVERIFY(!box->document()->isUndoAvailable());
 }
 
 QTEST_MAIN(ControlsTest)
