@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -277,6 +278,14 @@ int runIdle(QApplication& app, const Options& options) {
     return 0;
 }
 
+// A click with the mouse: the button takes the focus (so no text box's caret blinks while
+// polling, as at the bench) and is clicked.
+void clickLikeTheOperator(kt::Program& program, const char* name) {
+    auto* button = program.window().findChild<QPushButton*>(QString::fromLatin1(name));
+    button->setFocus(Qt::MouseFocusReason);
+    button->click();
+}
+
 // The attempt counter lblCounter as a number.
 long counterValue(kt::Program& program) {
     return program.window().text(kt::Field::Counter).toLong();
@@ -328,7 +337,7 @@ int runPoll(QApplication& app, const Options& options) {
         before = cpuNow();
         startNs = monotonicNs();
         tally.counting = true;
-        frm.cmdOneMClick();
+        clickLikeTheOperator(program, "cmdOneM");
         if (options.presetCount > 0) {
             program.window().setText(kt::Field::Counter, QString::number(options.presetCount));
             program.window().setText(kt::Field::ErrCounter, QString::number(options.presetCount));
@@ -336,7 +345,7 @@ int runPoll(QApplication& app, const Options& options) {
             lastCounter = options.presetCount;
         }
         QTimer::singleShot(static_cast<int>(options.seconds * 1000), Qt::PreciseTimer, &app, [&] {
-            frm.cmdStopOnceClick();
+            clickLikeTheOperator(program, "cmdStopOnce");
             stopNs = monotonicNs();
             tally.counting = false;
             // The last request's reply is still on its way.
