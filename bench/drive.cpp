@@ -95,13 +95,15 @@ struct CpuTimes {
     double user = 0;
     double system = 0;
     long maxRssKb = 0;
+    long contextSwitches = 0; // voluntary and involuntary: how often the process was woken
 };
 
 CpuTimes cpuNow() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {secs(usage.ru_utime), secs(usage.ru_stime), usage.ru_maxrss};
+    return {secs(usage.ru_utime), secs(usage.ru_stime), usage.ru_maxrss,
+            usage.ru_nvcsw + usage.ru_nivcsw};
 }
 
 class CountingSink : public kt::MessageSink {
@@ -374,6 +376,10 @@ int runPoll(QApplication& app, const Options& options) {
     std::printf("wall_s=%.3f\n", wall);
     std::printf("cpu_per_reply_us=%.3f\n", replies > 0 ? cpu / replies * 1e6 : 0.0);
     std::printf("core_percent=%.4f\n", wall > 0 ? cpu / wall * 100 : 0.0);
+    std::printf("context_switches_per_reply=%.2f\n",
+                replies > 0
+                    ? static_cast<double>(after.contextSwitches - before.contextSwitches) / replies
+                    : 0.0);
     std::printf("paints_per_reply=%.2f\n",
                 replies > 0 ? static_cast<double>(tally.total()) / replies : 0.0);
     std::printf("painted=%s\n", tally.summary().c_str());

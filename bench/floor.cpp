@@ -1,0 +1,106 @@
+// kt4400r-floor: what polling costs without the window. A GUI application (offscreen, the
+// same event loop as the program's) with the program's serial control and a precise timer:
+// every tick clears the input, sets the threshold to a ten-register reply and writes the read
+// request; the receive event takes the reply. No widget, no text, no decoding. Its CPU time
+// per reply is the floor under the program's own figure on the same line.
+//
+//   kt4400r-floor --device PATH [--interval MS] [--seconds S]
+//
+// Prints replies, cpu_per_reply_us and context_switches_per_reply as key=value lines.
+#include "modbus/request_frame.h"
+#include "serial/comm_control.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+struct Usage {
+    double cpuSeconds = 0;
+    long contextSwitches = 0;
+};
+
+Usage usageNow() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {secs(usage.ru_utime) + secs(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw};
+}
+
+// The read of ten registers from address 1.
+constexpr kt::RequestFrame kReadTen{0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD};
+constexpr int kReplyLength = 25;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QString device;
+    int interval = 50;
+    double seconds = 10;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view arg = argv[i];
+        if (arg == "--device") {
+            device = QString::fromLocal8Bit(argv[i + 1]);
+        } else if (arg == "--interval") {
+            interval = std::atoi(argv[i + 1]);
+        } else if (arg == "--seconds") {
+            seconds = std::atof(argv[i + 1]);
+        }
+    }
+    if (device.isEmpty() || interval <= 0 || seconds <= 0) {
+        std::fprintf(stderr, "usage: kt4400r-floor --device PATH [--interval MS] [--seconds S]\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+
+    kt::CommControl comm([device](int) { return device; });
+    if (!comm.setPortOpen(true)) {
+        std::fprintf(stderr, "kt4400r-floor: %s did not open\n", device.toLocal8Bit().constData());
+        return 1;
+    }
+    int replies = 0;
+    QObject::connect(&comm, &kt::CommControl::OnComm, &app, [&] {
+        if (comm.commEvent() == kt::CommControl::kEvReceive &&
+            comm.input().size() >= kReplyLength) {
+            ++replies;
+        }
+    });
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, &app, [&] {
+        comm.setInBufferCount(0);
+        comm.setRThreshold(kReplyLength);
+        comm.setOutput(kReadTen);
+    });
+
+    Usage before;
+    QTimer::singleShot(200, Qt::PreciseTimer, &app, [&] {
+        before = usageNow();
+        tick.start(interval);
+        QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &app, [&] {
+            tick.stop();
+            // The last reply is still on its way.
+            QTimer::singleShot(300, Qt::PreciseTimer, &app, &QCoreApplication::quit);
+        });
+    });
+    QApplication::exec();
+    const Usage after = usageNow();
+    std::printf("replies=%d\n", replies);
+    std::printf("cpu_per_reply_us=%.3f\n",
+                replies > 0 ? (after.cpuSeconds - before.cpuSeconds) / replies * 1e6 : 0.0);
+    std::printf("context_switches_per_reply=%.2f\n",
+                replies > 0
+                    ? static_cast<double>(after.contextSwitches - before.contextSwitches) / replies
+                    : 0.0);
+    return replies > 0 ? 0 : 1;
+}
