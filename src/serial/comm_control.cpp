@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -185,6 +187,7 @@ bool CommControl::setOutput(std::span<const std::uint8_t> bytes) {
 QByteArray CommControl::input() {
     if (port_.isOpen()) {
         received_ += port_.readAll();
+        takeBytesBelowWakeUp();
     }
     if (inputLen_ == 0 || inputLen_ >= received_.size()) {
         QByteArray taken = std::exchange(received_, QByteArray());
@@ -204,6 +207,19 @@ void CommControl::takeArrivedBytes() {
     }
     // After the event: its handler usually takes the bytes, and the count stays as it was.
     armWakeUp();
+}
+
+void CommControl::takeBytesBelowWakeUp() {
+    // Fewer bytes than the minimum read count raise no read notification, so QSerialPort has
+    // not seen them; a non-blocking read still returns them.
+    int waiting = 0;
+    if (::ioctl(port_.handle(), FIONREAD, &waiting) != 0 || waiting <= 0) {
+        return;
+    }
+    const qsizetype before = received_.size();
+    received_.resize(before + waiting);
+    const ssize_t got = ::read(port_.handle(), received_.data() + before, waiting);
+    received_.resize(before + std::max<qsizetype>(got, 0));
 }
 
 void CommControl::armWakeUp() {

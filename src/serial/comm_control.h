@@ -63,6 +63,7 @@ signals:
 private:
     void takeArrivedBytes();
     void armWakeUp();
+    void takeBytesBelowWakeUp();
     void lineLost();
     void raise(int kind);
 

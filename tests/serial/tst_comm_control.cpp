@@ -137,6 +137,22 @@ private slots:
         QCOMPARE(comm.input().size(), total);
     }
 
+    // A short reply raises no event, yet a read of the input still takes it.
+    void inputTakesBytesBelowTheThreshold() {
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setPortOpen(true));
+        QSignalSpy events(&comm, &CommControl::OnComm);
+        QVERIFY(comm.setRThreshold(25));
+        pty.write(QByteArray::fromHex("0183023F"));
+        QTest::qWait(50);
+        QCOMPARE(events.count(), 0);
+        QCOMPARE(comm.input(), QByteArray::fromHex("0183023F"));
+        pty.write(QByteArray(25, 'r'));
+        QTRY_COMPARE(events.count(), 1);
+        QCOMPARE(comm.input(), QByteArray(25, 'r'));
+    }
+
     void raisesNoEventWithThresholdZero() {
         PtyPair pty;
         CommControl comm(fixedDevice(pty.slavePath()));
