@@ -2,8 +2,8 @@
 // is clicked, its request is taken off the line, and the input is written back as the reply.
 // Every receive event is checked as it happens: what txtState shows, and what the reply went
 // into; every byte written must reach the program, through an event or left in its buffer.
-#include "far_side.h"
 #include "fuzz_check.h"
+#include "pty_pair.h"
 #include "reply_expectations.h"
 
 #include "modbus/crc16.h"
@@ -88,7 +88,7 @@ private:
     void afterEvent();
     void checkDispatch(Bytes chunk);
 
-    FarSide far_;
+    PtyPair far_; // the instrument's end: the program opens its slave as COM1
     RecordingSink messages_;
     kt::Program program_;
 
@@ -131,7 +131,7 @@ void Bench::checkRequest(const Command& command) {
     FUZZ_CHECK(messages_.shown.isEmpty());
     FUZZ_CHECK(frm().ReplyMode == command.replyMode);
     FUZZ_CHECK(program_.comm().rThreshold() == threshold_);
-    const QByteArray request = far_.read(kRequestLength, kPatienceMs);
+    const QByteArray request = far_.readExactly(kRequestLength, kPatienceMs);
     FUZZ_CHECK(request.size() == kRequestLength);
     const Bytes frame(reinterpret_cast<const std::uint8_t*>(request.constData()), kRequestLength);
     FUZZ_CHECK(frame[1] == command.function);
@@ -150,7 +150,8 @@ void Bench::exchange(const Command& command, int registers, Bytes reply) {
 
     (frm().*command.click)();
     checkRequest(command);
-    far_.write(reply);
+    far_.write(QByteArray(reinterpret_cast<const char*>(reply.data()),
+                          static_cast<qsizetype>(reply.size())));
 
     // Events take the bytes while a threshold's worth waits; a remainder below it stays in the
     // program's buffer, where nothing else can take it but this read.
