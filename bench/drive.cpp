@@ -17,6 +17,8 @@
 //       --hidden hides the window once started, so that nothing is painted: the difference to
 //       a run with the window shown is what painting costs. The paints while polling are
 //       tallied by widget.
+#include "process_usage.h"
+
 #include "core/message_sink.h"
 #include "ui/program.h"
 
@@ -27,7 +29,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -89,21 +90,6 @@ long vmRssKb() {
         }
     }
     return -1;
-}
-
-struct CpuTimes {
-    double user = 0;
-    double system = 0;
-    long maxRssKb = 0;
-    long contextSwitches = 0; // voluntary and involuntary: how often the process was woken
-};
-
-CpuTimes cpuNow() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {secs(usage.ru_utime), secs(usage.ru_stime), usage.ru_maxrss,
-            usage.ru_nvcsw + usage.ru_nivcsw};
 }
 
 class CountingSink : public kt::MessageSink {
@@ -271,7 +257,7 @@ int runIdle(QApplication& app, const Options& options) {
     QTimer::singleShot(static_cast<int>(options.seconds * 1000), Qt::PreciseTimer, &app,
                        &QCoreApplication::quit);
     QApplication::exec();
-    const CpuTimes cpu = cpuNow();
+    const kt::bench::ProcessUsage cpu = kt::bench::processUsageNow();
     std::printf("vmrss_kb=%ld\n", vmRssKb());
     std::printf("maxrss_kb=%ld\n", cpu.maxRssKb);
     std::printf("cpu_s=%.6f\n", cpu.user + cpu.system);
@@ -330,13 +316,13 @@ int runPoll(QApplication& app, const Options& options) {
     PaintTally tally;
     app.installEventFilter(&tally);
 
-    CpuTimes before;
+    kt::bench::ProcessUsage before;
     std::int64_t startNs = 0;
     std::int64_t stopNs = 0;
     int replies = 0;
     QTimer::singleShot(200, Qt::PreciseTimer, &app, [&] {
         program.window().setText(kt::Field::TimerSet, QString::number(options.interval));
-        before = cpuNow();
+        before = kt::bench::processUsageNow();
         startNs = monotonicNs();
         tally.counting = true;
         clickLikeTheOperator(program, "cmdOneM");
@@ -355,7 +341,7 @@ int runPoll(QApplication& app, const Options& options) {
         });
     });
     QApplication::exec();
-    const CpuTimes after = cpuNow();
+    const kt::bench::ProcessUsage after = kt::bench::processUsageNow();
     replies = frm.RecvCount - static_cast<int>(options.presetCount > 0 ? options.presetCount : 1);
 
     const double cpu = (after.user - before.user) + (after.system - before.system);

@@ -7,31 +7,19 @@
 //   kt4400r-floor --device PATH [--interval MS] [--seconds S]
 //
 // Prints replies, cpu_per_reply_us and context_switches_per_reply as key=value lines.
+#include "process_usage.h"
+
 #include "modbus/request_frame.h"
 #include "serial/comm_control.h"
 
 #include <QApplication>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
-
-struct Usage {
-    double cpuSeconds = 0;
-    long contextSwitches = 0;
-};
-
-Usage usageNow() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {secs(usage.ru_utime) + secs(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw};
-}
 
 // The read of ten registers from address 1.
 constexpr kt::RequestFrame kReadTen{0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD};
@@ -83,9 +71,9 @@ int main(int argc, char** argv) {
         comm.setOutput(kReadTen);
     });
 
-    Usage before;
+    kt::bench::ProcessUsage before;
     QTimer::singleShot(200, Qt::PreciseTimer, &app, [&] {
-        before = usageNow();
+        before = kt::bench::processUsageNow();
         tick.start(interval);
         QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &app, [&] {
             tick.stop();
@@ -94,10 +82,10 @@ int main(int argc, char** argv) {
         });
     });
     QApplication::exec();
-    const Usage after = usageNow();
+    const kt::bench::ProcessUsage after = kt::bench::processUsageNow();
     std::printf("replies=%d\n", replies);
     std::printf("cpu_per_reply_us=%.3f\n",
-                replies > 0 ? (after.cpuSeconds - before.cpuSeconds) / replies * 1e6 : 0.0);
+                replies > 0 ? (after.cpuSeconds() - before.cpuSeconds()) / replies * 1e6 : 0.0);
     std::printf("context_switches_per_reply=%.2f\n",
                 replies > 0
                     ? static_cast<double>(after.contextSwitches - before.contextSwitches) / replies

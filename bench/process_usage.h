@@ -1,0 +1,25 @@
+#pragma once
+
+#include <sys/resource.h>
+
+namespace kt::bench {
+
+// What the process has used so far, from getrusage.
+struct ProcessUsage {
+    double user = 0;
+    double system = 0;
+    long maxRssKb = 0;
+    long contextSwitches = 0; // voluntary and involuntary: how often the process was woken
+
+    double cpuSeconds() const { return user + system; }
+};
+
+inline ProcessUsage processUsageNow() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {secs(usage.ru_utime), secs(usage.ru_stime), usage.ru_maxrss,
+            usage.ru_nvcsw + usage.ru_nivcsw};
+}
+
+} // namespace kt::bench
