@@ -189,13 +189,13 @@ QByteArray CommControl::input() {
         received_ += port_.readAll();
         takeBytesBelowWakeUp();
     }
+    QByteArray taken;
     if (inputLen_ == 0 || inputLen_ >= received_.size()) {
-        QByteArray taken = std::exchange(received_, QByteArray());
-        armWakeUp();
-        return taken;
+        taken = std::exchange(received_, QByteArray());
+    } else {
+        taken = received_.left(inputLen_);
+        received_.remove(0, inputLen_);
     }
-    QByteArray taken = received_.left(inputLen_);
-    received_.remove(0, inputLen_);
     armWakeUp();
     return taken;
 }
