@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "serial/port_resolver.h"
 #include "ui/app_icon.h"
 #include "ui/lamp_pictures.h"
 #include "ui/line_widget.h"
@@ -311,7 +310,6 @@ void MainWindow::buildSerialFrame() {
     }
     combo1_ = makeList(QStringLiteral("Combo1"), ports, 240, 25);
     combo1_->setCurrentIndex(-1);
-    combo1_->setTooltipSource(resolvePortDevices);
 
     makeLabel(frame, QStringLiteral("Label5(2)"), QStringLiteral("波特率"), 360, 600, 612, 252);
     combo2_ = makeList(QStringLiteral("Combo2"), {}, 600, 23);
