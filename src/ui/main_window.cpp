@@ -6,6 +6,7 @@
 #include "ui/line_widget.h"
 #include "ui/selection_list.h"
 
+#include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,6 +32,10 @@ const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
 constexpr int kRows = 10;
+// The layout was drawn for a 9-point dialog font whose Chinese characters are 12 px wide at 96
+// dots per inch and whose Latin letters, digits and blanks are exactly half of that.
+const QString kDialogFontFamily = QStringLiteral("WenQuanYi Zen Hei Mono");
+constexpr int kDialogFontPoints = 9;
 
 // Geometry is laid out in 1/1440 inch; 15 units are one pixel at 96 dots per inch.
 int px(int twips) {
@@ -125,6 +130,9 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowIcon(appIcon());
     paintBackground(this, kLightGrey);
     resize(px(9225), px(7230));
+    // Set before the controls exist, so that every one of them starts from it (whatever the
+    // desktop's own default), and those that adjust it start from this one.
+    setFont(QFont(kDialogFontFamily, kDialogFontPoints));
 
     buildSerialFrame();
     buildModbusFrame();
