@@ -4,6 +4,7 @@
 #include "ui/app_icon.h"
 #include "ui/lamp_pictures.h"
 #include "ui/line_widget.h"
+#include "ui/narrow_arrow_style.h"
 #include "ui/selection_list.h"
 
 #include <QFont>
@@ -139,6 +140,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildAddressFrame();
     buildDataFrame();
     drawFramesClassic();
+    narrowListArrows();
     setTabOrderByNumbers();
     // A text box fills the corners around its field with its frame's colour itself, so that a
     // new text (or the blinking caret) does not repaint the frame, caption and all, behind it.
@@ -560,6 +562,15 @@ void MainWindow::drawFramesClassic() {
     classic->setParent(this);
     for (QGroupBox* frame : findChildren<QGroupBox*>()) {
         frame->setStyle(classic);
+    }
+}
+
+void MainWindow::narrowListArrows() {
+    // Made after the lists, so that it outlives them, as the frames' style does.
+    auto* style = new NarrowArrowStyle;
+    style->setParent(this);
+    for (SelectionList* list : findChildren<SelectionList*>()) {
+        list->setStyle(style);
     }
 }
 

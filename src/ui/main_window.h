@@ -54,6 +54,7 @@ private:
     void buildDataFrame();
     void buildIndicator(QWidget* panel);
     void drawFramesClassic();
+    void narrowListArrows();
     void setTabOrderByNumbers();
 
     QLineEdit* lineEdit(Field field) const;
