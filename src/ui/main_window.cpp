@@ -109,6 +109,25 @@ void replacePlainText(QPlainTextEdit* box, const QString& text) {
     }
 }
 
+// Made after the lists, so that it outlives them, as the frames' style does.
+void narrowListArrows(QWidget* window) {
+    auto* style = new NarrowArrowStyle;
+    style->setParent(window);
+    for (SelectionList* list : window->findChildren<SelectionList*>()) {
+        list->setStyle(style);
+    }
+}
+
+// A label lower than the font's line (the row label "水  分") centres the line on itself, so that
+// its characters keep their lowest strokes.
+void centreLinesOfLowLabels(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty() && label->height() < label->fontMetrics().height()) {
+            label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        }
+    }
+}
+
 bool everyPixelOpaque(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -140,7 +159,8 @@ MainWindow::MainWindow(QWidget* parent)
     buildAddressFrame();
     buildDataFrame();
     drawFramesClassic();
-    narrowListArrows();
+    narrowListArrows(this);
+    centreLinesOfLowLabels(this);
     setTabOrderByNumbers();
     // A text box fills the corners around its field with its frame's colour itself, so that a
     // new text (or the blinking caret) does not repaint the frame, caption and all, behind it.
@@ -562,15 +582,6 @@ void MainWindow::drawFramesClassic() {
     classic->setParent(this);
     for (QGroupBox* frame : findChildren<QGroupBox*>()) {
         frame->setStyle(classic);
-    }
-}
-
-void MainWindow::narrowListArrows() {
-    // Made after the lists, so that it outlives them, as the frames' style does.
-    auto* style = new NarrowArrowStyle;
-    style->setParent(this);
-    for (SelectionList* list : findChildren<SelectionList*>()) {
-        list->setStyle(style);
     }
 }
 

@@ -54,7 +54,6 @@ private:
     void buildDataFrame();
     void buildIndicator(QWidget* panel);
     void drawFramesClassic();
-    void narrowListArrows();
     void setTabOrderByNumbers();
 
     QLineEdit* lineEdit(Field field) const;

@@ -99,6 +99,19 @@ int labelRoom(const QLabel* label) {
     return label->contentsRect().width() - 2 * label->margin() - 2 * std::max(label->indent(), 0);
 }
 
+// The rows that the ink of a label's one line covers, where the label draws the line.
+QRect labelInkRows(const QLabel* label) {
+    const QFontMetrics metrics(label->font());
+    const QRect box = label->contentsRect();
+    int lineTop = box.top();
+    if (label->alignment() & Qt::AlignVCenter) {
+        lineTop += (box.height() - metrics.height()) / 2;
+    } else if (label->alignment() & Qt::AlignBottom) {
+        lineTop = box.bottom() + 1 - metrics.height();
+    }
+    return metrics.tightBoundingRect(label->text()).translated(0, lineTop + metrics.ascent());
+}
+
 } // namespace
 
 QWidget* CaptionsTest::control(const QString& name) const {
@@ -188,6 +201,14 @@ void CaptionsTest::captionFitsItsControl() {
     QFont font = widget->font();
     if (const auto* label = qobject_cast<QLabel*>(widget)) {
         room = labelRoom(label);
+        const QRect ink = labelInkRows(label);
+        QVERIFY2(ink.top() >= label->contentsRect().top() &&
+                     ink.bottom() <= label->contentsRect().bottom(),
+                 qPrintable(QStringLiteral("ink rows %1..%2 in a label of rows %3..%4")
+                                .arg(ink.top())
+                                .arg(ink.bottom())
+                                .arg(label->contentsRect().top())
+                                .arg(label->contentsRect().bottom())));
     } else if (const auto* button = qobject_cast<QPushButton*>(widget)) {
         room = buttonRoom(button);
     } else if (const auto* frame = qobject_cast<QGroupBox*>(widget)) {
