@@ -2,6 +2,7 @@
 #include "ui/selection_list.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
