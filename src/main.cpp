@@ -1,12 +1,33 @@
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QLoggingCategory>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));
     // Lets the desktop match the window to kt4400r-tool.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kt4400r-tool"));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(
+        QStringLiteral("Modbus RTU master for KT4400R display instruments."));
+    options.addHelpOption();
+    options.addVersionOption();
+    options.process(app);
+
+    // Silent unless enabled, e.g. QT_LOGGING_RULES="kt4400r.startup.info=true": tells a
+    // packaging check or a puzzled technician that the window is up and the event loop runs.
+    const QLoggingCategory startup("kt4400r.startup", QtWarningMsg);
     kt::Program program;
     program.start();
+    QTimer::singleShot(0, &app, [&startup, &program] {
+        const QWidget& window = program.window();
+        qCInfo(startup, "window %s: %s", window.isVisible() ? "shown" : "hidden",
+               qUtf8Printable(window.windowTitle()));
+    });
     return QApplication::exec();
 }

@@ -1,11 +1,11 @@
 #include "number_rules.h"
 
 #include <algorithm>
-#include <clocale>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
-#include <locale.h>
+#include <limits>
+#include <string_view>
 
 namespace kt::rules {
 
@@ -65,10 +65,53 @@ bool isNumberBody(QStringView s) {
     return i == n;
 }
 
-// strtod in the "C" locale: the application's locale may use a comma as decimal separator.
-double parseCLocale(const QByteArray& ascii) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return strtod_l(ascii.constData(), nullptr, cLocale);
+// Whether an unsigned number body that std::from_chars finds out of range is too large rather
+// than too small: the decimal exponent of its first significant digit is positive.
+bool overflows(std::string_view body) {
+    const std::size_t exponentAt = body.find_first_of("eE");
+    const std::string_view mantissa = body.substr(0, exponentAt);
+    // Far beyond any double either way, yet no sum below can overflow.
+    constexpr long long kExponentLimit = 1'000'000'000'000;
+    long long exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view digits = body.substr(exponentAt + 1);
+        const bool negative = digits.front() == '-';
+        if (digits.front() == '+' || digits.front() == '-') {
+            digits.remove_prefix(1);
+        }
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (read.ec == std::errc::result_out_of_range) {
+            exponent = kExponentLimit;
+        }
+        exponent = std::min(exponent, kExponentLimit);
+        if (negative) {
+            exponent = -exponent;
+        }
+    }
+    // Out of range means at least one significant digit.
+    const auto first = static_cast<long long>(mantissa.find_first_of("123456789"));
+    const std::size_t pointAt = mantissa.find('.');
+    const auto point =
+        static_cast<long long>(pointAt == std::string_view::npos ? mantissa.size() : pointAt);
+    const long long leading = first < point ? point - first - 1 : point - first;
+    return leading + exponent > 0;
+}
+
+// std::from_chars reads the number the same in every locale; a too large value is infinite
+// and a too small one zero, as strtod reads them.
+double parseNumber(const QByteArray& ascii) {
+    std::string_view body(ascii.constData(), static_cast<std::size_t>(ascii.size()));
+    const bool negative = body.front() == '-';
+    // from_chars takes no plus sign.
+    if (body.front() == '+' || body.front() == '-') {
+        body.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto read = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (read.ec == std::errc::result_out_of_range) {
+        value = overflows(body) ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -value : value;
 }
 
 } // namespace
@@ -82,7 +125,7 @@ std::optional<double> numericValue(QStringView text) {
     if (!isNumberBody(body)) {
         return std::nullopt;
     }
-    return parseCLocale(body.toLatin1());
+    return parseNumber(body.toLatin1());
 }
 
 double floorOf(double value) {

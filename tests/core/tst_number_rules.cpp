@@ -30,6 +30,13 @@ private slots:
         QTest::newRow("signed exponent") << "2.5E-1" << true << 0.25;
         QTest::newRow("overflowing exponent") << "1e309" << true << inf;
         QTest::newRow("ten thousand digits") << QString(10000, u'9') << true << inf;
+        QTest::newRow("negative overflow") << "-1e309" << true << -inf;
+        QTest::newRow("overflow after leading zeros") << "0.001e312" << true << inf;
+        QTest::newRow("underflowing exponent") << "1e-400" << true << 0.0;
+        QTest::newRow("underflow with large digits") << "900e-400" << true << 0.0;
+        QTest::newRow("exponent beyond 64 bits") << "1e99999999999999999999" << true << inf;
+        QTest::newRow("negative exponent beyond 64 bits")
+            << "1e-99999999999999999999" << true << 0.0;
         QTest::newRow("empty") << "" << false << 0.0;
         QTest::newRow("blanks only") << "   " << false << 0.0;
         QTest::newRow("sign alone") << "-" << false << 0.0;
