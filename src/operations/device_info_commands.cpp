@@ -1,7 +1,6 @@
 // Reading the instrument's 11-character device information.
 #include "core/frm_main.h"
-#include "core/messages.h"
-#include "core/number_rules.h"
+#include "modbus/instrument_protocol.h"
 
 namespace kt {
 
@@ -10,18 +9,13 @@ void FrmMain::command2Click() {
 }
 
 void FrmMain::readDeviceInfo() {
-    const auto station = rules::numericValue(view_.text(Field::StationID));
+    const auto station = stationByte();
     if (!station) {
-        tell(messages::kBadStation);
         return;
     }
-    const auto stationByte = rules::byteConversion(*station);
-    if (!stationByte) {
-        tell(messages::kStationOutOfRange);
-        return;
-    }
-    ReplyMode = 7;
-    sendStandardRequest({*stationByte, 0x26, 0x00, 0x00, 0x00, 0x05}, 16);
+    ReplyMode = ReplyDecoder::DeviceInfo;
+    sendStandardRequest(frameBody(*station, protocol::kReadDeviceInfo, 0x0000, 0x0005),
+                        protocol::kDeviceInfoReplyLength);
 }
 
 } // namespace kt

@@ -2,6 +2,7 @@
 #include "core/frm_main.h"
 #include "core/messages.h"
 #include "core/number_rules.h"
+#include "modbus/instrument_protocol.h"
 #include "operations/parameter_encoding.h"
 
 namespace kt {
@@ -11,10 +12,10 @@ void FrmMain::cmdSetClick(int index) {
 }
 
 void FrmMain::writeParameter(int index) {
-    if (index < 0 || index >= kParameterCount) {
+    if (index < 0 || index >= protocol::kParameterCount) {
         return;
     }
-    const auto typed = rules::numericValue(view_.valueText(index + 4));
+    const auto typed = rules::numericValue(view_.valueText(protocol::kFirstParameterRow + index));
     if (!typed) {
         tell(messages::kBadParameter);
         return;
@@ -24,25 +25,17 @@ void FrmMain::writeParameter(int index) {
         tell(messages::kParameterOutOfRange);
         return;
     }
-    const auto station = rules::numericValue(view_.text(Field::StationID));
+    const auto station = stationByte();
     if (!station) {
-        tell(messages::kBadStation);
-        return;
-    }
-    const auto stationByte = rules::byteConversion(*station);
-    if (!stationByte) {
-        tell(messages::kStationOutOfRange);
         return;
     }
 
-    ReplyMode = 6;
-    const FrameBody body{*stationByte,
-                         0x06,
-                         0x0A,
-                         static_cast<std::uint8_t>(index),
-                         static_cast<std::uint8_t>(*encoded / 256),
-                         static_cast<std::uint8_t>(*encoded % 256)};
-    sendStandardRequest(body, 6);
+    ReplyMode = ReplyDecoder::ReplierAddress;
+    const auto parameterRegister =
+        static_cast<std::uint16_t>(protocol::kFirstParameterRegister + index);
+    sendStandardRequest(
+        frameBody(*station, protocol::kWriteSingleRegister, parameterRegister, *encoded),
+        protocol::kShortReplyThreshold);
 }
 
 } // namespace kt

@@ -23,6 +23,8 @@ public:
     // The line went away (adapter unplugged, far side of a pseudo-terminal closed): the port
     // has been closed and no further events follow until it is opened again.
     static constexpr int kEvCarrierLost = 5;
+    // The input mode in which input() hands over bytes as they came, the only one used.
+    static constexpr int kInputModeBinary = 1;
 
     using Resolver = std::function<QString(int commPort)>;
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 using kt::Lamp;
+using kt::ReplyDecoder;
 
 class TestController : public QObject {
     Q_OBJECT
@@ -37,7 +38,7 @@ private slots:
         QCOMPARE(tool.frm().CommRate, 9600);
         QCOMPARE(tool.frm().RecvCount, 1);
         QVERIFY(tool.frm().PollEnabled);
-        QCOMPARE(tool.frm().ReplyMode, 0);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::None);
         QVERIFY(!tool.frm().timer2().isActive());
         QCOMPARE(tool.window().frontLamp(), Lamp::Connected);
         QVERIFY(tool.messages.shown.isEmpty());
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(tool.frm().HiByte, 0x91);
         QCOMPARE(tool.frm().LoByte, 0x81);
         QCOMPARE(tool.window().frontLamp(), Lamp::NotConnected);
-        QCOMPARE(tool.frm().ReplyMode, 6);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::ReplierAddress);
         QCOMPARE(tool.comm().rThreshold(), 6);
         QVERIFY(tool.messages.shown.isEmpty());
         QVERIFY(tool.nothingSent());
@@ -125,7 +126,7 @@ private slots:
         tool.window().portList()->entrySelected(0);
         QVERIFY(tool.comm().portOpen());
         QCOMPARE(tool.comm().rThreshold(), 1);
-        QCOMPARE(tool.frm().ReplyMode, 1);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::RegisterValues);
         tool.window().setValueText(0, QStringLiteral("kept"));
         tool.instrument->write(QByteArray::fromHex("01"));
         QTRY_COMPARE(tool.window().text(kt::Field::State), QStringLiteral(" 01"));

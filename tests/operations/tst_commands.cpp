@@ -5,6 +5,7 @@
 
 using kt::Field;
 using kt::Lamp;
+using kt::ReplyDecoder;
 namespace msg = kt::messages;
 
 namespace {
@@ -57,7 +58,7 @@ private slots:
         tool.click(QStringLiteral("cmdSet(%1)").arg(index));
         const QByteArray frame = tool.nextFrame();
         QVERIFY(matchesTag(frame));
-        QCOMPARE(tool.frm().ReplyMode, 6);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::ReplierAddress);
         QCOMPARE(tool.comm().rThreshold(), 6);
         QCOMPARE(tool.window().text(Field::State), QString());
         QCOMPARE(tool.window().text(Field::Command),
@@ -106,7 +107,7 @@ private slots:
         tool.window().setText(Field::State, QStringLiteral(" 01"));
         tool.click(QStringLiteral("cmdSet(%1)").arg(index));
         QCOMPARE(tool.messages.texts(), QStringList{message});
-        QCOMPARE(tool.frm().ReplyMode, 0);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::None);
         QCOMPARE(tool.comm().rThreshold(), 1);
         QCOMPARE(tool.window().text(Field::State), QStringLiteral(" 01"));
         QCOMPARE(tool.window().text(Field::Command), QString());
@@ -140,17 +141,17 @@ private slots:
         tool.click("cmdSet(0)");
         QCOMPARE(tool.window().text(Field::Command), QStringLiteral("01 06 0A 00 00 00 8A 12 "));
         QCOMPARE(tool.window().frontLamp(), Lamp::NotConnected);
-        QCOMPARE(tool.frm().ReplyMode, 6);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::ReplierAddress);
         QVERIFY(tool.messages.shown.isEmpty());
 
         tool.click("Command2");
         QCOMPARE(tool.window().text(Field::Command), QStringLiteral("01 26 00 00 00 05 C8 0E "));
-        QCOMPARE(tool.frm().ReplyMode, 7);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::DeviceInfo);
         QCOMPARE(tool.comm().rThreshold(), 16);
 
         tool.click("cmdChangeID");
         QCOMPARE(tool.window().text(Field::Command), QStringLiteral("01 06 0B 00 00 01 4A 2E "));
-        QCOMPARE(tool.frm().ReplyMode, 5);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::NewAddress);
         QVERIFY(tool.messages.shown.isEmpty());
     }
 
@@ -158,7 +159,7 @@ private slots:
         ToolOnPty tool;
         tool.click("cmdReadAdd");
         QCOMPARE(tool.nextFrame(), QByteArray::fromHex("FA0300000001 9181"));
-        QCOMPARE(tool.frm().ReplyMode, 6);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::ReplierAddress);
         QCOMPARE(tool.comm().rThreshold(), 6);
         tool.instrument->write(QByteArray::fromHex("05030200010000"));
         QTRY_COMPARE(tool.text("txtSetID(0)"), QStringLiteral("5"));
@@ -209,7 +210,7 @@ private slots:
         tool.click("cmdChangeID");
         if (!message.isEmpty()) {
             QCOMPARE(tool.messages.texts(), QStringList{message});
-            QCOMPARE(tool.frm().ReplyMode, 0);
+            QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::None);
             QCOMPARE(tool.window().text(Field::State), QStringLiteral(" 01"));
             QCOMPARE(tool.window().text(Field::Command), QString());
             QVERIFY(tool.nothingSent());
@@ -217,7 +218,7 @@ private slots:
         }
         QVERIFY(matchesTag(tool.nextFrame()));
         QVERIFY(tool.messages.shown.isEmpty());
-        QCOMPARE(tool.frm().ReplyMode, 5);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::NewAddress);
         QCOMPARE(tool.frm().ReplyLength, 6);
         QCOMPARE(tool.comm().rThreshold(), 6);
     }
@@ -236,7 +237,7 @@ private slots:
         ToolOnPty tool;
         tool.click("Command2");
         QCOMPARE(tool.nextFrame(), QByteArray::fromHex("012600000005C80E"));
-        QCOMPARE(tool.frm().ReplyMode, 7);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::DeviceInfo);
         const QByteArray reply =
             QByteArray::fromHex("01260B") + "KT4400R-V21" + QByteArray::fromHex("1234");
         tool.instrument->write(reply.left(15));
@@ -260,7 +261,7 @@ private slots:
         tool.type("txtStationID", station);
         tool.click("Command2");
         QCOMPARE(tool.messages.texts(), QStringList{message});
-        QCOMPARE(tool.frm().ReplyMode, 0);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::None);
         QVERIFY(tool.nothingSent());
     }
 };

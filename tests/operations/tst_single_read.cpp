@@ -7,6 +7,7 @@
 
 using kt::Field;
 using kt::Lamp;
+using kt::ReplyDecoder;
 namespace msg = kt::messages;
 
 class TestSingleRead : public QObject {
@@ -78,7 +79,7 @@ private slots:
         QVERIFY(crcHolds(frame));
         QCOMPARE(tool.frm().ReplyLength, threshold);
         QCOMPARE(tool.comm().rThreshold(), threshold);
-        QCOMPARE(tool.frm().ReplyMode, 1);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::RegisterValues);
         QCOMPARE(tool.window().text(Field::Command),
                  QString::fromLatin1(frame.toHex(' ').toUpper() + ' '));
         QCOMPARE(tool.window().frontLamp(), Lamp::Yellow);
@@ -141,7 +142,7 @@ private slots:
         QVERIFY(!tool.messages.shown.first().warning);
         QCOMPARE(tool.window().text(Field::Counter), QStringLiteral("1"));
         QCOMPARE(tool.window().text(Field::State), QStringLiteral(" 01"));
-        QCOMPARE(tool.frm().ReplyMode, 0);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::None);
         QVERIFY(tool.nothingSent());
     }
 
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(tool.window().frontLamp(), Lamp::NotConnected);
         QVERIFY(!tool.frm().PollEnabled);
         QCOMPARE(tool.window().text(Field::Counter), QStringLiteral("2")); // counted already
-        QCOMPARE(tool.frm().ReplyMode, 0);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::None);
     }
 
     // The attempt count and the skip rule: a read is held back while the receive count is ahead.
