@@ -1,11 +1,10 @@
 // The serial communications control on real pseudo-terminals, the test playing the instrument.
+#include "process_usage.h"
 #include "pty_pair.h"
 #include "serial/comm_control.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-#include <sys/resource.h>
 
 using kt::CommControl;
 
@@ -13,13 +12,6 @@ namespace {
 
 CommControl::Resolver fixedDevice(const QString& path) {
     return [path](int) { return path; };
-}
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 const std::uint8_t kFrame[8] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD};
@@ -218,11 +210,12 @@ private slots:
         QVERIFY(!comm.portOpen());
         QVERIFY(!comm.setOutput(kFrame));
 
-        const double before = cpuSeconds();
+        const double before = processUsageNow().cpuSeconds();
         QTest::qWait(500);
         QCOMPARE(events.count(), 1);
         // A spinning loop would burn the whole half second.
-        QVERIFY2(cpuSeconds() - before < 0.2, "the event loop kept running after the hang-up");
+        QVERIFY2(processUsageNow().cpuSeconds() - before < 0.2,
+                 "the event loop kept running after the hang-up");
     }
 };
 
