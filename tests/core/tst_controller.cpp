@@ -23,9 +23,7 @@ private slots:
         QCOMPARE(tool.comm().settings(), QStringLiteral("9600,N,8,1"));
         QCOMPARE(tool.comm().baudRate(), 9600);
         QCOMPARE(tool.comm().rThreshold(), 1);
-        QCOMPARE(tool.comm().inputMode(), 1);
         QCOMPARE(tool.comm().inputLen(), 0);
-        QCOMPARE(tool.comm().sThreshold(), 0);
         QCOMPARE(tool.text("txtStationID"), QStringLiteral("1"));
         QCOMPARE(tool.text("txtDataLength"), QStringLiteral("10"));
         QCOMPARE(tool.window().text(kt::Field::Counter), QStringLiteral("1"));

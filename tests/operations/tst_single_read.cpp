@@ -221,7 +221,12 @@ private slots:
         tool.window().setText(Field::ErrCounter, received);
         tool.click("comDoOnce");
         QCOMPARE(tool.window().text(Field::Counter), attemptsAfter);
-        QCOMPARE(sends ? tool.nextFrame().size() == 8 : tool.nothingSent(), true);
+        if (sends) {
+            QCOMPARE(tool.nextFrame().size(), 8);
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(tool.sent(), QByteArray());
+        }
         QVERIFY(tool.messages.shown.isEmpty());
     }
 

@@ -35,26 +35,34 @@ private slots:
         QVERIFY(!comm.portOpen());
     }
 
-    void refusesBadSettingsAndMissingDevices_data() {
-        QTest::addColumn<QString>("settings");
+    void refusesMissingDevices_data() {
         QTest::addColumn<QString>("device");
-        QTest::newRow("missing device") << "9600,N,8,1"
-                                        << "/dev/kt4400r-no-such-port";
-        QTest::newRow("no device for the number") << "9600,N,8,1"
-                                                  << "";
-        QTest::newRow("settings text without framing") << "9600"
-                                                       << "";
-        QTest::newRow("zero rate") << "0,N,8,1"
-                                   << "";
+        QTest::newRow("missing device") << "/dev/kt4400r-no-such-port";
+        QTest::newRow("no device for the number") << "";
     }
-    void refusesBadSettingsAndMissingDevices() {
-        QFETCH(QString, settings);
+    void refusesMissingDevices() {
         QFETCH(QString, device);
         CommControl comm(fixedDevice(device));
-        if (comm.setSettings(settings)) {
-            QVERIFY(!comm.setPortOpen(true));
-        }
+        QVERIFY(!comm.setPortOpen(true));
         QVERIFY(!comm.portOpen());
+    }
+
+    // A refused settings text leaves the one before in force, on a port that does open.
+    void refusesBadSettings_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("without framing") << "9600";
+        QTest::newRow("zero rate") << "0,N,8,1";
+        QTest::newRow("unknown parity") << "4800,X,8,1";
+    }
+    void refusesBadSettings() {
+        QFETCH(QString, settings);
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setSettings(QStringLiteral("19200,N,8,1")));
+        QVERIFY(!comm.setSettings(settings));
+        QCOMPARE(comm.settings(), QStringLiteral("19200,N,8,1"));
+        QVERIFY(comm.setPortOpen(true));
+        QCOMPARE(comm.baudRate(), 19200);
     }
 
     void raisesOneReceiveEventOnceTheThresholdWaits() {
@@ -84,7 +92,9 @@ private slots:
             reply.append(char(i == 0 ? 0 : 0xF0 + i % 16));
             pty.write(reply.right(1));
             QTest::qWait(2);
-            QCOMPARE(events.count(), i < 24 ? 0 : events.count());
+            if (i < 24) {
+                QCOMPARE(events.count(), 0);
+            }
         }
         QTRY_COMPARE(events.count(), 1);
         QCOMPARE(comm.input(), reply); // zero bytes included, in arrival order
@@ -172,7 +182,7 @@ private slots:
         QVERIFY(comm.setInBufferCount(0));
         QVERIFY(comm.setOutBufferCount(0));
         QVERIFY(comm.setInputLen(0));
-        QVERIFY(comm.setInputMode(1));
+        QVERIFY(comm.setInputMode(CommControl::kInputModeBinary));
         QVERIFY(comm.setRThreshold(16));
         QVERIFY(comm.setSThreshold(0));
         QCOMPARE(comm.rThreshold(), 16);
