@@ -165,12 +165,20 @@ void FrmMain::sendStandardRequest(const FrameBody& body, int threshold) {
     }
 }
 
+// The number typed in `field`; nullopt, with `refusal` told to the operator, when it is none.
+std::optional<double> FrmMain::numberIn(Field field, const QString& refusal) {
+    const auto value = rules::numericValue(view_.text(field));
+    if (!value) {
+        tell(refusal);
+    }
+    return value;
+}
+
 // The station typed for a parameter write or a device information read, as a byte; nullopt,
 // with the operator told why, when it is not a number or does not fit a byte.
 std::optional<std::uint8_t> FrmMain::stationByte() {
-    const auto station = rules::numericValue(view_.text(Field::StationID));
+    const auto station = numberIn(Field::StationID, messages::kBadStation);
     if (!station) {
-        tell(messages::kBadStation);
         return std::nullopt;
     }
     const auto byte = rules::byteConversion(*station);

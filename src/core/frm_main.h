@@ -83,6 +83,7 @@ private:
     void receiveSetUp();
     RequestFrame completeRequest(const FrameBody& body);
     void sendStandardRequest(const FrameBody& body, int threshold);
+    std::optional<double> numberIn(Field field, const QString& refusal);
     std::optional<std::uint8_t> stationByte();
     void tell(const QString& text);
     QString settingsText() const;

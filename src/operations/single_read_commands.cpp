@@ -22,24 +22,21 @@ bool FrmMain::countAttempt() {
 void FrmMain::singleRead() {
     CmdText.clear();
 
-    const auto station = rules::numericValue(view_.text(Field::StationID));
+    // In this order: the count is tested before the start.
+    const auto station = numberIn(Field::StationID, messages::kBadStation);
     if (!station) {
-        tell(messages::kBadStation);
         return;
     }
-    const auto function = rules::numericValue(view_.text(Field::FunID));
+    const auto function = numberIn(Field::FunID, messages::kBadFunction);
     if (!function) {
-        tell(messages::kBadFunction);
         return;
     }
-    const auto count = rules::numericValue(view_.text(Field::DataLength));
+    const auto count = numberIn(Field::DataLength, messages::kBadDataLength);
     if (!count) {
-        tell(messages::kBadDataLength);
         return;
     }
-    const auto start = rules::numericValue(view_.text(Field::StartID));
+    const auto start = numberIn(Field::StartID, messages::kBadStart);
     if (!start) {
-        tell(messages::kBadStart);
         return;
     }
     if (rules::floorOf(*count) > protocol::kRegisterCount) {
