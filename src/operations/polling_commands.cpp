@@ -38,7 +38,11 @@ void FrmMain::timer2Tick() {
             view_.setText(Field::DataLength, QStringLiteral("1"));
         }
         if (rules::floorOfText(view_.text(Field::Counter)).value_or(0) > 65535) {
+            // The receive count restarts with the attempt count; were it left ahead, the skip
+            // rule would hold every read back until the attempts had caught up again.
             view_.setText(Field::Counter, QStringLiteral("0"));
+            view_.setText(Field::ErrCounter, QStringLiteral("0"));
+            RecvCount = 0;
         }
         if (PollEnabled) {
             singleRead();

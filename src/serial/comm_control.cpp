@@ -1,10 +1,8 @@
 #include "comm_control.h"
 
-#include <QRegularExpression>
+#include "serial/line_events.h"
 
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -111,6 +109,7 @@ bool CommControl::setPortOpen(bool open) {
     port_.clear(QSerialPort::AllDirections);
     received_.clear();
     wakeMinimum_ = 0;
+    lastCounts_ = countsReader_(port_.handle());
     armWakeUp();
     return true;
 }
@@ -188,6 +187,7 @@ QByteArray CommControl::input() {
     if (port_.isOpen()) {
         received_ += port_.readAll();
         takeBytesBelowWakeUp();
+        noticeLineEvents();
     }
     QByteArray taken;
     if (inputLen_ == 0 || inputLen_ >= received_.size()) {
@@ -202,6 +202,7 @@ QByteArray CommControl::input() {
 
 void CommControl::takeArrivedBytes() {
     received_ += port_.readAll();
+    noticeLineEvents();
     if (rThreshold_ > 0 && received_.size() >= rThreshold_) {
         raise(kEvReceive);
     }
@@ -212,14 +213,22 @@ void CommControl::takeArrivedBytes() {
 void CommControl::takeBytesBelowWakeUp() {
     // Fewer bytes than the minimum read count raise no read notification, so QSerialPort has
     // not seen them; a non-blocking read still returns them.
-    int waiting = 0;
-    if (::ioctl(port_.handle(), FIONREAD, &waiting) != 0 || waiting <= 0) {
+    line::readWaiting(port_.handle(), received_);
+}
+
+void CommControl::noticeLineEvents() {
+    if (!lastCounts_ || !port_.isOpen()) {
         return;
     }
-    const qsizetype before = received_.size();
-    received_.resize(before + waiting);
-    const ssize_t got = ::read(port_.handle(), received_.data() + before, waiting);
-    received_.resize(before + std::max<qsizetype>(got, 0));
+    const std::optional<line::EventCounts> now = countsReader_(port_.handle());
+    if (!now) {
+        return;
+    }
+    const std::vector<int> kinds = changedEventKinds(*lastCounts_, *now);
+    lastCounts_ = now;
+    for (const int kind : kinds) {
+        raise(kind);
+    }
 }
 
 void CommControl::armWakeUp() {
@@ -235,17 +244,8 @@ void CommControl::armWakeUp() {
         return;
     }
     const qsizetype missing = rThreshold_ > 0 ? rThreshold_ - received_.size() : 1;
-    const auto minimum = static_cast<cc_t>(std::clamp<qsizetype>(missing, 1, 255));
-    if (minimum == wakeMinimum_) {
-        return;
-    }
-    termios settings{};
-    if (::tcgetattr(port_.handle(), &settings) != 0) {
-        return;
-    }
-    settings.c_cc[VMIN] = minimum;
-    settings.c_cc[VTIME] = 0;
-    if (::tcsetattr(port_.handle(), TCSANOW, &settings) == 0) {
+    const auto minimum = static_cast<unsigned char>(std::clamp<qsizetype>(missing, 1, 255));
+    if (minimum != wakeMinimum_ && line::setWakeMinimum(port_.handle(), minimum)) {
         wakeMinimum_ = minimum;
     }
 }

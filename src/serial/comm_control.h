@@ -5,8 +5,12 @@
 #include <QSerialPort>
 #include <QString>
 
+#include "serial/comm_events.h"
+#include "serial/line_calls.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace kt {
@@ -19,14 +23,13 @@ class CommControl : public QObject {
 
 public:
     // Kinds of event, as CommEvent reports them.
-    static constexpr int kEvReceive = 2;
-    // The line went away (adapter unplugged, far side of a pseudo-terminal closed): the port
-    // has been closed and no further events follow until it is opened again.
-    static constexpr int kEvCarrierLost = 5;
+    using enum CommEventKind;
     // The input mode in which input() hands over bytes as they came, the only one used.
     static constexpr int kInputModeBinary = 1;
 
     using Resolver = std::function<QString(int commPort)>;
+    // Reads the driver's counts of line events (a seam: no pseudo-terminal keeps any).
+    using CountsReader = std::function<std::optional<line::EventCounts>(qintptr handle)>;
 
     explicit CommControl(Resolver resolver, QObject* parent = nullptr);
     ~CommControl() override;
@@ -55,6 +58,10 @@ public:
     QByteArray input();
     int commEvent() const { return commEvent_; }
 
+    // Whenever the line is read, its driver's counts of modem-line changes and receive errors
+    // are compared with the last look, and one event is raised for each kind that changed.
+    void setCountsReader(CountsReader reader) { countsReader_ = std::move(reader); }
+
     // The device path of the open port, or of the last one tried.
     QString deviceName() const { return device_; }
     qint32 baudRate() const { return port_.baudRate(); }
@@ -66,10 +73,12 @@ private:
     void takeArrivedBytes();
     void armWakeUp();
     void takeBytesBelowWakeUp();
+    void noticeLineEvents();
     void lineLost();
     void raise(int kind);
 
     Resolver resolver_;
+    CountsReader countsReader_ = line::eventCounts;
     QSerialPort port_;
     QByteArray received_;
     QString device_;
@@ -82,6 +91,8 @@ private:
     int commEvent_ = 0;
     // The terminal's minimum read count as last set; 0 when not known.
     unsigned char wakeMinimum_ = 0;
+    // The driver's counts at the last look; none while the driver keeps none.
+    std::optional<line::EventCounts> lastCounts_;
 };
 
 } // namespace kt

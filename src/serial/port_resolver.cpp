@@ -1,87 +1,53 @@
 #include "port_resolver.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
-
-#include <algorithm>
 
 namespace kt {
 
-bool naturalLess(const QString& a, const QString& b) {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            qsizetype iEnd = i;
-            qsizetype jEnd = j;
-            while (iEnd < a.size() && a[iEnd].isDigit()) {
-                ++iEnd;
-            }
-            while (jEnd < b.size() && b[jEnd].isDigit()) {
-                ++jEnd;
-            }
-            const unsigned long long numA = a.mid(i, iEnd - i).toULongLong();
-            const unsigned long long numB = b.mid(j, jEnd - j).toULongLong();
-            if (numA != numB) {
-                return numA < numB;
-            }
-            i = iEnd;
-            j = jEnd;
-            continue;
-        }
-        if (a[i] != b[j]) {
-            return a[i] < b[j];
-        }
-        ++i;
-        ++j;
-    }
-    return a.size() - i < b.size() - j;
-}
-
-namespace {
-
-QString environmentDevice(int commPort) {
-    const QByteArray variable = "KT4400R_COM" + QByteArray::number(commPort);
-    return qEnvironmentVariable(variable.constData());
-}
-
-QStringList systemPortLocations() {
-    QStringList locations;
+QList<SystemPort> listedSystemPorts() {
+    QList<SystemPort> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        locations << info.systemLocation();
+        ports.append({info.systemLocation(), info.description(), info.manufacturer(),
+                      info.serialNumber(), info.hasVendorIdentifier()});
     }
-    std::sort(locations.begin(), locations.end(), naturalLess);
-    return locations;
+    return ports;
 }
 
-QString deviceFor(int commPort, const QStringList& locations) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(locations);
-    return QStringLiteral("COM%1").arg(commPort);
-#else
-    const QString configured = environmentDevice(commPort);
-    if (!configured.isEmpty()) {
-        return configured;
+QMap<int, PortOverride> environmentOverrides() {
+    QMap<int, PortOverride> overrides;
+    for (int number = 1; number <= kComNumbers; ++number) {
+        const QByteArray variable = "KT4400R_COM" + QByteArray::number(number);
+        const QString device = qEnvironmentVariable(variable.constData());
+        if (!device.isEmpty()) {
+            overrides.insert(number, {device, qEnvironmentVariable(variable + "_NAME")});
+        }
     }
-    return commPort <= locations.size() ? locations[commPort - 1] : QString();
-#endif
+    return overrides;
 }
 
-} // namespace
+QList<ComAssignment> currentComAssignments() {
+    return assignComNumbers(environmentOverrides(), listedSystemPorts(), [](const QString& path) {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        return target.isEmpty() ? path : target;
+    });
+}
 
 QString resolvePortDevice(int commPort) {
-    if (commPort < 1) {
+    if (commPort < 1 || commPort > kComNumbers) {
         return {};
     }
-    return deviceFor(commPort, systemPortLocations());
+    return currentComAssignments().at(commPort - 1).device;
 }
 
-QStringList resolvePortDevices(int count) {
-    const QStringList locations = systemPortLocations();
-    QStringList devices;
-    for (int port = 1; port <= count; ++port) {
-        devices << deviceFor(port, locations);
+QStringList portTooltips(int count) {
+    const QList<ComAssignment> assignments = currentComAssignments();
+    QStringList tips;
+    for (int number = 1; number <= count; ++number) {
+        tips << (number <= assignments.size() ? assignments[number - 1].tooltip()
+                                              : ComAssignment{}.tooltip());
     }
-    return devices;
+    return tips;
 }
 
 } // namespace kt

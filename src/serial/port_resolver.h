@@ -1,20 +1,30 @@
 #pragma once
 
+#include "serial/port_assignment.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace kt {
 
-// The device that port number `commPort` (COM1 = 1) stands for right now: on Linux the path in
-// the environment variable KT4400R_COMn when it is set, otherwise the n-th serial port that the
-// system lists, in natural order of device path; on Windows COMn itself. Empty when there is none.
+// The system's side of the port numbers: KT4400R_COMn names the device of COMn and
+// KT4400R_COMn_NAME, when set, says what it is; the serial ports the system lists fill the other
+// numbers (see assignComNumbers).
+
+// The ports the system lists now.
+QList<SystemPort> listedSystemPorts();
+
+// The overrides that the environment sets now, by port number.
+QMap<int, PortOverride> environmentOverrides();
+
+// What COM1 to COM25 stand for now, from one look at the system's ports.
+QList<ComAssignment> currentComAssignments();
+
+// The device that port number `commPort` (COM1 = 1) stands for now; empty when there is none.
 QString resolvePortDevice(int commPort);
 
-// The devices that COM1 to COM`count` stand for right now (an empty text where there is none),
-// from one look at the system's ports.
-QStringList resolvePortDevices(int count);
-
-// Natural order of device paths: /dev/ttyS2 before /dev/ttyS10.
-bool naturalLess(const QString& a, const QString& b);
+// The tooltips of COM1 to COM`count`: each names its device and what it is.
+QStringList portTooltips(int count);
 
 } // namespace kt

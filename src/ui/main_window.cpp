@@ -1,12 +1,13 @@
 #include "main_window.h"
 
 #include "modbus/instrument_protocol.h"
-#include "serial/port_resolver.h"
 #include "ui/app_icon.h"
 #include "ui/lamp_pictures.h"
 #include "ui/line_widget.h"
+#include "ui/narrow_arrow_style.h"
 #include "ui/selection_list.h"
 
+#include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,6 +32,10 @@ const QColor kLightGrey(224, 224, 224);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
+// The layout was drawn for a 9-point dialog font whose Chinese characters are 12 px wide at 96
+// dots per inch and whose Latin letters, digits and blanks are exactly half of that.
+const QString kDialogFontFamily = QStringLiteral("WenQuanYi Zen Hei Mono");
+constexpr int kDialogFontPoints = 9;
 
 // Geometry is laid out in 1/1440 inch; 15 units are one pixel at 96 dots per inch.
 int px(int twips) {
@@ -103,6 +108,25 @@ void replacePlainText(QPlainTextEdit* box, const QString& text) {
     }
 }
 
+// Made after the lists, so that it outlives them, as the frames' style does.
+void narrowListArrows(QWidget* window) {
+    auto* style = new NarrowArrowStyle;
+    style->setParent(window);
+    for (SelectionList* list : window->findChildren<SelectionList*>()) {
+        list->setStyle(style);
+    }
+}
+
+// A label lower than the font's line (the row label "水  分") centres the line on itself, so that
+// its characters keep their lowest strokes.
+void centreLinesOfLowLabels(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty() && label->height() < label->fontMetrics().height()) {
+            label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        }
+    }
+}
+
 bool everyPixelOpaque(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -125,12 +149,17 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowIcon(appIcon());
     paintBackground(this, kLightGrey);
     resize(px(9225), px(7230));
+    // Set before the controls exist, so that every one of them starts from it (whatever the
+    // desktop's own default), and those that adjust it start from this one.
+    setFont(QFont(kDialogFontFamily, kDialogFontPoints));
 
     buildSerialFrame();
     buildModbusFrame();
     buildAddressFrame();
     buildDataFrame();
     drawFramesClassic();
+    narrowListArrows(this);
+    centreLinesOfLowLabels(this);
     setTabOrderByNumbers();
     // A text box fills the corners around its field with its frame's colour itself, so that a
     // new text (or the blinking caret) does not repaint the frame, caption and all, behind it.
@@ -310,7 +339,6 @@ void MainWindow::buildSerialFrame() {
     }
     combo1_ = makeList(QStringLiteral("Combo1"), ports, 240, 25);
     combo1_->setCurrentIndex(-1);
-    combo1_->setTooltipSource(resolvePortDevices);
 
     makeLabel(frame, QStringLiteral("Label5(2)"), QStringLiteral("波特率"), 360, 600, 612, 252);
     combo2_ = makeList(QStringLiteral("Combo2"), {}, 600, 23);

@@ -11,6 +11,7 @@ namespace kt {
 Program::Program(MessageSink* messages)
     : boxes_(&window_), comm_(resolvePortDevice),
       controller_(window_, comm_, messages != nullptr ? *messages : boxes_) {
+    window_.portList()->setTooltipSource(portTooltips);
     connectControls();
 }
 

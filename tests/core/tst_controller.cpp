@@ -76,6 +76,28 @@ private slots:
         QVERIFY(!tool.comm().portOpen());
     }
 
+    // A framing error and a change of CTS that the driver counted while a reply came: each adds
+    // one to the receive count and nothing else; the reply is decoded as ever.
+    void lineErrorsAndModemChangesOnlyCount() {
+        ToolOnPty tool;
+        std::optional<kt::line::EventCounts> counts = kt::line::EventCounts{};
+        tool.comm().setCountsReader([&counts](qintptr) { return counts; });
+        tool.click("Command1");
+        tool.click("cmdCom"); // reopened, so the counts are read from now on
+        tool.type("txtDataLength", QStringLiteral("1"));
+        tool.click("comDoOnce");
+        QCOMPARE(tool.nextFrame().size(), 8);
+        counts->framing = 1;
+        counts->cts = 4;
+        tool.instrument->write(QByteArray::fromHex("01030200640000"));
+        QTRY_COMPARE(tool.frm().RecvCount, 4);
+        QCOMPARE(tool.window().text(kt::Field::ErrCounter), QStringLiteral("4"));
+        QCOMPARE(tool.window().valueText(0), QStringLiteral("1.00"));
+        QCOMPARE(tool.window().text(kt::Field::State), QStringLiteral(" 01 03 02 00 64 00 00"));
+        QCOMPARE(tool.window().frontLamp(), Lamp::Connected);
+        QVERIFY(tool.messages.shown.isEmpty());
+    }
+
     void theReceiveCountStopsAtItsLargestValue() {
         ToolOnPty tool;
         tool.frm().RecvCount = std::numeric_limits<std::int32_t>::max() - 1;

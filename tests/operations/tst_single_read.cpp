@@ -302,18 +302,45 @@ private slots:
         tool.click("cmdStopOnce");
 
         tool.type("txtDataLength", QString());
-        tool.window().setText(Field::Counter, QStringLiteral("65536"));
         tool.sent();
         tool.frm().timer2Tick();
         QCOMPARE(tool.text("txtDataLength"), QStringLiteral("1"));
-        QCOMPARE(tool.window().text(Field::Counter), QStringLiteral("1"));
-        // The receive count was not reset, so this read is held back.
-        QVERIFY(tool.nothingSent());
-
-        tool.window().setText(Field::Counter, QStringLiteral("2"));
-        tool.frm().timer2Tick();
         QCOMPARE(tool.nextFrame().left(6), QByteArray::fromHex("010300000001"));
         QCOMPARE(tool.frm().ReplyLength, 7);
+    }
+
+    // After 65535 attempts the tick restarts both counts together, so polling goes on.
+    void theCountsRestartTogetherAndPollingGoesOn() {
+        ToolOnPty tool;
+        tool.window().setText(Field::Counter, QStringLiteral("65536"));
+        tool.window().setText(Field::ErrCounter, QStringLiteral("65536"));
+        tool.frm().RecvCount = 65536;
+        for (const char* value : {"1", "2"}) {
+            tool.frm().timer2Tick();
+            QCOMPARE(tool.window().text(Field::Counter), QString::fromLatin1(value));
+            QCOMPARE(tool.nextFrame().left(6), QByteArray::fromHex("01030000000A"));
+            tool.instrument->write(QByteArray::fromHex("01031400010002000300040005000600070008"
+                                                       "0009000A0000"));
+            QTRY_COMPARE(tool.window().text(Field::ErrCounter), QString::fromLatin1(value));
+            QCOMPARE(tool.window().valueText(0), QStringLiteral("0.01"));
+            tool.window().setValueText(0, QString());
+        }
+        QCOMPARE(tool.frm().RecvCount, 2);
+    }
+
+    // A flood right after the restart still holds the next read back.
+    void aFloodAfterTheRestartStillHoldsTheReadBack() {
+        ToolOnPty tool;
+        tool.window().setText(Field::Counter, QStringLiteral("65536"));
+        tool.frm().timer2Tick();
+        QCOMPARE(tool.nextFrame().size(), 8);
+        for (int burst = 0; burst < 3; ++burst) {
+            tool.instrument->write(QByteArray(25, '\0'));
+            QTRY_COMPARE(tool.frm().RecvCount, burst + 1);
+        }
+        tool.frm().timer2Tick();
+        QCOMPARE(tool.window().text(Field::Counter), QStringLiteral("2"));
+        QVERIFY(tool.nothingSent());
     }
 
     void clickingNeverResetsTheAttemptCount() {

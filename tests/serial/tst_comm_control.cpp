@@ -2,17 +2,35 @@
 #include "process_usage.h"
 #include "pty_pair.h"
 #include "serial/comm_control.h"
+#include "serial/line_events.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using kt::CommControl;
+
+Q_DECLARE_METATYPE(kt::line::EventCounts)
 
 namespace {
 
 CommControl::Resolver fixedDevice(const QString& path) {
     return [path](int) { return path; };
 }
+
+// The driver's counts as the test sets them, and how often the control asked for them.
+struct FakeCounts {
+    std::optional<kt::line::EventCounts> counts = kt::line::EventCounts{};
+    int reads = 0;
+
+    CommControl::CountsReader reader() {
+        return [this](qintptr) {
+            ++reads;
+            return counts;
+        };
+    }
+};
 
 const std::uint8_t kFrame[8] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD};
 
@@ -206,6 +224,89 @@ private slots:
         QVERIFY(!second.portOpen());
         holder.setPortOpen(false);
         QVERIFY(second.setPortOpen(true));
+    }
+
+    // Line errors and modem-line changes, as a driver counts them, become one event per kind.
+    void changedCountsGiveOneKindEach_data() {
+        QTest::addColumn<kt::line::EventCounts>("after");
+        QTest::addColumn<QList<int>>("kinds");
+        using kt::line::EventCounts;
+        QTest::newRow("nothing changed") << EventCounts{} << QList<int>{};
+        QTest::newRow("three framing errors: one event")
+            << EventCounts{.framing = 3} << QList<int>{kt::kEventFrame};
+        QTest::newRow("every kind")
+            << EventCounts{1, 1, 1, 1, 1, 1, 1, 1, 1}
+            << QList<int>{kt::kEvCts,        kt::kEvDsr,       kt::kEvCarrierLost,
+                          kt::kEvRing,       kt::kEventBreak,  kt::kEventFrame,
+                          kt::kEventOverrun, kt::kEventRxOver, kt::kEventRxParity};
+        QTest::newRow("break and parity") << EventCounts{.breaks = 1, .parity = 2}
+                                          << QList<int>{kt::kEventBreak, kt::kEventRxParity};
+    }
+    void changedCountsGiveOneKindEach() {
+        QFETCH(kt::line::EventCounts, after);
+        QFETCH(QList<int>, kinds);
+        const std::vector<int> changed = kt::changedEventKinds({}, after);
+        QCOMPARE(QList<int>(changed.begin(), changed.end()), kinds);
+    }
+
+    void lineEventsAreRaisedWhenTheLineIsRead() {
+        PtyPair pty;
+        FakeCounts driver;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        comm.setCountsReader(driver.reader());
+        QVERIFY(comm.setPortOpen(true));
+        QList<int> kinds;
+        connect(&comm, &CommControl::OnComm, this, [&] { kinds.append(comm.commEvent()); });
+        QVERIFY(comm.setRThreshold(5));
+
+        // Counts that change while nothing arrives are not looked at: no timer, no event.
+        driver.counts->framing = 2;
+        driver.counts->cts = 1;
+        QTest::qWait(50);
+        QCOMPARE(kinds, QList<int>{});
+        QCOMPARE(driver.reads, 1);
+
+        pty.write(QByteArray(5, 'x'));
+        QTRY_COMPARE(kinds, (QList<int>{kt::kEvCts, kt::kEventFrame, kt::kEvReceive}));
+        QCOMPARE(comm.input(), QByteArray(5, 'x'));
+        QCOMPARE(kinds.size(), 3); // the same counts again raise nothing
+
+        driver.counts->parity = 1;
+        QCOMPARE(comm.input(), QByteArray()); // reading the input looks too
+        QCOMPARE(kinds.last(), kt::kEventRxParity);
+        QCOMPARE(kinds.size(), 4);
+    }
+
+    void aDriverWithoutCountsIsNotAskedAgain() {
+        PtyPair pty;
+        FakeCounts driver;
+        driver.counts.reset();
+        CommControl comm(fixedDevice(pty.slavePath()));
+        comm.setCountsReader(driver.reader());
+        QVERIFY(comm.setPortOpen(true));
+        QSignalSpy events(&comm, &CommControl::OnComm);
+        QVERIFY(comm.setRThreshold(3));
+        pty.write(QByteArray(3, 'x'));
+        QTRY_COMPARE(events.count(), 1);
+        QCOMPARE(comm.commEvent(), CommControl::kEvReceive);
+        comm.input();
+        QCOMPARE(driver.reads, 1);
+    }
+
+    // A pseudo-terminal keeps no counts: only data raises events.
+    void aPseudoTerminalRaisesNoLineEvents() {
+        PtyPair pty;
+        QVERIFY(!kt::line::eventCounts(pty.masterFd()));
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setPortOpen(true));
+        QList<int> kinds;
+        connect(&comm, &CommControl::OnComm, this, [&] { kinds.append(comm.commEvent()); });
+        QVERIFY(comm.setRThreshold(1));
+        pty.write(QByteArray(4, 'x'));
+        QTRY_VERIFY(!kinds.isEmpty());
+        QTest::qWait(20);
+        QVERIFY(std::all_of(kinds.cbegin(), kinds.cend(),
+                            [](int kind) { return kind == kt::kEvReceive; }));
     }
 
     void aHangUpClosesThePortWithOneEventAndNoSpin() {

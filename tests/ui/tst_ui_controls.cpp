@@ -1,7 +1,6 @@
 #include "ui/main_window.h"
 #include "ui/selection_list.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -269,7 +268,7 @@ void ControlsTest::labelLook() {
         QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
     } else if (centred) {
         // The counters show digits only: the window's font, laid out without shaping.
-        QFont expected = QApplication::font();
+        QFont expected = window_.font();
         expected.setStyleStrategy(QFont::PreferNoShaping);
         QCOMPARE(label->font(), expected);
     } else {
