@@ -257,7 +257,7 @@ int runIdle(QApplication& app, const Options& options) {
     QTimer::singleShot(static_cast<int>(options.seconds * 1000), Qt::PreciseTimer, &app,
                        &QCoreApplication::quit);
     QApplication::exec();
-    const kt::bench::ProcessUsage cpu = kt::bench::processUsageNow();
+    const ProcessUsage cpu = processUsageNow();
     std::printf("vmrss_kb=%ld\n", vmRssKb());
     std::printf("maxrss_kb=%ld\n", cpu.maxRssKb);
     std::printf("cpu_s=%.6f\n", cpu.user + cpu.system);
@@ -316,13 +316,13 @@ int runPoll(QApplication& app, const Options& options) {
     PaintTally tally;
     app.installEventFilter(&tally);
 
-    kt::bench::ProcessUsage before;
+    ProcessUsage before;
     std::int64_t startNs = 0;
     std::int64_t stopNs = 0;
     int replies = 0;
     QTimer::singleShot(200, Qt::PreciseTimer, &app, [&] {
         program.window().setText(kt::Field::TimerSet, QString::number(options.interval));
-        before = kt::bench::processUsageNow();
+        before = processUsageNow();
         startNs = monotonicNs();
         tally.counting = true;
         clickLikeTheOperator(program, "cmdOneM");
@@ -341,7 +341,7 @@ int runPoll(QApplication& app, const Options& options) {
         });
     });
     QApplication::exec();
-    const kt::bench::ProcessUsage after = kt::bench::processUsageNow();
+    const ProcessUsage after = processUsageNow();
     replies = frm.RecvCount - static_cast<int>(options.presetCount > 0 ? options.presetCount : 1);
 
     const double cpu = (after.user - before.user) + (after.system - before.system);

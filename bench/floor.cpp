@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
         comm.setOutput(kReadTen);
     });
 
-    kt::bench::ProcessUsage before;
+    ProcessUsage before;
     QTimer::singleShot(200, Qt::PreciseTimer, &app, [&] {
-        before = kt::bench::processUsageNow();
+        before = processUsageNow();
         tick.start(interval);
         QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &app, [&] {
             tick.stop();
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         });
     });
     QApplication::exec();
-    const kt::bench::ProcessUsage after = kt::bench::processUsageNow();
+    const ProcessUsage after = processUsageNow();
     std::printf("replies=%d\n", replies);
     std::printf("cpu_per_reply_us=%.3f\n",
                 replies > 0 ? (after.cpuSeconds() - before.cpuSeconds()) / replies * 1e6 : 0.0);

@@ -299,6 +299,22 @@ void reportPaints(benchmark::State& state, ProgramOnPty& fixture, long paintsBef
                            benchmark::Counter::kAvgIterations);
 }
 
+// The program, answering with `replies`; null, with the benchmark failed, when it did not start.
+ProgramOnPty* programAnswering(benchmark::State& state, ProgramOnPty::Replies replies) {
+    ProgramOnPty& fixture = ProgramOnPty::instance();
+    if (!fixture.ready()) {
+        state.SkipWithError(fixture.error().c_str());
+        return nullptr;
+    }
+    fixture.use(replies);
+    return &fixture;
+}
+
+// The program's benchmarks time each reply themselves, over a fixed number of replies.
+void timedByHand(benchmark::internal::Benchmark* run) {
+    run->UseManualTime()->Iterations(kProgramIterations)->Unit(benchmark::kMicrosecond);
+}
+
 bool checkDecoded(benchmark::State& state, ProgramOnPty& fixture) {
     const QString expected =
         fixture.lastReply()[21] == 0x25 ? QStringLiteral("9600") : QStringLiteral("4800");
@@ -312,12 +328,11 @@ bool checkDecoded(benchmark::State& state, ProgramOnPty& fixture) {
 // Reply written to the line, then the event loop until the handler has run and the changed
 // boxes have been repainted: the whole path of one reply through the program.
 void BM_ReceiveHandler_OverPty_WithRepaint(benchmark::State& state, ProgramOnPty::Replies replies) {
-    ProgramOnPty& fixture = ProgramOnPty::instance();
-    if (!fixture.ready()) {
-        state.SkipWithError(fixture.error().c_str());
+    ProgramOnPty* program = programAnswering(state, replies);
+    if (program == nullptr) {
         return;
     }
-    fixture.use(replies);
+    ProgramOnPty& fixture = *program;
     const long paintsBefore = fixture.paints().paints;
     double handled = 0;
     for (auto _ : state) {
@@ -346,25 +361,20 @@ void BM_ReceiveHandler_OverPty_WithRepaint(benchmark::State& state, ProgramOnPty
 }
 BENCHMARK_CAPTURE(BM_ReceiveHandler_OverPty_WithRepaint, ten_boxes_change,
                   ProgramOnPty::Replies::Varying)
-    ->UseManualTime()
-    ->Iterations(kProgramIterations)
-    ->Unit(benchmark::kMicrosecond);
+    ->Apply(timedByHand);
 BENCHMARK_CAPTURE(BM_ReceiveHandler_OverPty_WithRepaint, one_box_changes,
                   ProgramOnPty::Replies::Drifting)
-    ->UseManualTime()
-    ->Iterations(kProgramIterations)
-    ->Unit(benchmark::kMicrosecond);
+    ->Apply(timedByHand);
 
 // The reply already waits on the program's side of the line; timed: the event loop until the
 // receive handler has run (read of the bytes, hex text, ten boxes, counters, lamp). The repaint
 // that follows is left out of the time (see the next benchmark).
 void BM_ReceiveHandler_PreBuffered(benchmark::State& state, ProgramOnPty::Replies replies) {
-    ProgramOnPty& fixture = ProgramOnPty::instance();
-    if (!fixture.ready()) {
-        state.SkipWithError(fixture.error().c_str());
+    ProgramOnPty* program = programAnswering(state, replies);
+    if (program == nullptr) {
         return;
     }
-    fixture.use(replies);
+    ProgramOnPty& fixture = *program;
     for (auto _ : state) {
         const auto& reply = fixture.nextReply();
         const int before = fixture.received();
@@ -389,22 +399,17 @@ void BM_ReceiveHandler_PreBuffered(benchmark::State& state, ProgramOnPty::Replie
     checkDecoded(state, fixture);
 }
 BENCHMARK_CAPTURE(BM_ReceiveHandler_PreBuffered, ten_boxes_change, ProgramOnPty::Replies::Varying)
-    ->UseManualTime()
-    ->Iterations(kProgramIterations)
-    ->Unit(benchmark::kMicrosecond);
+    ->Apply(timedByHand);
 BENCHMARK_CAPTURE(BM_ReceiveHandler_PreBuffered, one_box_changes, ProgramOnPty::Replies::Drifting)
-    ->UseManualTime()
-    ->Iterations(kProgramIterations)
-    ->Unit(benchmark::kMicrosecond);
+    ->Apply(timedByHand);
 
 // Timed: only the repaint of the window after the handler has run for a changed reply.
 void BM_ReceiveHandler_RepaintOnly(benchmark::State& state, ProgramOnPty::Replies replies) {
-    ProgramOnPty& fixture = ProgramOnPty::instance();
-    if (!fixture.ready()) {
-        state.SkipWithError(fixture.error().c_str());
+    ProgramOnPty* program = programAnswering(state, replies);
+    if (program == nullptr) {
         return;
     }
-    fixture.use(replies);
+    ProgramOnPty& fixture = *program;
     const long paintsBefore = fixture.paints().paints;
     for (auto _ : state) {
         const auto& reply = fixture.nextReply();
@@ -426,9 +431,7 @@ void BM_ReceiveHandler_RepaintOnly(benchmark::State& state, ProgramOnPty::Replie
     checkDecoded(state, fixture);
 }
 BENCHMARK_CAPTURE(BM_ReceiveHandler_RepaintOnly, ten_boxes_change, ProgramOnPty::Replies::Varying)
-    ->UseManualTime()
-    ->Iterations(kProgramIterations)
-    ->Unit(benchmark::kMicrosecond);
+    ->Apply(timedByHand);
 
 } // namespace
 

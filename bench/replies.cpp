@@ -8,7 +8,9 @@ namespace kt::bench {
 
 namespace {
 
-RegisterReply replyWith(const std::array<std::uint16_t, 10>& registers) {
+using Registers = std::array<std::uint16_t, protocol::kRegisterCount>;
+
+RegisterReply replyWith(const Registers& registers) {
     RegisterReply reply{0x01, 0x03, 0x14};
     for (std::size_t i = 0; i < registers.size(); ++i) {
         reply[3 + 2 * i] = static_cast<std::uint8_t>(registers[i] >> 8);
@@ -29,7 +31,7 @@ std::vector<RegisterReply> varyingReplies(std::size_t count) {
     replies.reserve(even);
     for (std::size_t v = 0; v < even; ++v) {
         const auto step = static_cast<std::uint16_t>(v);
-        const std::array<std::uint16_t, 10> registers{
+        const Registers registers{
             static_cast<std::uint16_t>(2000 + step), // temperature, 20.00 upwards
             static_cast<std::uint16_t>(5000 + step), // humidity
             static_cast<std::uint16_t>(300 + step),  // illuminance

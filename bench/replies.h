@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modbus/instrument_protocol.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +10,8 @@
 namespace kt::bench {
 
 // A reply to the read of ten registers from address 1: 01 03 14, twenty data bytes, the CRC.
-using RegisterReply = std::array<std::uint8_t, 25>;
+using RegisterReply =
+    std::array<std::uint8_t, protocol::registerReplyLength(protocol::kRegisterCount)>;
 
 // `count` replies with good CRCs in which every register differs from the one before, so that
 // each of the ten boxes changes its text from one reply to the next (the last one differs from

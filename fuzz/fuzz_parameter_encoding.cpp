@@ -3,6 +3,7 @@
 #include "fuzz_check.h"
 
 #include "core/number_rules.h"
+#include "modbus/instrument_protocol.h"
 #include "operations/parameter_encoding.h"
 
 #include <QString>
@@ -50,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const int index = data[0] % kt::kParameterCount;
-    const bool asText = (data[0] / kt::kParameterCount) % 2 == 1;
+    const int index = data[0] % kt::protocol::kParameterCount;
+    const bool asText = (data[0] / kt::protocol::kParameterCount) % 2 == 1;
     const auto* rest = reinterpret_cast<const char*>(data + 1);
     std::optional<double> typed;
     if (asText) {

@@ -4,10 +4,11 @@
 // into; every byte written must reach the program, through an event or left in its buffer.
 #include "fuzz_check.h"
 #include "pty_pair.h"
+#include "recording_sink.h"
 #include "reply_expectations.h"
 
 #include "modbus/crc16.h"
-#include "operations/register_table.h"
+#include "modbus/instrument_protocol.h"
 #include "ui/program.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 
 namespace {
 
+using kt::ReplyDecoder;
+namespace protocol = kt::protocol;
 using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::size_t kLongestReply = 256; // well inside the pseudo-terminal's buffer
@@ -28,38 +31,35 @@ constexpr int kRequestLength = 8;
 
 struct Command {
     void (kt::FrmMain::*click)();
-    int replyMode;
+    ReplyDecoder replyMode;
     std::uint8_t function;
 };
 
 constexpr std::array<Command, 4> kCommands = {{
-    {&kt::FrmMain::comDoOnceClick, 1, 0x03},
-    {&kt::FrmMain::cmdChangeIDClick, 5, 0x06},
-    {&kt::FrmMain::cmdReadAddClick, 6, 0x03},
-    {&kt::FrmMain::command2Click, 7, 0x26},
+    {&kt::FrmMain::comDoOnceClick, ReplyDecoder::RegisterValues, protocol::kReadHoldingRegisters},
+    {&kt::FrmMain::cmdChangeIDClick, ReplyDecoder::NewAddress, protocol::kWriteSingleRegister},
+    {&kt::FrmMain::cmdReadAddClick, ReplyDecoder::ReplierAddress, protocol::kReadHoldingRegisters},
+    {&kt::FrmMain::command2Click, ReplyDecoder::DeviceInfo, protocol::kReadDeviceInfo},
 }};
 
 // The bytes that make the program raise a receive event for the reply it waits for.
-int replyThreshold(int replyMode, int registers) {
+int replyThreshold(ReplyDecoder replyMode, int registers) {
     switch (replyMode) {
-    case 1:
-        return 2 * registers + 5;
-    case 7:
-        return 16;
-    default:
-        return 6;
+    case ReplyDecoder::RegisterValues:
+        return protocol::registerReplyLength(registers);
+    case ReplyDecoder::DeviceInfo:
+        return protocol::kDeviceInfoReplyLength;
+    case ReplyDecoder::NewAddress:
+    case ReplyDecoder::ReplierAddress:
+    case ReplyDecoder::None:
+        break;
     }
+    return protocol::kShortReplyThreshold;
 }
-
-class RecordingSink : public kt::MessageSink {
-public:
-    void showMessage(const kt::Message& message) override { shown.append(message.text); }
-    QStringList shown;
-};
 
 // The fields that a receive event may change, as they were before it.
 struct Shown {
-    std::array<QString, kt::kValueBoxes> values;
+    std::array<QString, protocol::kRegisterCount> values;
     QString setId0;
     QString stationId;
     QString type;
@@ -93,7 +93,7 @@ private:
     kt::Program program_;
 
     // The exchange under way.
-    int replyMode_ = 0;
+    ReplyDecoder replyMode_ = ReplyDecoder::None;
     int threshold_ = 0;
     Bytes reply_;
     std::size_t handled_ = 0; // reply bytes that receive events have taken so far
@@ -118,7 +118,7 @@ void Bench::prepareFields(int registers) {
 
 Shown Bench::snapshot() {
     Shown now;
-    for (int row = 0; row < kt::kValueBoxes; ++row) {
+    for (int row = 0; row < protocol::kRegisterCount; ++row) {
         now.values[static_cast<std::size_t>(row)] = window().valueText(row);
     }
     now.setId0 = window().text(kt::Field::SetID0);
@@ -198,20 +198,22 @@ void Bench::afterEvent() {
 void Bench::checkDispatch(Bytes chunk) {
     Shown expected = shown_;
     switch (replyMode_) {
-    case 1:
+    case ReplyDecoder::RegisterValues:
         for (std::size_t k = 0; k < fuzz::expectedRegisterCount(chunk); ++k) {
             const fuzz::RowValue value =
                 fuzz::expectedRowValue(static_cast<int>(k), fuzz::registerAt(chunk, k));
             expected.values[k] = fuzz::decimalForm(value);
         }
         break;
-    case 5:
-    case 6:
-        expected.setId0 = QString::number(chunk[replyMode_ == 5 ? 3 : 0]);
+    case ReplyDecoder::NewAddress:
+    case ReplyDecoder::ReplierAddress:
+        expected.setId0 = QString::number(chunk[replyMode_ == ReplyDecoder::NewAddress ? 3 : 0]);
         expected.stationId = expected.setId0;
         break;
-    case 7:
+    case ReplyDecoder::DeviceInfo:
         expected.type = fuzz::expectedDeviceInfo(chunk);
+        break;
+    case ReplyDecoder::None:
         break;
     }
     FUZZ_CHECK(snapshot() == expected);
@@ -241,7 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Command& command = kCommands[data[0] % kCommands.size()];
-    const int registers = (data[0] / kCommands.size()) % (kt::kValueBoxes + 1);
+    const int registers = (data[0] / kCommands.size()) % (protocol::kRegisterCount + 1);
     bench->exchange(command, registers, Bytes(data + 1, size - 1));
     return 0;
 }

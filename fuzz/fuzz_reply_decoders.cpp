@@ -5,6 +5,7 @@
 #include "core/number_rules.h"
 #include "modbus/crc16.h"
 #include "modbus/hex_text.h"
+#include "modbus/instrument_protocol.h"
 #include "modbus/request_frame.h"
 #include "operations/register_table.h"
 #include "operations/reply_decoders.h"
@@ -41,7 +42,7 @@ void checkRegisterReply(Bytes reply) {
     // Every row's rule on the first two bytes, whatever the reply announced.
     if (reply.size() >= 2) {
         const auto raw = static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
-        for (int row = 0; row < kt::kValueBoxes; ++row) {
+        for (int row = 0; row < kt::protocol::kRegisterCount; ++row) {
             checkRowText(kt::registerText(row, raw), row, raw);
         }
     }
@@ -57,9 +58,10 @@ void checkAddress(Bytes reply, std::size_t index) {
 
 void checkDeviceInfo(Bytes reply) {
     const auto text = kt::deviceInfoText(reply);
-    FUZZ_CHECK(text.has_value() == (reply.size() >= 14));
+    FUZZ_CHECK(text.has_value() == (reply.size() >= kt::protocol::kDeviceInfoFirstByte +
+                                                        kt::protocol::kDeviceInfoLength));
     if (text) {
-        FUZZ_CHECK(text->size() == 11);
+        FUZZ_CHECK(text->size() == kt::protocol::kDeviceInfoLength);
         FUZZ_CHECK(*text == fuzz::expectedDeviceInfo(reply));
     }
 }

@@ -1,5 +1,7 @@
 #include "reply_expectations.h"
 
+#include "modbus/instrument_protocol.h"
+
 #include <algorithm>
 
 namespace fuzz {
@@ -8,7 +10,8 @@ std::size_t expectedRegisterCount(std::span<const std::uint8_t> reply) {
     if (reply.size() < 3) {
         return 0;
     }
-    return std::min<std::size_t>({10, (reply.size() - 3) / 2, reply[2] / 2U});
+    return std::min<std::size_t>(
+        {kt::protocol::kRegisterCount, (reply.size() - 3) / 2, reply[2] / 2U});
 }
 
 std::uint16_t registerAt(std::span<const std::uint8_t> reply, std::size_t k) {
@@ -56,7 +59,8 @@ QString expectedReceiveText(std::span<const std::uint8_t> bytes) {
 
 QString expectedDeviceInfo(std::span<const std::uint8_t> reply) {
     QString text;
-    for (std::uint8_t byte : reply.subspan(3, 11)) {
+    for (std::uint8_t byte :
+         reply.subspan(kt::protocol::kDeviceInfoFirstByte, kt::protocol::kDeviceInfoLength)) {
         text += (byte >= 0x20 && byte < 0x7F) ? QChar(byte) : QChar(u'?');
     }
     return text;

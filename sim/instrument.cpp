@@ -1,6 +1,7 @@
 #include "instrument.h"
 
 #include "modbus/crc16.h"
+#include "modbus/instrument_protocol.h"
 
 #include <algorithm>
 
@@ -8,31 +9,18 @@ namespace kt::sim {
 
 namespace {
 
-constexpr std::uint8_t kReadHolding = 0x03;
-constexpr std::uint8_t kReadInput = 0x04;
-constexpr std::uint8_t kWriteSingle = 0x06;
-constexpr std::uint8_t kDeviceInfo = 0x26;
+using namespace protocol;
 
 constexpr std::uint8_t kIllegalFunction = 1;
 constexpr std::uint8_t kIllegalAddress = 2;
 constexpr std::uint8_t kIllegalValue = 3;
 
-// Any instrument answers a read at this address with its own address, so the tool can find it.
-constexpr std::uint8_t kAddressQuery = 250;
-constexpr std::uint8_t kHighestAddress = 250;
-
 constexpr std::size_t kTemperature = 0;
 constexpr std::size_t kHumidity = 1;
 constexpr std::size_t kIlluminance = 2;
 constexpr std::size_t kMoisture = 3;
-constexpr std::size_t kFirstParameter = 4;
 constexpr std::size_t kScalingFactor = 8;
 constexpr std::size_t kBaudRate = 9;
-
-// Parameters are written at their own register numbers, not at 4..8 where they are read.
-constexpr std::uint16_t kFirstParameterWrite = 0x0A00;
-constexpr std::uint16_t kParameterCount = 5;
-constexpr std::uint16_t kAddressWrite = 0x0B00;
 
 std::uint16_t word(const RequestFrame& frame, std::size_t at) {
     return static_cast<std::uint16_t>(frame[at] << 8 | frame[at + 1]);
@@ -61,7 +49,7 @@ Instrument::Instrument(std::uint8_t address, std::string_view info) : address_(a
     registers_[kScalingFactor] = 10000; // 1.0000
     registers_[kBaudRate] = 9600;
     info_.fill(' ');
-    std::copy_n(info.begin(), std::min(info.size(), kInfoLength), info_.begin());
+    std::copy_n(info.begin(), std::min(info.size(), kDeviceInfoLength), info_.begin());
 }
 
 std::vector<std::uint8_t> Instrument::answer(const RequestFrame& request,
@@ -72,20 +60,20 @@ std::vector<std::uint8_t> Instrument::answer(const RequestFrame& request,
     registers_[kMoisture] = static_cast<std::uint16_t>(readings.moistureCenti);
 
     const std::uint8_t function = request[1];
-    const bool isRead = function == kReadHolding || function == kReadInput;
-    if (request[0] == kAddressQuery && isRead) {
+    const bool isRead = function == kReadHoldingRegisters || function == kReadInputRegisters;
+    if (request[0] == kAddressQueryStation && isRead) {
         return addressReply(function);
     }
     if (request[0] != address_) {
         return {};
     }
     switch (function) {
-    case kReadHolding:
-    case kReadInput:
+    case kReadHoldingRegisters:
+    case kReadInputRegisters:
         return readRegisters(request);
-    case kWriteSingle:
+    case kWriteSingleRegister:
         return writeRegister(request);
-    case kDeviceInfo:
+    case kReadDeviceInfo:
         return deviceInfo();
     default:
         return exception(function, kIllegalFunction);
@@ -114,11 +102,11 @@ std::vector<std::uint8_t> Instrument::addressReply(std::uint8_t function) const 
 std::vector<std::uint8_t> Instrument::writeRegister(const RequestFrame& request) {
     const std::uint16_t target = word(request, 2);
     const std::uint16_t value = word(request, 4);
-    if (target >= kFirstParameterWrite && target < kFirstParameterWrite + kParameterCount) {
-        registers_[kFirstParameter + (target - kFirstParameterWrite)] = value;
+    if (target >= kFirstParameterRegister && target < kFirstParameterRegister + kParameterCount) {
+        registers_[kFirstParameterRow + (target - kFirstParameterRegister)] = value;
         return {request.begin(), request.end()};
     }
-    if (target != kAddressWrite) {
+    if (target != kAddressRegister) {
         return exception(request[1], kIllegalAddress);
     }
     if (value < 1 || value > kHighestAddress) {
@@ -126,11 +114,12 @@ std::vector<std::uint8_t> Instrument::writeRegister(const RequestFrame& request)
     }
     const std::uint8_t former = address_;
     address_ = static_cast<std::uint8_t>(value);
-    return withCrc({former, kWriteSingle, 0x0B, address_});
+    return withCrc({former, kWriteSingleRegister, kAddressRegister >> 8, address_});
 }
 
 std::vector<std::uint8_t> Instrument::deviceInfo() const {
-    std::vector<std::uint8_t> reply{address_, kDeviceInfo, static_cast<std::uint8_t>(kInfoLength)};
+    std::vector<std::uint8_t> reply{address_, kReadDeviceInfo,
+                                    static_cast<std::uint8_t>(kDeviceInfoLength)};
     reply.insert(reply.end(), info_.begin(), info_.end());
     return withCrc(std::move(reply));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modbus/instrument_protocol.h"
 #include "modbus/request_frame.h"
 #include "readings.h"
 
@@ -28,11 +29,9 @@ private:
     std::vector<std::uint8_t> deviceInfo() const;
     std::vector<std::uint8_t> exception(std::uint8_t function, std::uint8_t code) const;
 
-    static constexpr std::size_t kInfoLength = 11;
-
     std::uint8_t address_;
-    std::array<std::uint16_t, 10> registers_{};
-    std::array<char, kInfoLength> info_{};
+    std::array<std::uint16_t, protocol::kRegisterCount> registers_{};
+    std::array<char, protocol::kDeviceInfoLength> info_{};
 };
 
 } // namespace kt::sim

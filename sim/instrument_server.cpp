@@ -13,7 +13,8 @@ namespace kt::sim {
 
 namespace {
 
-timespec toTimespec(std::chrono::steady_clock::duration wait) {
+// The wait as ppoll takes it.
+timespec pollTimeout(std::chrono::steady_clock::duration wait) {
     using namespace std::chrono;
     const auto seconds = duration_cast<std::chrono::seconds>(wait);
     return {static_cast<time_t>(seconds.count()),
@@ -40,7 +41,7 @@ void InstrumentServer::run() {
             if (writer_.nextByteTime() <= now) {
                 line.events |= POLLOUT;
             } else {
-                wait = toTimespec(writer_.nextByteTime() - now);
+                wait = pollTimeout(writer_.nextByteTime() - now);
                 timeout = &wait;
             }
         }

@@ -1,5 +1,7 @@
 #include "sim_options.h"
 
+#include "modbus/instrument_protocol.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -60,7 +62,7 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
                 options.devicePath = *text;
             } else if (arg == "--address") {
                 const auto number = parseNumber(*text);
-                if (!number || *number < 1 || *number > 250) {
+                if (!number || *number < 1 || *number > kt::protocol::kHighestAddress) {
                     parsed.error = "--address must be 1..250, not '" + std::string(*text) + "'";
                     return parsed;
                 }

@@ -1,7 +1,9 @@
 #include "frm_main.h"
 
 #include "core/messages.h"
+#include "core/number_rules.h"
 #include "modbus/hex_text.h"
+#include "modbus/instrument_protocol.h"
 #include "operations/register_table.h"
 #include "operations/reply_decoders.h"
 
@@ -52,7 +54,7 @@ void FrmMain::formLoad() {
                               QStringLiteral("9600"), QStringLiteral("19200"),
                               QStringLiteral("38400")});
         CommNum = 1;
-        view_.setText(Field::DataLength, QStringLiteral("10"));
+        view_.setText(Field::DataLength, QString::number(protocol::kRegisterCount));
         CommRate = 9600;
 
         const int baudPosition = static_cast<int>(view_.baudEntries().indexOf(u"9600"));
@@ -62,7 +64,7 @@ void FrmMain::formLoad() {
         }
 
         comm_.setCommPort(1);
-        comm_.setInputMode(1);
+        comm_.setInputMode(CommControl::kInputModeBinary);
         comm_.setInputLen(0);
         comm_.setInBufferCount(0);
         comm_.setOutBufferCount(0);
@@ -104,27 +106,27 @@ void FrmMain::receiveHandler(int commEvent) {
 
 void FrmMain::dispatchReply(std::span<const std::uint8_t> bytes) {
     switch (ReplyMode) {
-    case 1:
+    case ReplyDecoder::RegisterValues:
         for (const DecodedRegister& reg : decodeRegisterReply(bytes)) {
             view_.setValueText(reg.row, reg.text);
             view_.setValueColourBlack(reg.row);
         }
         break;
-    case 5:
-    case 6: {
-        const auto address = addressText(bytes, ReplyMode == 5 ? 3 : 0);
+    case ReplyDecoder::NewAddress:
+    case ReplyDecoder::ReplierAddress: {
+        const auto address = addressText(bytes, ReplyMode == ReplyDecoder::NewAddress ? 3 : 0);
         if (address) {
             view_.setText(Field::SetID0, *address);
             view_.setText(Field::StationID, *address);
         }
         break;
     }
-    case 7:
+    case ReplyDecoder::DeviceInfo:
         if (const auto info = deviceInfoText(bytes)) {
             view_.setText(Field::Type, *info);
         }
         break;
-    default:
+    case ReplyDecoder::None:
         break;
     }
 }
@@ -132,7 +134,7 @@ void FrmMain::dispatchReply(std::span<const std::uint8_t> bytes) {
 void FrmMain::receiveSetUp() {
     comm_.setInBufferCount(0);
     comm_.setInputLen(0);
-    comm_.setInputMode(1);
+    comm_.setInputMode(CommControl::kInputModeBinary);
     comm_.setRThreshold(0);
 }
 
@@ -161,6 +163,29 @@ void FrmMain::sendStandardRequest(const FrameBody& body, int threshold) {
         // The line went away between the test and the write: show the closed state.
         view_.bringToFront(Lamp::NotConnected);
     }
+}
+
+// The number typed in `field`; nullopt, with `refusal` told to the operator, when it is none.
+std::optional<double> FrmMain::numberIn(Field field, const QString& refusal) {
+    const auto value = rules::numericValue(view_.text(field));
+    if (!value) {
+        tell(refusal);
+    }
+    return value;
+}
+
+// The station typed for a parameter write or a device information read, as a byte; nullopt,
+// with the operator told why, when it is not a number or does not fit a byte.
+std::optional<std::uint8_t> FrmMain::stationByte() {
+    const auto station = numberIn(Field::StationID, messages::kBadStation);
+    if (!station) {
+        return std::nullopt;
+    }
+    const auto byte = rules::byteConversion(*station);
+    if (!byte) {
+        tell(messages::kStationOutOfRange);
+    }
+    return byte;
 }
 
 void FrmMain::tell(const QString& text) {

@@ -3,6 +3,7 @@
 #include "core/form_view.h"
 #include "core/handler_gate.h"
 #include "core/message_sink.h"
+#include "core/reply_decoder.h"
 #include "modbus/request_frame.h"
 #include "serial/comm_control.h"
 
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace kt {
@@ -17,42 +19,58 @@ namespace kt {
 // The window controller: the state that every operation shares, startup, the request
 // sequence, the receive handler, and one handler per event of the window. It owns no widget;
 // it reads and writes the window through FormView and talks to the line through CommControl.
+// Its handlers are defined beside the subsystem they belong to, one file per section below.
+//
+// Events of the window: each runs to its end; one that comes while another runs (inside a
+// message box's event loop) is dropped, except the receive event, which runs right after.
 class FrmMain : public QObject {
     Q_OBJECT
 
 public:
+    // core/frm_main.cpp: the form variables, startup, the request sequence and the receive
+    // handler.
     FrmMain(FormView& view, CommControl& comm, MessageSink& messages, QObject* parent = nullptr);
 
-    // Form variables.
     std::int16_t CommNum = 0;
     std::int32_t CommRate = 0;
     std::uint8_t HiByte = 0;
     std::uint8_t LoByte = 0;
     bool PollEnabled = false;
-    std::int16_t ReplyMode = 0;
+    ReplyDecoder ReplyMode = ReplyDecoder::None;
     std::int16_t ReplyLength = 0;
     QString CmdText;
     std::int32_t RecvCount = 0;
 
-    // Events of the window. Each runs to its end; one that comes while another runs (inside a
-    // message box's event loop) is dropped, except the receive event, which runs right after.
     void formLoad();
+
+    const QTimer& timer2() const { return timer2_; }
+
+    // operations/single_read_commands.cpp
     void comDoOnceClick();
+
+    // operations/polling_commands.cpp
     void cmdOneMClick();
     void cmdStopOnceClick();
     void timer2Tick();
+
+    // operations/parameter_commands.cpp
     void cmdSetClick(int index);
+
+    // operations/address_commands.cpp
     void cmdReadAddClick();
     void cmdChangeIDClick();
+
+    // operations/device_info_commands.cpp
     void command2Click();
+
+    // serial/port_commands.cpp
     void combo1Click();
     void combo2Click();
     void cmdComClick();
     void command1Click();
 
-    const QTimer& timer2() const { return timer2_; }
-
 private:
+    // core/frm_main.cpp
     template <typename Body> void handle(Body&& body) {
         if (gate_.run(std::forward<Body>(body))) {
             drainPendingEvents();
@@ -60,28 +78,35 @@ private:
     }
     void onComm();
     void drainPendingEvents();
-
-    // Core.
     void receiveHandler(int commEvent);
     void dispatchReply(std::span<const std::uint8_t> bytes);
     void receiveSetUp();
     RequestFrame completeRequest(const FrameBody& body);
     void sendStandardRequest(const FrameBody& body, int threshold);
+    std::optional<double> numberIn(Field field, const QString& refusal);
+    std::optional<std::uint8_t> stationByte();
     void tell(const QString& text);
     QString settingsText() const;
 
-    // Operations.
+    // operations/single_read_commands.cpp
     void singleRead();
     bool countAttempt();
+
+    // operations/parameter_commands.cpp
     void writeParameter(int index);
+
+    // operations/address_commands.cpp
     void changeAddress();
+
+    // operations/device_info_commands.cpp
     void readDeviceInfo();
 
-    // Port selection.
+    // serial/port_commands.cpp
     void selectPort();
     void selectBaudRate();
     void openPort();
     void OpenOnComm();
+    void reportOpenFailure();
 
     FormView& view_;
     CommControl& comm_;

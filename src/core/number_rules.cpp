@@ -30,35 +30,32 @@ QStringView trimBlanks(QStringView text) {
 bool isNumberBody(QStringView s) {
     qsizetype i = 0;
     const qsizetype n = s.size();
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-        ++i;
-    }
-    qsizetype digits = 0;
-    while (i < n && isDigit(s[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && s[i] == u'.') {
-        ++i;
+    const auto skipSign = [&] {
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+            ++i;
+        }
+    };
+    // Steps over a run of digits and says how long it was.
+    const auto digitRun = [&] {
+        const qsizetype first = i;
         while (i < n && isDigit(s[i])) {
             ++i;
-            ++digits;
         }
+        return i - first;
+    };
+    skipSign();
+    qsizetype digits = digitRun();
+    if (i < n && s[i] == u'.') {
+        ++i;
+        digits += digitRun();
     }
     if (digits == 0) {
         return false;
     }
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
         ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-            ++i;
-        }
-        qsizetype exponentDigits = 0;
-        while (i < n && isDigit(s[i])) {
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0) {
+        skipSign();
+        if (digitRun() == 0) {
             return false;
         }
     }

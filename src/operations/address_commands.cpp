@@ -2,13 +2,16 @@
 #include "core/frm_main.h"
 #include "core/messages.h"
 #include "core/number_rules.h"
+#include "modbus/instrument_protocol.h"
 
 namespace kt {
 
 void FrmMain::cmdReadAddClick() {
     handle([this] {
-        ReplyMode = 6;
-        sendStandardRequest({250, 0x03, 0x00, 0x00, 0x00, 0x01}, 6);
+        ReplyMode = ReplyDecoder::ReplierAddress;
+        sendStandardRequest(
+            frameBody(protocol::kAddressQueryStation, protocol::kReadHoldingRegisters, 0, 1),
+            protocol::kShortReplyThreshold);
     });
 }
 
@@ -31,7 +34,7 @@ void FrmMain::changeAddress() {
         tell(messages::kAddressZero);
         return;
     }
-    if (*target > 250) {
+    if (*target > protocol::kHighestAddress) {
         tell(messages::kAddressAbove250);
         return;
     }
@@ -44,9 +47,11 @@ void FrmMain::changeAddress() {
         return;
     }
 
-    ReplyMode = 5;
-    ReplyLength = 6;
-    sendStandardRequest({*presentByte, 0x06, 0x0B, 0x00, 0x00, *targetByte}, ReplyLength);
+    ReplyMode = ReplyDecoder::NewAddress;
+    ReplyLength = protocol::kShortReplyThreshold;
+    sendStandardRequest(frameBody(*presentByte, protocol::kWriteSingleRegister,
+                                  protocol::kAddressRegister, *targetByte),
+                        ReplyLength);
 }
 
 } // namespace kt

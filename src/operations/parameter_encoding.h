@@ -5,8 +5,6 @@
 
 namespace kt {
 
-constexpr int kParameterCount = 5;
-
 // The register value that parameter `index` (0 to 4) is written as, computed in 32-bit floats
 // as the instrument expects: offsets scaled (x100, or none for the illuminance offset) with
 // 65535 added when negative; the scaling factor x10000 capped at 60000; then 65536 added to

@@ -11,7 +11,7 @@ struct RowRule {
     int decimals;
 };
 
-constexpr RowRule kRows[kValueBoxes] = {
+constexpr RowRule kRows[protocol::kRegisterCount] = {
     {20000, 2}, // temperature
     {20000, 2}, // humidity
     {0, 0},     // illuminance
@@ -43,7 +43,8 @@ std::vector<DecodedRegister> decodeRegisterReply(std::span<const std::uint8_t> r
     }
     const std::size_t byteCount = reply[2];
     int row = 0;
-    for (std::size_t i = 3; i <= byteCount + 1 && i + 1 < reply.size() && row < kValueBoxes;
+    for (std::size_t i = 3;
+         i <= byteCount + 1 && i + 1 < reply.size() && row < protocol::kRegisterCount;
          i += 2, ++row) {
         const auto raw = static_cast<std::uint16_t>(reply[i] * 256 + reply[i + 1]);
         decoded.push_back({row, registerText(row, raw)});

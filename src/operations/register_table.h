@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modbus/instrument_protocol.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace kt {
-
-constexpr int kValueBoxes = 10;
 
 // The text that register row `row` (0 to 9) shows for the raw 16-bit value.
 QString registerText(int row, std::uint16_t raw);

@@ -1,5 +1,7 @@
 #include "reply_decoders.h"
 
+#include "modbus/instrument_protocol.h"
+
 namespace kt {
 
 std::optional<QString> addressText(std::span<const std::uint8_t> reply, std::size_t index) {
@@ -10,8 +12,8 @@ std::optional<QString> addressText(std::span<const std::uint8_t> reply, std::siz
 }
 
 std::optional<QString> deviceInfoText(std::span<const std::uint8_t> reply) {
-    constexpr std::size_t first = 3;
-    constexpr std::size_t length = 11;
+    constexpr std::size_t first = protocol::kDeviceInfoFirstByte;
+    constexpr std::size_t length = protocol::kDeviceInfoLength;
     if (reply.size() < first + length) {
         return std::nullopt;
     }

@@ -24,6 +24,8 @@ class CommControl : public QObject {
 public:
     // Kinds of event, as CommEvent reports them.
     using enum CommEventKind;
+    // The input mode in which input() hands over bytes as they came, the only one used.
+    static constexpr int kInputModeBinary = 1;
 
     using Resolver = std::function<QString(int commPort)>;
     // Reads the driver's counts of line events (a seam: no pseudo-terminal keeps any).

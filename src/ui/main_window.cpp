@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "modbus/instrument_protocol.h"
 #include "ui/app_icon.h"
 #include "ui/lamp_pictures.h"
 #include "ui/line_widget.h"
@@ -31,7 +32,6 @@ const QColor kLightGrey(224, 224, 224);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
-constexpr int kRows = 10;
 // The layout was drawn for a 9-point dialog font whose Chinese characters are 12 px wide at 96
 // dots per inch and whose Latin letters, digits and blanks are exactly half of that.
 const QString kDialogFontFamily = QStringLiteral("WenQuanYi Zen Hei Mono");
@@ -182,63 +182,62 @@ void MainWindow::centreOnScreen() {
     move(frame.topLeft());
 }
 
-QLineEdit* MainWindow::lineEdit(Field field) const {
+// Every field is named here, with no default: a new field does not compile until it has its
+// control.
+MainWindow::FieldControl MainWindow::control(Field field) const {
     switch (field) {
     case Field::StationID:
-        return txtStationID_;
+        return {.line = txtStationID_};
     case Field::FunID:
-        return txtFunID_;
+        return {.line = txtFunID_};
     case Field::StartID:
-        return txtStartID_;
+        return {.line = txtStartID_};
     case Field::DataLength:
-        return txtDataLength_;
+        return {.line = txtDataLength_};
     case Field::SetID0:
-        return txtSetID_[0];
+        return {.line = txtSetID_[0]};
     case Field::SetID1:
-        return txtSetID_[1];
+        return {.line = txtSetID_[1]};
     case Field::TimerSet:
-        return txtTimerSet_;
+        return {.line = txtTimerSet_};
     case Field::Type:
-        return txtType_;
-    default:
-        return nullptr;
+        return {.line = txtType_};
+    case Field::Command:
+        return {.multiLine = txtCommand_};
+    case Field::State:
+        return {.multiLine = txtState_};
+    case Field::Counter:
+        return {.label = lblCounter_};
+    case Field::ErrCounter:
+        return {.label = lblErrCounter_};
     }
-}
-
-QLabel* MainWindow::label(Field field) const {
-    return field == Field::Counter      ? lblCounter_
-           : field == Field::ErrCounter ? lblErrCounter_
-                                        : nullptr;
+    Q_UNREACHABLE();
 }
 
 QString MainWindow::text(Field field) const {
-    if (field == Field::Command) {
-        return txtCommand_->toPlainText();
+    const FieldControl shown = control(field);
+    if (shown.multiLine != nullptr) {
+        return shown.multiLine->toPlainText();
     }
-    if (field == Field::State) {
-        return txtState_->toPlainText();
+    if (shown.label != nullptr) {
+        return shown.label->text();
     }
-    if (QLabel* counter = label(field)) {
-        return counter->text();
-    }
-    return lineEdit(field)->text();
+    return shown.line->text();
 }
 
 void MainWindow::setText(Field field, const QString& text) {
-    QPlainTextEdit* multiLine = field == Field::Command ? txtCommand_
-                                : field == Field::State ? txtState_
-                                                        : nullptr;
-    if (multiLine != nullptr) {
-        if (multiLine->toPlainText() != text) {
-            replacePlainText(multiLine, text);
+    const FieldControl shown = control(field);
+    if (shown.multiLine != nullptr) {
+        if (shown.multiLine->toPlainText() != text) {
+            replacePlainText(shown.multiLine, text);
         }
         return;
     }
-    if (QLabel* counter = label(field)) {
-        counter->setText(text);
+    if (shown.label != nullptr) {
+        shown.label->setText(text);
         return;
     }
-    lineEdit(field)->setText(text);
+    shown.line->setText(text);
 }
 
 QString MainWindow::valueText(int row) const {
@@ -356,14 +355,10 @@ void MainWindow::buildSerialFrame() {
     paintBackground(panel, kLightGrey);
     buildIndicator(panel);
 
-    auto makeButton = [&](const QString& name, const QString& caption, int x, int tab) {
-        auto* button = new QPushButton(caption, frame);
-        button->setObjectName(name);
-        place(button, x, 2520, 975, 375);
-        tabNumbers_.emplace_back(tab, button);
-    };
-    makeButton(QStringLiteral("cmdCom"), QStringLiteral("打开串口"), 120, 24);
-    makeButton(QStringLiteral("Command1"), QStringLiteral("关闭串口"), 1320, 74);
+    addButton(frame, QStringLiteral("cmdCom"), QStringLiteral("打开串口"), {120, 2520, 975, 375},
+              24);
+    addButton(frame, QStringLiteral("Command1"), QStringLiteral("关闭串口"), {1320, 2520, 975, 375},
+              74);
 
     auto makeHexBox = [&](const QString& name, int y, int h, int tab) {
         auto* box = new QPlainTextEdit(frame);
@@ -400,26 +395,26 @@ void MainWindow::buildSerialFrame() {
 }
 
 void MainWindow::buildIndicator(QWidget* panel) {
-    struct LampSpec {
+    struct LampLayout {
         const char* name;
         Lamp lamp;
         int width;
     };
     // Created back to front, so that the green lamp starts in front.
-    const LampSpec specs[] = {{"imgNotConnected", Lamp::NotConnected, 225},
-                              {"ImgYellow", Lamp::Yellow, 240},
-                              {"imgConnected", Lamp::Connected, 240}};
-    for (const LampSpec& spec : specs) {
+    const LampLayout layouts[] = {{"imgNotConnected", Lamp::NotConnected, 225},
+                                  {"ImgYellow", Lamp::Yellow, 240},
+                                  {"imgConnected", Lamp::Connected, 240}};
+    for (const LampLayout& layout : layouts) {
         auto* image = new QLabel(panel);
-        image->setObjectName(QString::fromLatin1(spec.name));
-        place(image, 360, 0, spec.width, 240);
+        image->setObjectName(QString::fromLatin1(layout.name));
+        place(image, 360, 0, layout.width, 240);
         image->setScaledContents(true);
-        const QImage picture = lampPicture(spec.lamp);
+        const QImage picture = lampPicture(layout.lamp);
         image->setPixmap(QPixmap::fromImage(picture));
         // A lamp without transparent pixels hides the ones behind it: only it is repainted.
         image->setAttribute(Qt::WA_OpaquePaintEvent, everyPixelOpaque(picture));
         image->setToolTip(kIndicatorTip);
-        lamps_[static_cast<std::size_t>(spec.lamp)] = image;
+        lamps_[static_cast<std::size_t>(layout.lamp)] = image;
     }
 }
 
@@ -429,13 +424,8 @@ void MainWindow::buildModbusFrame() {
     auto makeField = [&](const char* labelName, const QString& caption, int labelX, int labelW,
                          const char* boxName, const QString& text, int boxX, int tab) {
         makeLabel(frame, QString::fromLatin1(labelName), caption, labelX, 360, labelW, 255);
-        auto* box = new QLineEdit(text, frame);
-        box->setObjectName(QString::fromLatin1(boxName));
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaxLength(std::numeric_limits<int>::max());
-        place(box, boxX, 360, 495, 270);
-        tabNumbers_.emplace_back(tab, box);
-        return box;
+        return addTextBox(frame, QString::fromLatin1(boxName), text, {boxX, 360, 495, 270}, tab,
+                          true);
     };
     txtStationID_ = makeField("Label8(0)", QStringLiteral("设备地址"), 120, 855, "txtStationID",
                               QString(), 840, 4);
@@ -452,24 +442,14 @@ void MainWindow::buildAddressFrame() {
                                  QStringLiteral("设备地址修改操作"), 2640, 960, 6375, 1215);
     makeLabel(frame, QStringLiteral("Label2(7)"), QStringLiteral("将地址      修改为  "), 240, 390,
               1815, 255);
-    auto makeAddressBox = [&](int index, int x, int w, int tab) {
-        auto* box = new QLineEdit(QStringLiteral("1"), frame);
-        box->setObjectName(QStringLiteral("txtSetID(%1)").arg(index));
-        box->setMaxLength(std::numeric_limits<int>::max());
-        place(box, x, 360, w, 270);
-        tabNumbers_.emplace_back(tab, box);
-        return box;
-    };
-    txtSetID_[0] = makeAddressBox(0, 840, 435, 11);
-    txtSetID_[1] = makeAddressBox(1, 1920, 555, 12);
-    auto makeButton = [&](const QString& name, const QString& caption, int x, int tab) {
-        auto* button = new QPushButton(caption, frame);
-        button->setObjectName(name);
-        place(button, x, 240, 1215, 375);
-        tabNumbers_.emplace_back(tab, button);
-    };
-    makeButton(QStringLiteral("cmdChangeID"), QStringLiteral("执行"), 2760, 13);
-    makeButton(QStringLiteral("cmdReadAdd"), QStringLiteral("读地址"), 4560, 10);
+    txtSetID_[0] = addTextBox(frame, QStringLiteral("txtSetID(0)"), QStringLiteral("1"),
+                              {840, 360, 435, 270}, 11);
+    txtSetID_[1] = addTextBox(frame, QStringLiteral("txtSetID(1)"), QStringLiteral("1"),
+                              {1920, 360, 555, 270}, 12);
+    addButton(frame, QStringLiteral("cmdChangeID"), QStringLiteral("执行"), {2760, 240, 1215, 375},
+              13);
+    addButton(frame, QStringLiteral("cmdReadAdd"), QStringLiteral("读地址"), {4560, 240, 1215, 375},
+              10);
     makeLabel(frame, QStringLiteral("Label2(13)"),
               QStringLiteral("PV27及PV45系列通过产品内部拔码开关修改地址，软件修改仅限PV21系列"),
               240, 840, 5895, 255);
@@ -488,7 +468,7 @@ void MainWindow::buildDataFrame() {
         int noteIndex;
         const char* note;
     };
-    const Row rows[kRows] = {
+    const Row rows[protocol::kRegisterCount] = {
         {2, "温度值", 50, 0, "℃", 0, 0, nullptr},
         {1, "湿度值", 49, 3, "%Rh", 0, 0, nullptr},
         {8, "光照度", 48, 10, "Lux", 0, 0, nullptr},
@@ -500,21 +480,18 @@ void MainWindow::buildDataFrame() {
         {9, "水分缩放系数", 78, 0, nullptr, 38, 9, "值范围为：-1.0到6.0"},
         {4, "波特率", 80, 0, nullptr, 37, 3, "值:2400,4800,9600,19200"},
     };
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < protocol::kRegisterCount; ++r) {
         const Row& row = rows[r];
         const int y = 360 + 360 * r;
-        const bool hidden = r == 9;
+        const bool hidden = r == protocol::kRegisterCount - 1; // the baud rate
         QList<QWidget*> rowWidgets;
         rowWidgets << makeLabel(frame, QStringLiteral("lblDanWei(%1)").arg(row.labelIndex),
                                 QString::fromUtf8(row.caption), 240, y, 1395, r == 3 ? 180 : 300,
                                 {.transparent = true});
-        auto* value = new QLineEdit(QStringLiteral("0"), frame);
-        value->setObjectName(QStringLiteral("txtValue(%1)").arg(r));
-        value->setAlignment(Qt::AlignCenter);
-        value->setMaxLength(std::numeric_limits<int>::max());
-        place(value, 1680, y, 1000, 270);
+        QLineEdit* value =
+            addTextBox(frame, QStringLiteral("txtValue(%1)").arg(r), QStringLiteral("0"),
+                       {1680, y, 1000, 270}, row.valueTab, true);
         preferNoShaping(value);
-        tabNumbers_.emplace_back(row.valueTab, value);
         txtValue_[static_cast<std::size_t>(r)] = value;
         rowWidgets << value;
         if (row.unit != nullptr) {
@@ -522,11 +499,9 @@ void MainWindow::buildDataFrame() {
                       QString::fromUtf8(row.unit), 2760, y, r == 0 ? 855 : 615, 255,
                       {.transparent = true, .red = true, .unitFont = true});
         } else {
-            auto* set = new QPushButton(QStringLiteral("设置"), frame);
-            set->setObjectName(QStringLiteral("cmdSet(%1)").arg(r - 4));
-            place(set, 2760, y, 855, 275);
-            tabNumbers_.emplace_back(row.setTab, set);
-            rowWidgets << set;
+            rowWidgets << addButton(
+                frame, QStringLiteral("cmdSet(%1)").arg(r - protocol::kFirstParameterRow),
+                QStringLiteral("设置"), {2760, y, 855, 275}, row.setTab);
             rowWidgets << makeLabel(frame, QStringLiteral("Label2(%1)").arg(row.noteIndex),
                                     QString::fromUtf8(row.note), 3720, y, 2175, 255, {.red = true});
         }
@@ -542,31 +517,44 @@ void MainWindow::buildDataFrame() {
 
     makeLabel(frame, QStringLiteral("Label8(4)"), QStringLiteral("定时时长(ms)"), 240, 4320, 1215,
               255);
-    txtTimerSet_ = new QLineEdit(QStringLiteral("1000"), frame);
-    txtTimerSet_->setObjectName(QStringLiteral("txtTimerSet"));
-    txtTimerSet_->setMaxLength(std::numeric_limits<int>::max());
-    place(txtTimerSet_, 1560, 4320, 615, 270);
-    tabNumbers_.emplace_back(65, txtTimerSet_);
+    txtTimerSet_ = addTextBox(frame, QStringLiteral("txtTimerSet"), QStringLiteral("1000"),
+                              {1560, 4320, 615, 270}, 65);
 
-    auto makeButton = [&](const QString& name, const QString& caption, int x, int y, int w,
-                          int tab) {
-        auto* button = new QPushButton(caption, frame);
-        button->setObjectName(name);
-        place(button, x, y, w, 375);
-        tabNumbers_.emplace_back(tab, button);
-    };
-    makeButton(QStringLiteral("comDoOnce"), QStringLiteral("单次"), 2880, 4200, 975, 66);
-    makeButton(QStringLiteral("cmdOneM"), QStringLiteral("循环"), 4020, 4200, 975, 67);
-    makeButton(QStringLiteral("cmdStopOnce"), QStringLiteral("停止"), 5160, 4200, 855, 68);
+    addButton(frame, QStringLiteral("comDoOnce"), QStringLiteral("单次"), {2880, 4200, 975, 375},
+              66);
+    addButton(frame, QStringLiteral("cmdOneM"), QStringLiteral("循环"), {4020, 4200, 975, 375}, 67);
+    addButton(frame, QStringLiteral("cmdStopOnce"), QStringLiteral("停止"), {5160, 4200, 855, 375},
+              68);
 
     // This row lies below the frame's lower edge, which clips it; Tab still reaches it.
     makeLabel(frame, QStringLiteral("Label8(5)"), QStringLiteral("设备信息"), 360, 5400, 975, 255);
-    txtType_ = new QLineEdit(QStringLiteral("1000"), frame);
-    txtType_->setObjectName(QStringLiteral("TXTtype"));
-    txtType_->setMaxLength(std::numeric_limits<int>::max());
-    place(txtType_, 1440, 5400, 1935, 270);
-    tabNumbers_.emplace_back(76, txtType_);
-    makeButton(QStringLiteral("Command2"), QStringLiteral("读设备信息"), 3600, 5400, 1215, 75);
+    txtType_ = addTextBox(frame, QStringLiteral("TXTtype"), QStringLiteral("1000"),
+                          {1440, 5400, 1935, 270}, 76);
+    addButton(frame, QStringLiteral("Command2"), QStringLiteral("读设备信息"),
+              {3600, 5400, 1215, 375}, 75);
+}
+
+QPushButton* MainWindow::addButton(QWidget* frame, const QString& name, const QString& caption,
+                                   const Twips& at, int tab) {
+    auto* button = new QPushButton(caption, frame);
+    button->setObjectName(name);
+    place(button, at.x, at.y, at.w, at.h);
+    tabNumbers_.emplace_back(tab, button);
+    return button;
+}
+
+// The operator may type any length: the text boxes have no limit.
+QLineEdit* MainWindow::addTextBox(QWidget* frame, const QString& name, const QString& text,
+                                  const Twips& at, int tab, bool centred) {
+    auto* box = new QLineEdit(text, frame);
+    box->setObjectName(name);
+    if (centred) {
+        box->setAlignment(Qt::AlignCenter);
+    }
+    box->setMaxLength(std::numeric_limits<int>::max());
+    place(box, at.x, at.y, at.w, at.h);
+    tabNumbers_.emplace_back(tab, box);
+    return box;
 }
 
 void MainWindow::drawFramesClassic() {

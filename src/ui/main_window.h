@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/form_view.h"
+#include "modbus/instrument_protocol.h"
 
 #include <QWidget>
 
@@ -48,6 +49,21 @@ public:
     QPushButton* button(const QString& objectName) const;
 
 private:
+    // A control's place in its frame, in 1/1440 inch.
+    struct Twips {
+        int x;
+        int y;
+        int w;
+        int h;
+    };
+
+    // What shows a field's text: one of the three.
+    struct FieldControl {
+        QLineEdit* line = nullptr;
+        QPlainTextEdit* multiLine = nullptr;
+        QLabel* label = nullptr;
+    };
+
     void buildSerialFrame();
     void buildModbusFrame();
     void buildAddressFrame();
@@ -56,10 +72,15 @@ private:
     void drawFramesClassic();
     void setTabOrderByNumbers();
 
-    QLineEdit* lineEdit(Field field) const;
-    QLabel* label(Field field) const;
+    // One factory per kind of control; each takes the control's tab number.
+    QPushButton* addButton(QWidget* frame, const QString& name, const QString& caption,
+                           const Twips& at, int tab);
+    QLineEdit* addTextBox(QWidget* frame, const QString& name, const QString& text, const Twips& at,
+                          int tab, bool centred = false);
 
-    std::array<QLineEdit*, 10> txtValue_{};
+    FieldControl control(Field field) const;
+
+    std::array<QLineEdit*, protocol::kRegisterCount> txtValue_{};
     std::array<QLabel*, 3> lamps_{};
     QLineEdit* txtStationID_ = nullptr;
     QLineEdit* txtFunID_ = nullptr;

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "modbus/instrument_protocol.h"
 #include "serial/port_resolver.h"
 #include "ui/selection_list.h"
 
@@ -34,7 +35,7 @@ void Program::connectControls() {
     onClick("Command2", &FrmMain::command2Click);
     onClick("cmdCom", &FrmMain::cmdComClick);
     onClick("Command1", &FrmMain::command1Click);
-    for (int index = 0; index < 5; ++index) {
+    for (int index = 0; index < protocol::kParameterCount; ++index) {
         QObject::connect(window_.button(QStringLiteral("cmdSet(%1)").arg(index)),
                          &QPushButton::clicked, frm, [frm, index] { frm->cmdSetClick(index); });
     }

@@ -10,6 +10,7 @@
 #include <limits>
 
 using kt::Lamp;
+using kt::ReplyDecoder;
 
 class TestController : public QObject {
     Q_OBJECT
@@ -22,9 +23,7 @@ private slots:
         QCOMPARE(tool.comm().settings(), QStringLiteral("9600,N,8,1"));
         QCOMPARE(tool.comm().baudRate(), 9600);
         QCOMPARE(tool.comm().rThreshold(), 1);
-        QCOMPARE(tool.comm().inputMode(), 1);
         QCOMPARE(tool.comm().inputLen(), 0);
-        QCOMPARE(tool.comm().sThreshold(), 0);
         QCOMPARE(tool.text("txtStationID"), QStringLiteral("1"));
         QCOMPARE(tool.text("txtDataLength"), QStringLiteral("10"));
         QCOMPARE(tool.window().text(kt::Field::Counter), QStringLiteral("1"));
@@ -37,7 +36,7 @@ private slots:
         QCOMPARE(tool.frm().CommRate, 9600);
         QCOMPARE(tool.frm().RecvCount, 1);
         QVERIFY(tool.frm().PollEnabled);
-        QCOMPARE(tool.frm().ReplyMode, 0);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::None);
         QVERIFY(!tool.frm().timer2().isActive());
         QCOMPARE(tool.window().frontLamp(), Lamp::Connected);
         QVERIFY(tool.messages.shown.isEmpty());
@@ -122,7 +121,7 @@ private slots:
         QCOMPARE(tool.frm().HiByte, 0x91);
         QCOMPARE(tool.frm().LoByte, 0x81);
         QCOMPARE(tool.window().frontLamp(), Lamp::NotConnected);
-        QCOMPARE(tool.frm().ReplyMode, 6);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::ReplierAddress);
         QCOMPARE(tool.comm().rThreshold(), 6);
         QVERIFY(tool.messages.shown.isEmpty());
         QVERIFY(tool.nothingSent());
@@ -147,7 +146,7 @@ private slots:
         tool.window().portList()->entrySelected(0);
         QVERIFY(tool.comm().portOpen());
         QCOMPARE(tool.comm().rThreshold(), 1);
-        QCOMPARE(tool.frm().ReplyMode, 1);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::RegisterValues);
         tool.window().setValueText(0, QStringLiteral("kept"));
         tool.instrument->write(QByteArray::fromHex("01"));
         QTRY_COMPARE(tool.window().text(kt::Field::State), QStringLiteral(" 01"));

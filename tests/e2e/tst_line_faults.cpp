@@ -3,6 +3,7 @@
 #include "answering_instrument.h"
 #include "core/messages.h"
 #include "frame_checks.h"
+#include "process_usage.h"
 #include "recording_sink.h"
 #include "ui/program.h"
 
@@ -17,21 +18,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <memory>
 
 using kt::Field;
 namespace msg = kt::messages;
 
 namespace {
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // The program under test, with COM1 wherever `device` points.
 struct Tool {
@@ -115,9 +107,10 @@ private slots:
         QTRY_VERIFY(!tool.program->comm().portOpen());
         QTRY_COMPARE(tool.messages.shown.size(), 1);
 
-        const double before = cpuSeconds();
+        const double before = processUsageNow().cpuSeconds();
         QTest::qWait(1000);
-        QVERIFY2(cpuSeconds() - before < 0.2, "the program kept busy after the hang-up");
+        QVERIFY2(processUsageNow().cpuSeconds() - before < 0.2,
+                 "the program kept busy after the hang-up");
         QCOMPARE(tool.messages.texts(), QStringList{msg::kPortClosed});
 
         // The line comes back at the same path: open and read, no restart.

@@ -17,23 +17,28 @@ class TestFraming : public QObject {
     Q_OBJECT
 
 private slots:
-    // Row tag: the six body bytes; then the two bytes that complete the frame.
+    // Row tag: the six body bytes; the columns: those bytes, then the whole frame.
     void completesFramesWithTheirCrc_data() {
+        QTest::addColumn<QByteArray>("given");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("01 03 00 00 00 0A") << QByteArray::fromHex("01030000000AC5CD");
-        QTest::newRow("FA 03 00 00 00 01") << QByteArray::fromHex("FA0300000001 9181");
-        QTest::newRow("01 06 0A 00 00 7B") << QByteArray::fromHex("01060A00007BCA31");
-        QTest::newRow("01 06 0B 00 00 02") << QByteArray::fromHex("01060B0000020A2F");
-        QTest::newRow("01 26 00 00 00 05") << QByteArray::fromHex("012600000005C80E");
+        QTest::newRow("01 03 00 00 00 0A")
+            << QByteArray::fromHex("01030000000A") << QByteArray::fromHex("01030000000AC5CD");
+        QTest::newRow("FA 03 00 00 00 01")
+            << QByteArray::fromHex("FA0300000001") << QByteArray::fromHex("FA0300000001 9181");
+        QTest::newRow("01 06 0A 00 00 7B")
+            << QByteArray::fromHex("01060A00007B") << QByteArray::fromHex("01060A00007BCA31");
+        QTest::newRow("01 06 0B 00 00 02")
+            << QByteArray::fromHex("01060B000002") << QByteArray::fromHex("01060B0000020A2F");
+        QTest::newRow("01 26 00 00 00 05")
+            << QByteArray::fromHex("012600000005") << QByteArray::fromHex("012600000005C80E");
     }
     void completesFramesWithTheirCrc() {
+        QFETCH(QByteArray, given);
         QFETCH(QByteArray, expected);
-        const QByteArray tag =
-            QByteArray::fromHex(QByteArray(QTest::currentDataTag()).replace(' ', ""));
-        QCOMPARE(tag.size(), qsizetype(6));
+        QCOMPARE(given.size(), qsizetype(6));
         kt::FrameBody body{};
         for (std::size_t i = 0; i < body.size(); ++i) {
-            body[i] = static_cast<std::uint8_t>(tag[qsizetype(i)]);
+            body[i] = static_cast<std::uint8_t>(given[qsizetype(i)]);
         }
         kt::CrcBytes crc;
         const kt::RequestFrame frame = kt::completeFrame(body, &crc);

@@ -52,26 +52,33 @@ private slots:
     }
 
     // Row tag: the reply in hex; then the rows decoded and their texts.
+    // Row tag: the reply in hex, "CRC" for its last two bytes; the bytes are in `hex`.
     void decodesTheRegistersReceived_data() {
+        QTest::addColumn<QByteArray>("hex");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("01 03 14 09E6 1388 00C8 0BB8 0000 0000 0000 0000 2710 2580 CRC")
+            << QByteArray("01 03 14 09E6 1388 00C8 0BB8 0000 0000 0000 0000 2710 2580 AAAA")
             << QStringList{"25.34", "50.00", "200",  "30.00",  "0.00",
                            "0.00",  "0",     "0.00", "1.0000", "9600"};
-        QTest::newRow("01 03 04 0001 FFFF CRC") << QStringList{"0.01", "0.00"};
+        QTest::newRow("01 03 04 0001 FFFF CRC")
+            << QByteArray("01 03 04 0001 FFFF AAAA") << QStringList{"0.01", "0.00"};
         QTest::newRow("01 03 18 0001 0002 0003 0004 0005 0006 0007 0008 0009 000A 000B 000C CRC")
+            << QByteArray("01 03 18 0001 0002 0003 0004 0005 0006 0007 0008 0009 000A 000B 000C "
+                          "AAAA")
             << QStringList{"0.01", "0.02", "3",    "0.04",   "0.05",
                            "0.06", "7",    "0.08", "0.0009", "10"};
-        QTest::newRow("01 03 14 0001 0002 00 (cut short)") << QStringList{"0.01", "0.02"};
-        QTest::newRow("01 03 00 CRC") << QStringList{};
-        QTest::newRow("01 03 03 0102 03 (odd count)") << QStringList{"2.58"};
-        QTest::newRow("01 03") << QStringList{};
-        QTest::newRow("") << QStringList{};
+        QTest::newRow("01 03 14 0001 0002 00, cut short")
+            << QByteArray("01 03 14 0001 0002 00") << QStringList{"0.01", "0.02"};
+        QTest::newRow("01 03 00 CRC") << QByteArray("01 03 00 AAAA") << QStringList{};
+        QTest::newRow("01 03 03 0102 03, odd count")
+            << QByteArray("01 03 03 0102 03") << QStringList{"2.58"};
+        QTest::newRow("01 03") << QByteArray("01 03") << QStringList{};
+        QTest::newRow("no bytes") << QByteArray() << QStringList{};
     }
     void decodesTheRegistersReceived() {
+        QFETCH(QByteArray, hex);
         QFETCH(QStringList, texts);
-        QByteArray hex = QByteArray(QTest::currentDataTag());
-        hex = hex.left(hex.indexOf('(') < 0 ? hex.size() : hex.indexOf('(')).replace("CRC", "AAAA");
-        const auto reply = bytesOf(hex.replace(' ', ""));
+        const auto reply = bytesOf(hex);
         const std::vector<kt::DecodedRegister> decoded = kt::decodeRegisterReply(reply);
         QStringList got;
         for (std::size_t k = 0; k < decoded.size(); ++k) {

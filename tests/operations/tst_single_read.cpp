@@ -7,65 +7,69 @@
 
 using kt::Field;
 using kt::Lamp;
+using kt::ReplyDecoder;
 namespace msg = kt::messages;
 
 class TestSingleRead : public QObject {
     Q_OBJECT
 
 private slots:
-    // Row tag: bytes 0 to 5 of the frame sent; the fields typed and the threshold set.
+    // Row tag: bytes 0 to 5 of the frame sent, also in the column `body`.
     void buildsTheFrameFromTheFields_data() {
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("function");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("count");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("threshold");
         QTest::newRow("01 03 00 00 00 0A") << "1"
                                            << "3"
                                            << "0"
-                                           << "10" << 25;
-        QTest::newRow("01 03 00 00 00 0A ") << "1.9"
-                                            << "3"
-                                            << "0"
-                                            << "10.9" << 25;
+                                           << "10" << QByteArray::fromHex("01030000000A") << 25;
+        QTest::newRow("01 03 00 00 00 0A, fractions floored")
+            << "1.9"
+            << "3"
+            << "0"
+            << "10.9" << QByteArray::fromHex("01030000000A") << 25;
         QTest::newRow("01 03 00 00 00 00") << "1"
                                            << "3"
                                            << "0"
-                                           << "0" << 5;
+                                           << "0" << QByteArray::fromHex("010300000000") << 5;
         QTest::newRow("01 04 00 00 00 01") << "1"
                                            << "3.5"
                                            << "0"
-                                           << "1" << 7;
+                                           << "1" << QByteArray::fromHex("010400000001") << 7;
         QTest::newRow("01 02 00 00 00 01") << "1"
                                            << "2.5"
                                            << "0"
-                                           << "1" << 7;
+                                           << "1" << QByteArray::fromHex("010200000001") << 7;
         QTest::newRow("01 00 00 00 00 01") << "1"
                                            << "256"
                                            << "0"
-                                           << "1" << 7;
+                                           << "1" << QByteArray::fromHex("010000000001") << 7;
         QTest::newRow("00 03 00 04 00 02") << "300"
                                            << "3"
                                            << "4"
-                                           << "2" << 9;
+                                           << "2" << QByteArray::fromHex("000300040002") << 9;
         QTest::newRow("00 03 00 00 00 00") << "-0.5"
                                            << "3"
                                            << "-1"
-                                           << "-3" << 5;
+                                           << "-3" << QByteArray::fromHex("000300000000") << 5;
         QTest::newRow("FF 03 00 FF 00 01") << "255"
                                            << "3"
                                            << "255.7"
-                                           << "1e0" << 7;
+                                           << "1e0" << QByteArray::fromHex("FF0300FF0001") << 7;
         QTest::newRow("00 00 00 00 00 00") << "1e309"
                                            << "-1e309"
                                            << "1e400"
-                                           << "-1e309" << 5;
+                                           << "-1e309" << QByteArray::fromHex("000000000000") << 5;
     }
     void buildsTheFrameFromTheFields() {
         QFETCH(QString, station);
         QFETCH(QString, function);
         QFETCH(QString, start);
         QFETCH(QString, count);
+        QFETCH(QByteArray, body);
         QFETCH(int, threshold);
         ToolOnPty tool;
         tool.type("txtStationID", station);
@@ -74,11 +78,11 @@ private slots:
         tool.type("txtDataLength", count);
         tool.click("comDoOnce");
         const QByteArray frame = tool.nextFrame();
-        QCOMPARE(frame.left(6), tagBytes());
+        QCOMPARE(frame.left(6), body);
         QVERIFY(crcHolds(frame));
         QCOMPARE(tool.frm().ReplyLength, threshold);
         QCOMPARE(tool.comm().rThreshold(), threshold);
-        QCOMPARE(tool.frm().ReplyMode, 1);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::RegisterValues);
         QCOMPARE(tool.window().text(Field::Command),
                  QString::fromLatin1(frame.toHex(' ').toUpper() + ' '));
         QCOMPARE(tool.window().frontLamp(), Lamp::Yellow);
@@ -141,7 +145,7 @@ private slots:
         QVERIFY(!tool.messages.shown.first().warning);
         QCOMPARE(tool.window().text(Field::Counter), QStringLiteral("1"));
         QCOMPARE(tool.window().text(Field::State), QStringLiteral(" 01"));
-        QCOMPARE(tool.frm().ReplyMode, 0);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::None);
         QVERIFY(tool.nothingSent());
     }
 
@@ -188,7 +192,7 @@ private slots:
         QCOMPARE(tool.window().frontLamp(), Lamp::NotConnected);
         QVERIFY(!tool.frm().PollEnabled);
         QCOMPARE(tool.window().text(Field::Counter), QStringLiteral("2")); // counted already
-        QCOMPARE(tool.frm().ReplyMode, 0);
+        QCOMPARE(tool.frm().ReplyMode, ReplyDecoder::None);
     }
 
     // The attempt count and the skip rule: a read is held back while the receive count is ahead.
@@ -220,7 +224,12 @@ private slots:
         tool.window().setText(Field::ErrCounter, received);
         tool.click("comDoOnce");
         QCOMPARE(tool.window().text(Field::Counter), attemptsAfter);
-        QCOMPARE(sends ? tool.nextFrame().size() == 8 : tool.nothingSent(), true);
+        if (sends) {
+            QCOMPARE(tool.nextFrame().size(), 8);
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(tool.sent(), QByteArray());
+        }
         QVERIFY(tool.messages.shown.isEmpty());
     }
 

@@ -1,4 +1,5 @@
 // The serial communications control on real pseudo-terminals, the test playing the instrument.
+#include "process_usage.h"
 #include "pty_pair.h"
 #include "serial/comm_control.h"
 #include "serial/line_events.h"
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 
-#include <sys/resource.h>
-
 using kt::CommControl;
 
 Q_DECLARE_METATYPE(kt::line::EventCounts)
@@ -18,13 +17,6 @@ namespace {
 
 CommControl::Resolver fixedDevice(const QString& path) {
     return [path](int) { return path; };
-}
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // The driver's counts as the test sets them, and how often the control asked for them.
@@ -61,26 +53,34 @@ private slots:
         QVERIFY(!comm.portOpen());
     }
 
-    void refusesBadSettingsAndMissingDevices_data() {
-        QTest::addColumn<QString>("settings");
+    void refusesMissingDevices_data() {
         QTest::addColumn<QString>("device");
-        QTest::newRow("missing device") << "9600,N,8,1"
-                                        << "/dev/kt4400r-no-such-port";
-        QTest::newRow("no device for the number") << "9600,N,8,1"
-                                                  << "";
-        QTest::newRow("settings text without framing") << "9600"
-                                                       << "";
-        QTest::newRow("zero rate") << "0,N,8,1"
-                                   << "";
+        QTest::newRow("missing device") << "/dev/kt4400r-no-such-port";
+        QTest::newRow("no device for the number") << "";
     }
-    void refusesBadSettingsAndMissingDevices() {
-        QFETCH(QString, settings);
+    void refusesMissingDevices() {
         QFETCH(QString, device);
         CommControl comm(fixedDevice(device));
-        if (comm.setSettings(settings)) {
-            QVERIFY(!comm.setPortOpen(true));
-        }
+        QVERIFY(!comm.setPortOpen(true));
         QVERIFY(!comm.portOpen());
+    }
+
+    // A refused settings text leaves the one before in force, on a port that does open.
+    void refusesBadSettings_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("without framing") << "9600";
+        QTest::newRow("zero rate") << "0,N,8,1";
+        QTest::newRow("unknown parity") << "4800,X,8,1";
+    }
+    void refusesBadSettings() {
+        QFETCH(QString, settings);
+        PtyPair pty;
+        CommControl comm(fixedDevice(pty.slavePath()));
+        QVERIFY(comm.setSettings(QStringLiteral("19200,N,8,1")));
+        QVERIFY(!comm.setSettings(settings));
+        QCOMPARE(comm.settings(), QStringLiteral("19200,N,8,1"));
+        QVERIFY(comm.setPortOpen(true));
+        QCOMPARE(comm.baudRate(), 19200);
     }
 
     void raisesOneReceiveEventOnceTheThresholdWaits() {
@@ -110,7 +110,9 @@ private slots:
             reply.append(char(i == 0 ? 0 : 0xF0 + i % 16));
             pty.write(reply.right(1));
             QTest::qWait(2);
-            QCOMPARE(events.count(), i < 24 ? 0 : events.count());
+            if (i < 24) {
+                QCOMPARE(events.count(), 0);
+            }
         }
         QTRY_COMPARE(events.count(), 1);
         QCOMPARE(comm.input(), reply); // zero bytes included, in arrival order
@@ -198,7 +200,7 @@ private slots:
         QVERIFY(comm.setInBufferCount(0));
         QVERIFY(comm.setOutBufferCount(0));
         QVERIFY(comm.setInputLen(0));
-        QVERIFY(comm.setInputMode(1));
+        QVERIFY(comm.setInputMode(CommControl::kInputModeBinary));
         QVERIFY(comm.setRThreshold(16));
         QVERIFY(comm.setSThreshold(0));
         QCOMPARE(comm.rThreshold(), 16);
@@ -319,11 +321,12 @@ private slots:
         QVERIFY(!comm.portOpen());
         QVERIFY(!comm.setOutput(kFrame));
 
-        const double before = cpuSeconds();
+        const double before = processUsageNow().cpuSeconds();
         QTest::qWait(500);
         QCOMPARE(events.count(), 1);
         // A spinning loop would burn the whole half second.
-        QVERIFY2(cpuSeconds() - before < 0.2, "the event loop kept running after the hang-up");
+        QVERIFY2(processUsageNow().cpuSeconds() - before < 0.2,
+                 "the event loop kept running after the hang-up");
     }
 };
 

@@ -49,7 +49,7 @@ void FrmMain::selectPort() {
 
 void FrmMain::OpenOnComm() {
     comm_.setRThreshold(1);
-    comm_.setInputMode(1);
+    comm_.setInputMode(CommControl::kInputModeBinary);
 }
 
 void FrmMain::selectBaudRate() {
@@ -67,8 +67,7 @@ void FrmMain::selectBaudRate() {
     comm_.setSettings(settingsText());
     if (!comm_.setPortOpen(true)) {
         // The port was open a moment ago: say that it is now closed.
-        view_.bringToFront(Lamp::NotConnected);
-        messages_.showMessage({messages::kOpenFailure, messages::kOpenFailureTitle, true});
+        reportOpenFailure();
     }
 }
 
@@ -84,9 +83,13 @@ void FrmMain::openPort() {
         comm_.setPortOpen(false);
     }
     if (!ok || !comm_.setPortOpen(true)) {
-        view_.bringToFront(Lamp::NotConnected);
-        messages_.showMessage({messages::kOpenFailure, messages::kOpenFailureTitle, true});
+        reportOpenFailure();
     }
+}
+
+void FrmMain::reportOpenFailure() {
+    view_.bringToFront(Lamp::NotConnected);
+    messages_.showMessage({messages::kOpenFailure, messages::kOpenFailureTitle, true});
 }
 
 } // namespace kt

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/number_rules.h"
 #include "modbus/hex_text.h"
+#include "modbus/instrument_protocol.h"
 
 namespace kt {
 
@@ -19,30 +20,26 @@ bool FrmMain::countAttempt() {
 }
 
 void FrmMain::singleRead() {
-    FrameBody body{};
     CmdText.clear();
 
-    const auto station = rules::numericValue(view_.text(Field::StationID));
+    // In this order: the count is tested before the start.
+    const auto station = numberIn(Field::StationID, messages::kBadStation);
     if (!station) {
-        tell(messages::kBadStation);
         return;
     }
-    const auto function = rules::numericValue(view_.text(Field::FunID));
+    const auto function = numberIn(Field::FunID, messages::kBadFunction);
     if (!function) {
-        tell(messages::kBadFunction);
         return;
     }
-    const auto count = rules::numericValue(view_.text(Field::DataLength));
+    const auto count = numberIn(Field::DataLength, messages::kBadDataLength);
     if (!count) {
-        tell(messages::kBadDataLength);
         return;
     }
-    const auto start = rules::numericValue(view_.text(Field::StartID));
+    const auto start = numberIn(Field::StartID, messages::kBadStart);
     if (!start) {
-        tell(messages::kBadStart);
         return;
     }
-    if (rules::floorOf(*count) > 10) {
+    if (rules::floorOf(*count) > protocol::kRegisterCount) {
         tell(messages::kDataLengthRange);
         return;
     }
@@ -62,15 +59,15 @@ void FrmMain::singleRead() {
     receiveSetUp();
 
     // A field outside a byte leaves its byte 0; the request still goes out.
-    body[0] = rules::asByte(rules::floorOf(*station)).value_or(0);
-    body[1] = rules::byteConversion(*function).value_or(0);
-    body[3] = rules::asByte(rules::floorOf(*start)).value_or(0);
-    body[5] = rules::asByte(rules::floorOf(*count)).value_or(0);
-    const RequestFrame frame = completeRequest(body);
+    const std::uint8_t registers = rules::asByte(rules::floorOf(*count)).value_or(0);
+    const RequestFrame frame =
+        completeRequest(frameBody(rules::asByte(rules::floorOf(*station)).value_or(0),
+                                  rules::byteConversion(*function).value_or(0),
+                                  rules::asByte(rules::floorOf(*start)).value_or(0), registers));
 
-    ReplyLength = static_cast<std::int16_t>(body[5] * 2 + 5);
+    ReplyLength = static_cast<std::int16_t>(protocol::registerReplyLength(registers));
     comm_.setRThreshold(ReplyLength);
-    ReplyMode = 1;
+    ReplyMode = ReplyDecoder::RegisterValues;
     comm_.setOutput(frame);
     CmdText = QString::fromLatin1(requestText(frame));
     view_.setText(Field::Command, CmdText);

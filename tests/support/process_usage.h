@@ -2,9 +2,8 @@
 
 #include <sys/resource.h>
 
-namespace kt::bench {
-
-// What the process has used so far, from getrusage.
+// What the process has used so far, from getrusage: for the figures, and for the tests that
+// check that the program stays idle.
 struct ProcessUsage {
     double user = 0;
     double system = 0;
@@ -21,5 +20,3 @@ inline ProcessUsage processUsageNow() {
     return {secs(usage.ru_utime), secs(usage.ru_stime), usage.ru_maxrss,
             usage.ru_nvcsw + usage.ru_nivcsw};
 }
-
-} // namespace kt::bench

@@ -1,0 +1,21 @@
+// Reading the instrument's 11-character device information.
+#include "core/frm_main.h"
+#include "modbus/instrument_protocol.h"
+
+namespace kt {
+
+void FrmMain::command2Click() {
+    handle([this] { readDeviceInfo(); });
+}
+
+void FrmMain::readDeviceInfo() {
+    const auto station = stationByte();
+    if (!station) {
+        return;
+    }
+    ReplyMode = ReplyDecoder::DeviceInfo;
+    sendStandardRequest(frameBody(*station, protocol::kReadDeviceInfo, 0x0000, 0x0005),
+                        protocol::kDeviceInfoReplyLength);
+}
+
+} // namespace kt

@@ -1,0 +1,41 @@
+// Writing one of the five calibration parameters.
+#include "core/frm_main.h"
+#include "core/messages.h"
+#include "core/number_rules.h"
+#include "modbus/instrument_protocol.h"
+#include "operations/parameter_encoding.h"
+
+namespace kt {
+
+void FrmMain::cmdSetClick(int index) {
+    handle([this, index] { writeParameter(index); });
+}
+
+void FrmMain::writeParameter(int index) {
+    if (index < 0 || index >= protocol::kParameterCount) {
+        return;
+    }
+    const auto typed = rules::numericValue(view_.valueText(protocol::kFirstParameterRow + index));
+    if (!typed) {
+        tell(messages::kBadParameter);
+        return;
+    }
+    const auto encoded = encodeParameter(index, *typed);
+    if (!encoded) {
+        tell(messages::kParameterOutOfRange);
+        return;
+    }
+    const auto station = stationByte();
+    if (!station) {
+        return;
+    }
+
+    ReplyMode = ReplyDecoder::ReplierAddress;
+    const auto parameterRegister =
+        static_cast<std::uint16_t>(protocol::kFirstParameterRegister + index);
+    sendStandardRequest(
+        frameBody(*station, protocol::kWriteSingleRegister, parameterRegister, *encoded),
+        protocol::kShortReplyThreshold);
+}
+
+} // namespace kt
