@@ -146,11 +146,8 @@ bool CommControl::setInputLen(int length) {
 }
 
 bool CommControl::setInputMode(int mode) {
-    if (mode != 0 && mode != 1) {
-        return false;
-    }
-    inputMode_ = mode;
-    return true;
+    // Input() hands over bytes as they came; no text mode is offered.
+    return mode == kInputModeBinary;
 }
 
 bool CommControl::setRThreshold(int threshold) {
@@ -163,11 +160,8 @@ bool CommControl::setRThreshold(int threshold) {
 }
 
 bool CommControl::setSThreshold(int threshold) {
-    if (threshold < 0 || threshold > 0x7FFF) {
-        return false;
-    }
-    sThreshold_ = threshold;
-    return true;
+    // No transmit events are offered.
+    return threshold == 0;
 }
 
 bool CommControl::setOutput(std::span<const std::uint8_t> bytes) {

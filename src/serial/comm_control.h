@@ -48,11 +48,9 @@ public:
     bool setInputLen(int length);
     int inputLen() const { return inputLen_; }
     bool setInputMode(int mode);
-    int inputMode() const { return inputMode_; }
     bool setRThreshold(int threshold);
     int rThreshold() const { return rThreshold_; }
     bool setSThreshold(int threshold);
-    int sThreshold() const { return sThreshold_; }
 
     bool setOutput(std::span<const std::uint8_t> bytes);
     QByteArray input();
@@ -85,9 +83,7 @@ private:
     QString settings_ = QStringLiteral("9600,N,8,1");
     int commPort_ = 1;
     int inputLen_ = 0;
-    int inputMode_ = 0;
     int rThreshold_ = 0;
-    int sThreshold_ = 0;
     int commEvent_ = 0;
     // The terminal's minimum read count as last set; 0 when not known.
     unsigned char wakeMinimum_ = 0;

@@ -204,6 +204,9 @@ private slots:
         QVERIFY(comm.setRThreshold(16));
         QVERIFY(comm.setSThreshold(0));
         QCOMPARE(comm.rThreshold(), 16);
+        // What the control does not offer is refused, not stored and ignored.
+        QVERIFY(!comm.setInputMode(0));
+        QVERIFY(!comm.setSThreshold(1));
     }
 
     void writesTheFrameUnchanged() {
