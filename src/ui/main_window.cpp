@@ -284,11 +284,7 @@ void MainWindow::setBaudEntries(const QStringList& entries) {
 }
 
 QStringList MainWindow::baudEntries() const {
-    QStringList entries;
-    for (int i = 0; i < combo2_->count(); ++i) {
-        entries << combo2_->itemText(i);
-    }
-    return entries;
+    return combo2_->entries();
 }
 
 int MainWindow::selectedBaudEntry() const {
@@ -300,11 +296,7 @@ void MainWindow::selectBaudEntry(int position) {
 }
 
 QStringList MainWindow::portEntries() const {
-    QStringList entries;
-    for (int i = 0; i < combo1_->count(); ++i) {
-        entries << combo1_->itemText(i);
-    }
-    return entries;
+    return combo1_->entries();
 }
 
 int MainWindow::selectedPortEntry() const {

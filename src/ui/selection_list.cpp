@@ -34,4 +34,12 @@ void SelectionList::refreshTooltips() {
     }
 }
 
+QStringList SelectionList::entries() const {
+    QStringList texts;
+    for (int i = 0; i < count(); ++i) {
+        texts << itemText(i);
+    }
+    return texts;
+}
+
 } // namespace kt

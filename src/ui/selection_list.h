@@ -20,6 +20,9 @@ public:
 
     void showPopup() override;
 
+    // The texts of every entry, in list order.
+    QStringList entries() const;
+
 signals:
     void entrySelected(int position);
 
