@@ -2,7 +2,6 @@
 
 #include "serial/port_resolver.h"
 #include "ui/app_icon.h"
-#include "ui/hex_text_box.h"
 #include "ui/lamp_pictures.h"
 #include "ui/line_widget.h"
 #include "ui/selection_list.h"
@@ -17,6 +16,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <limits>
@@ -89,6 +90,17 @@ void preferNoShaping(QWidget* widget) {
     QFont font = widget->font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     widget->setFont(font);
+}
+
+// QPlainTextEdit::setPlainText lays the text out three times and places the caret, which lays
+// it out again; replacing the document's text lays it out once and leaves the caret after the
+// new text. Only a box with focus shows its caret: there it goes back to the start, where
+// setPlainText puts it.
+void replacePlainText(QPlainTextEdit* box, const QString& text) {
+    box->document()->setPlainText(text);
+    if (box->hasFocus()) {
+        box->setTextCursor(QTextCursor(box->document()));
+    }
 }
 
 bool everyPixelOpaque(const QImage& picture) {
@@ -189,7 +201,7 @@ void MainWindow::setText(Field field, const QString& text) {
                                                         : nullptr;
     if (multiLine != nullptr) {
         if (multiLine->toPlainText() != text) {
-            replaceHexText(multiLine, text);
+            replacePlainText(multiLine, text);
         }
         return;
     }
