@@ -13,6 +13,12 @@ class Failure(Exception):
     """A measurement that could not be taken."""
 
 
+def install_packages():
+    """Installs what the figures and the soak need (FIGURES_PACKAGES), when any is missing."""
+    subprocess.run(["bash", "-c", 'source scripts/packages.sh && '
+                    'scripts/install-deps "${FIGURES_PACKAGES[@]}"'], cwd=ROOT, check=True)
+
+
 def build(build_dir, targets, source=None):
     """Configures (Release, KT_BENCHMARKS=ON) and builds `targets` in `build_dir` from `source`
     (default: KT_SOURCE_DIR, else this repository)."""

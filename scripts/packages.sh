@@ -3,3 +3,6 @@ BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-serialport-dev libgl-
 RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-wqy-microhei fonts-liberation2 libxkbcommon-x11-0
     libxcb-cursor0)
 TEST_PACKAGES=(mbpoll clang libclang-rt-14-dev)
+# scripts/figures and scripts/soak (on demand, not ./test): the benchmarks, an X server of their
+# own, the accessibility bus with a stand-in screen reader, mbpoll and strace.
+FIGURES_PACKAGES=(libbenchmark-dev xvfb mbpoll dbus-x11 at-spi2-core python3-pyatspi strace)
