@@ -16,11 +16,12 @@
 //       start, to reach the attempt counter's wrap at 65535 without polling for an hour.
 //       --hidden hides the window once started, so that nothing is painted: the difference to
 //       a run with the window shown is what painting costs. The paints while polling are
-//       tallied by widget.
+//       tallied by widget, and the window's repaint passes counted.
 #include "process_usage.h"
 
 #include "core/message_sink.h"
 #include "ui/program.h"
+#include "ui/window_system_setup.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -48,6 +49,12 @@ namespace {
 std::int64_t monotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::int64_t realtimeNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
@@ -123,10 +130,16 @@ public:
     std::int64_t shownNs = 0;
 };
 
-// Counts the paint events of each widget while polling, to show what a read repaints.
+// Counts the paint events of each widget while polling, to show what a read repaints, and the
+// repaint passes: each update request of the window paints what is due and sends it to the
+// window system in one go.
 class PaintTally : public QObject {
 public:
+    explicit PaintTally(QObject* window) : window_(window) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (counting && event->type() == QEvent::UpdateRequest && watched == window_) {
+            ++passes;
+        }
         if (counting && event->type() == QEvent::Paint) {
             const QString name = watched->objectName();
             ++paints[name.isEmpty() ? QString::fromLatin1(watched->metaObject()->className())
@@ -161,7 +174,11 @@ public:
         return sum;
     }
     bool counting = false;
+    long passes = 0;
     QHash<QString, long> paints;
+
+private:
+    QObject* window_;
 };
 
 void printMs(const char* key, std::int64_t ns) {
@@ -313,17 +330,20 @@ int runPoll(QApplication& app, const Options& options) {
         }
     });
 
-    PaintTally tally;
+    PaintTally tally(&program.window());
     app.installEventFilter(&tally);
 
     ProcessUsage before;
     std::int64_t startNs = 0;
     std::int64_t stopNs = 0;
+    std::int64_t startRealtimeNs = 0;
+    std::int64_t stopRealtimeNs = 0;
     int replies = 0;
     QTimer::singleShot(200, Qt::PreciseTimer, &app, [&] {
         program.window().setText(kt::Field::TimerSet, QString::number(options.interval));
         before = processUsageNow();
         startNs = monotonicNs();
+        startRealtimeNs = realtimeNs();
         tally.counting = true;
         clickLikeTheOperator(program, "cmdOneM");
         if (options.presetCount > 0) {
@@ -335,6 +355,7 @@ int runPoll(QApplication& app, const Options& options) {
         QTimer::singleShot(static_cast<int>(options.seconds * 1000), Qt::PreciseTimer, &app, [&] {
             clickLikeTheOperator(program, "cmdStopOnce");
             stopNs = monotonicNs();
+            stopRealtimeNs = realtimeNs();
             tally.counting = false;
             // The last request's reply is still on its way.
             QTimer::singleShot(300, Qt::PreciseTimer, &app, &QCoreApplication::quit);
@@ -369,6 +390,11 @@ int runPoll(QApplication& app, const Options& options) {
     std::printf("paints_per_reply=%.2f\n",
                 replies > 0 ? static_cast<double>(tally.total()) / replies : 0.0);
     std::printf("painted=%s\n", tally.summary().c_str());
+    std::printf("repaint_passes_per_reply=%.2f\n",
+                replies > 0 ? static_cast<double>(tally.passes) / replies : 0.0);
+    // Wall-clock bounds of the polling, to pick its part out of a system-call trace.
+    std::printf("poll_start_realtime_ns=%lld\n", static_cast<long long>(startRealtimeNs));
+    std::printf("poll_stop_realtime_ns=%lld\n", static_cast<long long>(stopRealtimeNs));
     std::printf("vmrss_kb=%ld\n", vmRssKb());
     std::printf("maxrss_kb=%ld\n", after.maxRssKb);
     std::printf("cpu_total_s=%.6f\n", after.user + after.system);
@@ -386,6 +412,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    kt::prepareWindowSystem();
     // Qt sees no arguments of ours.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);

@@ -11,6 +11,7 @@
 #include "modbus/request_frame.h"
 #include "operations/register_table.h"
 #include "ui/program.h"
+#include "ui/window_system_setup.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -439,6 +440,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    kt::prepareWindowSystem();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

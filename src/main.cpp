@@ -1,4 +1,5 @@
 #include "ui/program.h"
+#include "ui/window_system_setup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -6,6 +7,7 @@
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
+    kt::prepareWindowSystem();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));

@@ -1,0 +1,210 @@
+// One read's window work on a real X display (the xcb platform): the real program, COM1 on a
+// pseudo-terminal whose master side plays the instrument and answers at once. Each iteration
+// clicks the single read, lets the window repaint (txtState emptied, the request text, the
+// yellow lamp, the attempt count), answers with a 25-byte reply whose ten registers all differ
+// from the last, and lets the window repaint again (the receive text, the boxes, the receive
+// count, the green lamp). Timed: the whole read; counters: the process's CPU time per read
+// (with the X connection's reader thread) and the repaint passes.
+//
+//   kt_window_benchmarks [--benchmark_filter=REGEX] [--benchmark_repetitions=N] ...
+//
+// Without a display (DISPLAY unset or unreachable) it says so and runs nothing: it is a
+// benchmark, not a test.
+#include "process_usage.h"
+#include "replies.h"
+
+#include "core/message_sink.h"
+#include "ui/program.h"
+#include "ui/window_system_setup.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class SilentSink : public kt::MessageSink {
+public:
+    void showMessage(const kt::Message&) override { ++shown; }
+    int shown = 0;
+};
+
+// Counts the paints of the two lamps and the window's repaint passes.
+class RepaintWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            yellowPaints += watched == yellow ? 1 : 0;
+            greenPaints += watched == green ? 1 : 0;
+        } else if (event->type() == QEvent::UpdateRequest && watched == window) {
+            ++passes;
+        }
+        return false;
+    }
+    QObject* yellow = nullptr;
+    QObject* green = nullptr;
+    QObject* window = nullptr;
+    long yellowPaints = 0;
+    long greenPaints = 0;
+    long passes = 0;
+};
+
+class ProgramOnDisplay {
+public:
+    ProgramOnDisplay() {
+        termios raw{};
+        cfmakeraw(&raw);
+        cfsetispeed(&raw, B9600);
+        cfsetospeed(&raw, B9600);
+        char name[256] = {};
+        if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
+            error_ = "openpty failed";
+            return;
+        }
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        setenv("KT4400R_COM1", name, 1);
+        program_ = std::make_unique<kt::Program>(&sink_);
+        program_->start();
+        if (!program_->comm().portOpen()) {
+            error_ = std::string("the program did not open ") + name;
+            return;
+        }
+        kt::MainWindow& window = program_->window();
+        watch_.yellow = window.findChild<QLabel*>(QStringLiteral("ImgYellow"));
+        watch_.green = window.findChild<QLabel*>(QStringLiteral("imgConnected"));
+        watch_.window = &window;
+        QCoreApplication::instance()->installEventFilter(&watch_);
+        // The window is on the screen and painted before the first read.
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (watch_.greenPaints == 0 && Clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        if (watch_.greenPaints == 0) {
+            error_ = "the window was not painted";
+        }
+    }
+    ~ProgramOnDisplay() {
+        QCoreApplication::instance()->removeEventFilter(&watch_);
+        program_.reset();
+        if (slave_ >= 0) {
+            ::close(slave_);
+        }
+        if (master_ >= 0) {
+            ::close(master_);
+        }
+    }
+
+    const std::string& error() const { return error_; }
+    long passes() const { return watch_.passes; }
+
+    // One read: the click, its repaint, the request on the line, the reply, its repaint.
+    bool read(const kt::bench::RegisterReply& reply) {
+        const long yellow = watch_.yellowPaints;
+        const long green = watch_.greenPaints;
+        const int received = program_->controller().RecvCount;
+        program_->controller().comDoOnceClick();
+        const auto deadline = Clock::now() + std::chrono::seconds(2);
+        char request[64];
+        ssize_t got = 0;
+        while (got < 8 || watch_.yellowPaints == yellow) {
+            const ssize_t n = ::read(master_, request + got, sizeof request - got);
+            if (n > 0) {
+                got += n;
+                continue;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (Clock::now() > deadline) {
+                return false;
+            }
+        }
+        if (::write(master_, reply.data(), reply.size()) != static_cast<ssize_t>(reply.size())) {
+            return false;
+        }
+        while (program_->controller().RecvCount == received || watch_.greenPaints == green) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            1);
+            if (Clock::now() > deadline) {
+                return false;
+            }
+        }
+        return sink_.shown == 0;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string error_;
+    SilentSink sink_;
+    RepaintWatch watch_;
+    std::unique_ptr<kt::Program> program_;
+};
+
+void BM_OneRead_WindowOnX(benchmark::State& state) {
+    ProgramOnDisplay fixture;
+    if (!fixture.error().empty()) {
+        state.SkipWithError(fixture.error().c_str());
+        return;
+    }
+    const auto replies = kt::bench::varyingReplies(64);
+    std::size_t next = 0;
+    const long passesBefore = fixture.passes();
+    const ProcessUsage before = processUsageNow();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!fixture.read(replies[next])) {
+            state.SkipWithError("the read was not answered and shown");
+            return;
+        }
+        next = (next + 1) % replies.size();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    const ProcessUsage after = processUsageNow();
+    state.counters["cpu_us"] = benchmark::Counter((after.cpuSeconds() - before.cpuSeconds()) * 1e6,
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["passes"] = benchmark::Counter(
+        static_cast<double>(fixture.passes() - passesBefore), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OneRead_WindowOnX)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "kt_window_benchmarks: no X display (DISPLAY is not set); nothing "
+                             "measured\n");
+        return 0;
+    }
+    // Offscreen only when the display cannot be reached, to say so instead of aborting.
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb;offscreen"));
+    kt::prepareWindowSystem();
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() != u"xcb") {
+        std::fprintf(stderr,
+                     "kt_window_benchmarks: the X display %s cannot be reached; nothing "
+                     "measured\n",
+                     qgetenv("DISPLAY").constData());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
