@@ -314,6 +314,8 @@ int runPoll(QApplication& app, const Options& options) {
     long ticks = 0;
     long lastCounter = 1;
     long decoded = 0;
+    // Receive events as the window counts them, across the tick that restarts that count.
+    long replies = 0;
     QString lastRegister9;
     QObject::connect(&frm.timer2(), &QTimer::timeout, &app, [&] {
         // Connected after the program's own handler, so this runs after the tick.
@@ -324,6 +326,7 @@ int runPoll(QApplication& app, const Options& options) {
     });
     QObject::connect(&program.comm(), &kt::CommControl::OnComm, &app, [&] {
         // After the program's receive handler: the ten boxes show the decoded reply.
+        ++replies;
         lastRegister9 = program.window().valueText(9);
         if (program.window().text(kt::Field::State).size() == 75 && !lastRegister9.isEmpty()) {
             ++decoded;
@@ -338,7 +341,6 @@ int runPoll(QApplication& app, const Options& options) {
     std::int64_t stopNs = 0;
     std::int64_t startRealtimeNs = 0;
     std::int64_t stopRealtimeNs = 0;
-    int replies = 0;
     QTimer::singleShot(200, Qt::PreciseTimer, &app, [&] {
         program.window().setText(kt::Field::TimerSet, QString::number(options.interval));
         before = processUsageNow();
@@ -363,7 +365,6 @@ int runPoll(QApplication& app, const Options& options) {
     });
     QApplication::exec();
     const ProcessUsage after = processUsageNow();
-    replies = frm.RecvCount - static_cast<int>(options.presetCount > 0 ? options.presetCount : 1);
 
     const double cpu = (after.user - before.user) + (after.system - before.system);
     const double wall = (monotonicNs() - startNs) / 1e9;
@@ -373,7 +374,7 @@ int runPoll(QApplication& app, const Options& options) {
     std::printf("ticks=%ld\n", ticks);
     std::printf("attempts=%ld\n", attempts);
     std::printf("counter=%ld\n", counterValue(program));
-    std::printf("replies=%d\n", replies);
+    std::printf("replies=%ld\n", replies);
     std::printf("decoded=%ld\n", decoded);
     std::printf("register9=%s\n", lastRegister9.toUtf8().constData());
     std::printf("messages=%d\n", sink.shown);
