@@ -3,9 +3,9 @@
 // pseudo-terminal whose master side plays the instrument.
 //
 //   kt_benchmarks [--benchmark_filter=REGEX] [--benchmark_repetitions=N] ...
+#include "program_on_line.h"
 #include "replies.h"
 
-#include "core/message_sink.h"
 #include "modbus/crc16.h"
 #include "modbus/hex_text.h"
 #include "modbus/request_frame.h"
@@ -20,10 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -105,16 +102,6 @@ BENCHMARK(BM_ReceiveText_25Bytes);
 // Fixed, because a manual time near zero would make the library ask for ever more iterations.
 constexpr benchmark::IterationCount kProgramIterations = 2000;
 
-class CountingSink : public kt::MessageSink {
-public:
-    void showMessage(const kt::Message& message) override {
-        ++shown;
-        last = message.text;
-    }
-    int shown = 0;
-    QString last;
-};
-
 // Counts paint events of the widgets of one window.
 class PaintCounter : public QObject {
 public:
@@ -144,20 +131,10 @@ public:
         return *fixture_;
     }
     static void release() { fixture_.reset(); }
-    ~ProgramOnPty() {
-        program_.reset();
-        if (slave_ >= 0) {
-            ::close(slave_);
-        }
-        if (master_ >= 0) {
-            ::close(master_);
-        }
-    }
+    bool ready() const { return error().empty(); }
+    const std::string& error() const { return line_.error().empty() ? error_ : line_.error(); }
 
-    bool ready() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
-
-    int received() const { return program_->controller().RecvCount; }
+    int received() const { return line_.program().controller().RecvCount; }
 
     // Which replies the next iterations write: all ten registers changing, or only the first.
     enum class Replies { Varying, Drifting };
@@ -172,13 +149,13 @@ public:
         return *last_;
     }
     const kt::bench::RegisterReply& lastReply() const { return *last_; }
-    int messages() const { return sink_.shown; }
+    int messages() const { return static_cast<int>(line_.messages.shown.size()); }
     PaintCounter& paints() { return paints_; }
 
     void writeReply(const kt::bench::RegisterReply& reply) {
         std::size_t done = 0;
         while (done < reply.size()) {
-            const ssize_t n = ::write(master_, reply.data() + done, reply.size() - done);
+            const ssize_t n = ::write(line_.master(), reply.data() + done, reply.size() - done);
             if (n > 0) {
                 done += static_cast<std::size_t>(n);
             }
@@ -188,7 +165,7 @@ public:
     // Waits until written bytes can be read on the program's side of the line, without
     // taking them.
     bool awaitArrival() const {
-        pollfd line{slave_, POLLIN, 0};
+        pollfd line{line_.slave(), POLLIN, 0};
         return ::poll(&line, 1, 2000) == 1;
     }
 
@@ -219,7 +196,7 @@ public:
     }
 
     // The program's value boxes after the last reply, as a check that it was decoded.
-    QString valueText(int row) const { return program_->window().valueText(row); }
+    QString valueText(int row) const { return line_.program().window().valueText(row); }
 
 private:
     // One pass of the event loop, waiting for something to do (the wake-up timer bounds it).
@@ -229,37 +206,23 @@ private:
 
     ProgramOnPty() {
         wakeUp_.start(100);
-        termios raw{};
-        cfmakeraw(&raw);
-        cfsetispeed(&raw, B9600);
-        cfsetospeed(&raw, B9600);
-        char name[256] = {};
-        if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
-            error_ = "openpty failed";
+        if (!line_.error().empty()) {
             return;
         }
-        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-        setenv("KT4400R_COM1", name, 1);
-        program_ = std::make_unique<kt::Program>(&sink_);
-        program_->start();
-        if (!program_->comm().portOpen()) {
-            error_ = std::string("the program did not open ") + name;
-            return;
-        }
-        auto* box = program_->window().findChild<QLineEdit*>(QStringLiteral("txtValue(0)"));
+        auto* box = line_.program().window().findChild<QLineEdit*>(QStringLiteral("txtValue(0)"));
         paints_.watchedBox = box;
-        for (QWidget* widget : program_->window().findChildren<QWidget*>()) {
+        for (QWidget* widget : line_.program().window().findChildren<QWidget*>()) {
             widget->installEventFilter(&paints_);
         }
-        program_->window().installEventFilter(&paints_);
+        line_.program().window().installEventFilter(&paints_);
 
         // One read: the program now expects a 25-byte reply and decodes registers.
-        program_->controller().comDoOnceClick();
+        line_.program().controller().comDoOnceClick();
         char request[64];
         const auto deadline = Clock::now() + std::chrono::seconds(2);
         ssize_t got = 0;
         while (got < 8 && Clock::now() < deadline) {
-            const ssize_t n = ::read(master_, request + got, sizeof request - got);
+            const ssize_t n = ::read(line_.master(), request + got, sizeof request - got);
             if (n > 0) {
                 got += n;
             } else {
@@ -269,8 +232,9 @@ private:
         if (got != 8) {
             error_ = "the program sent no read request";
         }
-        if (sink_.shown != 0) {
-            error_ = "the program showed a message: " + sink_.last.toStdString();
+        if (!line_.messages.shown.isEmpty()) {
+            error_ =
+                "the program showed a message: " + line_.messages.shown.last().text.toStdString();
         }
     }
 
@@ -281,12 +245,9 @@ private:
     std::size_t nextVarying_ = 0;
     std::size_t nextDrifting_ = 0;
     const kt::bench::RegisterReply* last_ = &varying_[0];
-    int master_ = -1;
-    int slave_ = -1;
+    kt::bench::ProgramOnLine line_;
     std::string error_;
-    CountingSink sink_;
     PaintCounter paints_;
-    std::unique_ptr<kt::Program> program_;
     QTimer wakeUp_;
 };
 

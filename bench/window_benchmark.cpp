@@ -11,10 +11,9 @@
 // Without a display (DISPLAY unset or unreachable) it says so and runs nothing: it is a
 // benchmark, not a test.
 #include "process_usage.h"
+#include "program_on_line.h"
 #include "replies.h"
 
-#include "core/message_sink.h"
-#include "ui/program.h"
 #include "ui/window_system_setup.h"
 
 #include <QApplication>
@@ -23,28 +22,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class SilentSink : public kt::MessageSink {
-public:
-    void showMessage(const kt::Message&) override { ++shown; }
-    int shown = 0;
-};
-
-// Counts the paints of the two lamps and the window's repaint passes.
 class RepaintWatch : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -67,24 +55,10 @@ public:
 class ProgramOnDisplay {
 public:
     ProgramOnDisplay() {
-        termios raw{};
-        cfmakeraw(&raw);
-        cfsetispeed(&raw, B9600);
-        cfsetospeed(&raw, B9600);
-        char name[256] = {};
-        if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
-            error_ = "openpty failed";
+        if (!line_.error().empty()) {
             return;
         }
-        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-        setenv("KT4400R_COM1", name, 1);
-        program_ = std::make_unique<kt::Program>(&sink_);
-        program_->start();
-        if (!program_->comm().portOpen()) {
-            error_ = std::string("the program did not open ") + name;
-            return;
-        }
-        kt::MainWindow& window = program_->window();
+        kt::MainWindow& window = line_.program().window();
         watch_.yellow = window.findChild<QLabel*>(QStringLiteral("ImgYellow"));
         watch_.green = window.findChild<QLabel*>(QStringLiteral("imgConnected"));
         watch_.window = &window;
@@ -98,31 +72,22 @@ public:
             error_ = "the window was not painted";
         }
     }
-    ~ProgramOnDisplay() {
-        QCoreApplication::instance()->removeEventFilter(&watch_);
-        program_.reset();
-        if (slave_ >= 0) {
-            ::close(slave_);
-        }
-        if (master_ >= 0) {
-            ::close(master_);
-        }
-    }
+    ~ProgramOnDisplay() { QCoreApplication::instance()->removeEventFilter(&watch_); }
 
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return line_.error().empty() ? error_ : line_.error(); }
     long passes() const { return watch_.passes; }
 
     // One read: the click, its repaint, the request on the line, the reply, its repaint.
     bool read(const kt::bench::RegisterReply& reply) {
         const long yellow = watch_.yellowPaints;
         const long green = watch_.greenPaints;
-        const int received = program_->controller().RecvCount;
-        program_->controller().comDoOnceClick();
+        const int received = line_.program().controller().RecvCount;
+        line_.program().controller().comDoOnceClick();
         const auto deadline = Clock::now() + std::chrono::seconds(2);
         char request[64];
         ssize_t got = 0;
         while (got < 8 || watch_.yellowPaints == yellow) {
-            const ssize_t n = ::read(master_, request + got, sizeof request - got);
+            const ssize_t n = ::read(line_.master(), request + got, sizeof request - got);
             if (n > 0) {
                 got += n;
                 continue;
@@ -132,26 +97,24 @@ public:
                 return false;
             }
         }
-        if (::write(master_, reply.data(), reply.size()) != static_cast<ssize_t>(reply.size())) {
+        if (::write(line_.master(), reply.data(), reply.size()) !=
+            static_cast<ssize_t>(reply.size())) {
             return false;
         }
-        while (program_->controller().RecvCount == received || watch_.greenPaints == green) {
+        while (line_.program().controller().RecvCount == received || watch_.greenPaints == green) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
                                             1);
             if (Clock::now() > deadline) {
                 return false;
             }
         }
-        return sink_.shown == 0;
+        return line_.messages.shown.isEmpty();
     }
 
 private:
-    int master_ = -1;
-    int slave_ = -1;
+    kt::bench::ProgramOnLine line_;
     std::string error_;
-    SilentSink sink_;
     RepaintWatch watch_;
-    std::unique_ptr<kt::Program> program_;
 };
 
 void BM_OneRead_WindowOnX(benchmark::State& state) {
