@@ -33,8 +33,10 @@ int plan(const QStringList& arguments) {
     }
     const QStringList entries =
         QDir(byId).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    const bool adapter = kt::adapterPresent(kt::listedSystemPorts(), entries);
-    QTextStream(stdout) << kt::simulatorPort(choice, adapter, kt::currentComAssignments()) << '\n';
+    const QList<kt::SystemPort> listed = kt::listedSystemPorts();
+    const bool adapter = kt::adapterPresent(listed, entries);
+    QTextStream(stdout) << kt::simulatorPort(choice, adapter, kt::currentComAssignments(listed))
+                        << '\n';
     return 0;
 }
 

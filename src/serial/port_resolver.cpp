@@ -26,8 +26,8 @@ QMap<int, PortOverride> environmentOverrides() {
     return overrides;
 }
 
-QList<ComAssignment> currentComAssignments() {
-    return assignComNumbers(environmentOverrides(), listedSystemPorts(), [](const QString& path) {
+QList<ComAssignment> currentComAssignments(const QList<SystemPort>& listed) {
+    return assignComNumbers(environmentOverrides(), listed, [](const QString& path) {
         const QString target = QFileInfo(path).canonicalFilePath();
         return target.isEmpty() ? path : target;
     });

@@ -18,8 +18,8 @@ QList<SystemPort> listedSystemPorts();
 // The overrides that the environment sets now, by port number.
 QMap<int, PortOverride> environmentOverrides();
 
-// What COM1 to COM25 stand for now, from one look at the system's ports.
-QList<ComAssignment> currentComAssignments();
+// What COM1 to COM25 stand for now, given the ports the system lists (one look at them).
+QList<ComAssignment> currentComAssignments(const QList<SystemPort>& listed = listedSystemPorts());
 
 // The device that port number `commPort` (COM1 = 1) stands for now; empty when there is none.
 QString resolvePortDevice(int commPort);
