@@ -1,7 +1,7 @@
 // kt4400r-floor: what polling costs without the window. A GUI application (offscreen, the
-// same event loop as the program's) with the program's serial control and a precise timer:
-// every tick clears the input, sets the threshold to a ten-register reply and writes the read
-// request; the receive event takes the reply. No widget, no text, no decoding. Its CPU time
+// same event loop and settings as the program's) with the program's serial control and a precise
+// timer: every tick clears the input, sets the threshold to a ten-register reply and writes the
+// read request; the receive event takes the reply. No widget, no text, no decoding. Its CPU time
 // per reply is the floor under the program's own figure on the same line.
 //
 //   kt4400r-floor --device PATH [--interval MS] [--seconds S]
@@ -11,6 +11,7 @@
 
 #include "modbus/request_frame.h"
 #include "serial/comm_control.h"
+#include "ui/window_system_setup.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    kt::prepareWindowSystem();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
 

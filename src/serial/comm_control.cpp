@@ -119,7 +119,7 @@ bool CommControl::setInBufferCount(int count) {
         return false;
     }
     if (port_.isOpen()) {
-        port_.readAll();
+        port_.skip(port_.bytesAvailable());
         port_.clear(QSerialPort::Input);
     }
     received_.clear();
@@ -168,18 +168,26 @@ bool CommControl::setOutput(std::span<const std::uint8_t> bytes) {
     if (!port_.isOpen()) {
         return false;
     }
+    const auto* data = reinterpret_cast<const char*>(bytes.data());
     const auto size = static_cast<qint64>(bytes.size());
-    if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+    // A request fits the driver's buffer: handed over at once, it needs no write notification
+    // and no further pass of the event loop. What the driver does not take (or an error, which
+    // QSerialPort then reports) goes the usual way.
+    const qint64 handedOver =
+        port_.bytesToWrite() == 0 ? line::writeNow(port_.handle(), data, size) : 0;
+    if (handedOver == size) {
+        return true;
+    }
+    if (port_.write(data + handedOver, size - handedOver) != size - handedOver) {
         return false;
     }
-    // Hand the frame to the driver now rather than on the next pass of the event loop.
     port_.flush();
     return true;
 }
 
 QByteArray CommControl::input() {
     if (port_.isOpen()) {
-        received_ += port_.readAll();
+        takeBuffered();
         takeBytesBelowWakeUp();
         noticeLineEvents();
     }
@@ -195,13 +203,21 @@ QByteArray CommControl::input() {
 }
 
 void CommControl::takeArrivedBytes() {
-    received_ += port_.readAll();
+    takeBuffered();
     noticeLineEvents();
     if (rThreshold_ > 0 && received_.size() >= rThreshold_) {
         raise(kEvReceive);
     }
     // After the event: its handler usually takes the bytes, and the count stays as it was.
     armWakeUp();
+}
+
+void CommControl::takeBuffered() {
+    // readAll() would first make room for 16 KiB and give it back, which costs a heap
+    // trim and fresh pages on every reply.
+    if (port_.bytesAvailable() > 0) {
+        received_ += port_.read(port_.bytesAvailable());
+    }
 }
 
 void CommControl::takeBytesBelowWakeUp() {

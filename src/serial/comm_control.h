@@ -70,6 +70,7 @@ signals:
 private:
     void takeArrivedBytes();
     void armWakeUp();
+    void takeBuffered();
     void takeBytesBelowWakeUp();
     void noticeLineEvents();
     void lineLost();

@@ -30,6 +30,9 @@ bool setWakeMinimum(qintptr handle, int count);
 // Reads, without waiting, every byte that waits in the driver and appends it to `into`.
 void readWaiting(qintptr handle, QByteArray& into);
 
+// Writes what the driver takes now, without waiting; the count written, 0 when it takes nothing.
+qint64 writeNow(qintptr handle, const char* bytes, qint64 size);
+
 // The driver's counts; none where the driver keeps none, as on a pseudo-terminal.
 std::optional<EventCounts> eventCounts(qintptr handle);
 

@@ -32,6 +32,11 @@ void readWaiting(qintptr handle, QByteArray& into) {
     into.resize(before + std::max<qsizetype>(got, 0));
 }
 
+qint64 writeNow(qintptr handle, const char* bytes, qint64 size) {
+    const ssize_t written = ::write(int(handle), bytes, static_cast<size_t>(size));
+    return std::max<qint64>(written, 0);
+}
+
 std::optional<EventCounts> eventCounts(qintptr handle) {
     serial_icounter_struct counts{};
     if (::ioctl(int(handle), TIOCGICOUNT, &counts) != 0) {

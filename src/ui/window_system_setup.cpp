@@ -5,10 +5,19 @@
 
 namespace kt {
 
-void prepareWindowSystem() {
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
-        qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+namespace {
+
+void setUnlessSet(const char* name) {
+    if (!qEnvironmentVariableIsSet(name)) {
+        qputenv(name, QByteArrayLiteral("1"));
     }
+}
+
+} // namespace
+
+void prepareWindowSystem() {
+    setUnlessSet("QT_XCB_NO_MITSHM");
+    setUnlessSet("QT_NO_GLIB");
 }
 
 } // namespace kt
