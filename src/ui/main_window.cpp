@@ -233,11 +233,16 @@ void MainWindow::setText(Field field, const QString& text) {
         }
         return;
     }
+    // A repaint only for a control whose text changed.
     if (shown.label != nullptr) {
-        shown.label->setText(text);
+        if (shown.label->text() != text) {
+            shown.label->setText(text);
+        }
         return;
     }
-    shown.line->setText(text);
+    if (shown.line->text() != text) {
+        shown.line->setText(text);
+    }
 }
 
 QString MainWindow::valueText(int row) const {
@@ -262,7 +267,10 @@ void MainWindow::setValueColourBlack(int row) {
 }
 
 void MainWindow::bringToFront(Lamp lamp) {
-    lamps_.at(static_cast<std::size_t>(lamp))->raise();
+    // Raising the lamp in front would still repaint it.
+    if (frontLamp() != lamp) {
+        lamps_.at(static_cast<std::size_t>(lamp))->raise();
+    }
 }
 
 Lamp MainWindow::frontLamp() const {

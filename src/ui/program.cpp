@@ -9,14 +9,20 @@
 namespace kt {
 
 Program::Program(MessageSink* messages)
-    : boxes_(&window_), comm_(resolvePortDevice),
-      controller_(window_, comm_, messages != nullptr ? *messages : boxes_) {
+    : view_(window_), boxes_(&window_), messages_(view_, messages != nullptr ? *messages : boxes_),
+      comm_(resolvePortDevice), controller_(view_, comm_, messages_) {
     window_.portList()->setTooltipSource(portTooltips);
     connectControls();
 }
 
+void Program::ShownFirst::showMessage(const Message& message) {
+    view_.showNow();
+    messages_.showMessage(message);
+}
+
 void Program::start() {
     controller_.formLoad();
+    view_.showNow();
     window_.centreOnScreen();
     window_.show();
 }

@@ -2,6 +2,7 @@
 
 #include "core/frm_main.h"
 #include "serial/comm_control.h"
+#include "ui/frame_batched_view.h"
 #include "ui/main_window.h"
 #include "ui/message_box_sink.h"
 
@@ -22,11 +23,28 @@ public:
     FrmMain& controller() { return controller_; }
     CommControl& comm() { return comm_; }
 
+    // What the controller has shown and the window does not show yet, until the frame ends.
+    FrameBatchedView& view() { return view_; }
+
 private:
+    // Brings the window up to date before a message covers it.
+    class ShownFirst : public MessageSink {
+    public:
+        ShownFirst(FrameBatchedView& view, MessageSink& messages)
+            : view_(view), messages_(messages) {}
+        void showMessage(const Message& message) override;
+
+    private:
+        FrameBatchedView& view_;
+        MessageSink& messages_;
+    };
+
     void connectControls();
 
     MainWindow window_;
+    FrameBatchedView view_;
     MessageBoxSink boxes_;
+    ShownFirst messages_;
     CommControl comm_;
     FrmMain controller_;
 };

@@ -19,14 +19,17 @@ private:
     std::unique_ptr<RecordingSink> messages_;
     std::unique_ptr<kt::Program> program_;
 
-    QString text(const QString& box) {
-        return program_->window().findChild<QLineEdit*>(box)->text();
+    // The window with all the controller has shown so far, without waiting for the frame's end.
+    kt::MainWindow& window() {
+        program_->view().showNow();
+        return program_->window();
     }
+    QString text(const QString& box) { return window().findChild<QLineEdit*>(box)->text(); }
     void type(const QString& box, const QString& value) {
-        program_->window().findChild<QLineEdit*>(box)->setText(value);
+        window().findChild<QLineEdit*>(box)->setText(value);
     }
     void click(const QString& button) {
-        QTest::mouseClick(program_->window().findChild<QPushButton*>(button), Qt::LeftButton);
+        QTest::mouseClick(window().findChild<QPushButton*>(button), Qt::LeftButton);
     }
     int received() const { return program_->controller().RecvCount; }
     // Clicks and waits until the reply to that request has been handled.
@@ -69,9 +72,8 @@ private slots:
 
     void aSingleReadFillsTheTenBoxes() {
         QVERIFY(clickAndAwaitReply("comDoOnce"));
-        QCOMPARE(program_->window().text(Field::Command),
-                 QStringLiteral("01 03 00 00 00 0A C5 CD "));
-        const QString state = program_->window().text(Field::State);
+        QCOMPARE(window().text(Field::Command), QStringLiteral("01 03 00 00 00 0A C5 CD "));
+        const QString state = window().text(Field::State);
         QCOMPARE(state.size(), 75);
         QVERIFY(state.startsWith(QStringLiteral(" 01 03 14 ")));
         const double temperature = text("txtValue(0)").toDouble();
@@ -84,7 +86,7 @@ private slots:
         QCOMPARE(text("txtValue(6)"), QStringLiteral("0"));
         QCOMPARE(text("txtValue(8)"), QStringLiteral("1.0000"));
         QCOMPARE(text("txtValue(9)"), QStringLiteral("9600"));
-        QCOMPARE(program_->window().frontLamp(), kt::Lamp::Connected);
+        QCOMPARE(window().frontLamp(), kt::Lamp::Connected);
     }
 
     void pollingAt50msForASecondIsAnsweredEveryTime() {
@@ -93,8 +95,8 @@ private slots:
         QTest::qWait(1000);
         click("cmdStopOnce");
         QTest::qWait(100); // the last reply
-        const int attempts = program_->window().text(Field::Counter).toInt() - 1;
-        const int replies = program_->window().text(Field::ErrCounter).toInt() - 1;
+        const int attempts = window().text(Field::Counter).toInt() - 1;
+        const int replies = window().text(Field::ErrCounter).toInt() - 1;
         QVERIFY2(attempts >= 15 && attempts <= 21, qPrintable(QString::number(attempts)));
         QCOMPARE(replies, attempts);
         QCOMPARE(text("txtValue(9)"), QStringLiteral("9600"));
@@ -124,8 +126,7 @@ private slots:
         type("txtSetID(0)", QStringLiteral("0"));
         type("txtStationID", QStringLiteral("0"));
         QVERIFY(clickAndAwaitReply("cmdReadAdd"));
-        QCOMPARE(program_->window().text(Field::Command),
-                 QStringLiteral("FA 03 00 00 00 01 91 81 "));
+        QCOMPARE(window().text(Field::Command), QStringLiteral("FA 03 00 00 00 01 91 81 "));
         QCOMPARE(text("txtSetID(0)"), QStringLiteral("1"));
         QCOMPARE(text("txtStationID"), QStringLiteral("1"));
 
@@ -135,7 +136,7 @@ private slots:
         QCOMPARE(text("txtStationID"), QStringLiteral("7"));
 
         QVERIFY(readUntilAnswered());
-        QVERIFY(program_->window().text(Field::State).startsWith(QStringLiteral(" 07 03 14 ")));
+        QVERIFY(window().text(Field::State).startsWith(QStringLiteral(" 07 03 14 ")));
         QCOMPARE(text("txtValue(9)"), QStringLiteral("9600"));
     }
 

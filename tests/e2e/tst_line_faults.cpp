@@ -34,14 +34,17 @@ struct Tool {
     }
     ~Tool() { qunsetenv("KT4400R_COM1"); }
 
+    // The window with all the controller has shown so far, without waiting for the frame's end.
+    kt::MainWindow& window() {
+        program->view().showNow();
+        return program->window();
+    }
     void type(const QString& box, const QString& text) {
-        program->window().findChild<QLineEdit*>(box)->setText(text);
+        window().findChild<QLineEdit*>(box)->setText(text);
     }
-    QString text(const QString& box) {
-        return program->window().findChild<QLineEdit*>(box)->text();
-    }
+    QString text(const QString& box) { return window().findChild<QLineEdit*>(box)->text(); }
     void click(const QString& button) {
-        QTest::mouseClick(program->window().findChild<QPushButton*>(button), Qt::LeftButton);
+        QTest::mouseClick(window().findChild<QPushButton*>(button), Qt::LeftButton);
     }
     void pollEvery50ms() {
         type("txtTimerSet", QStringLiteral("50"));
@@ -139,7 +142,7 @@ private slots:
         QCOMPARE(tool.messages.shown.first().text, msg::kOpenFailure);
         QCOMPARE(tool.messages.shown.first().title, msg::kOpenFailureTitle);
         QVERIFY(tool.messages.shown.first().warning);
-        QCOMPARE(tool.program->window().frontLamp(), kt::Lamp::NotConnected);
+        QCOMPARE(tool.window().frontLamp(), kt::Lamp::NotConnected);
     }
 
     void aProgramKilledWithThePortOpenLeavesNoStaleLock() {
@@ -172,7 +175,7 @@ private slots:
         QVERIFY(instrument.onlyGoodFrames());
         QVERIFY(tool.messages.shown.isEmpty());
         const kt::FrmMain& frm = tool.program->controller();
-        QCOMPARE(tool.program->window().text(Field::ErrCounter), QString::number(frm.RecvCount));
+        QCOMPARE(tool.window().text(Field::ErrCounter), QString::number(frm.RecvCount));
         QVERIFY(frm.RecvCount > 1);
 
         instrument.setSilent(false);
@@ -220,7 +223,7 @@ private slots:
         }
         QTRY_COMPARE(tool.text("txtValue(9)"), QStringLiteral("10"));
         QCOMPARE(tool.program->controller().RecvCount, 2);
-        QCOMPARE(tool.program->window().text(Field::State).size(), 75);
+        QCOMPARE(tool.window().text(Field::State).size(), 75);
     }
 
     void aMessageBoxLeftOpenWhilePollingHoldsEverythingBack() {

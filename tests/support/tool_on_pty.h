@@ -26,7 +26,11 @@ public:
     }
     ~ToolOnPty() { qunsetenv("KT4400R_COM1"); }
 
-    kt::MainWindow& window() { return program->window(); }
+    // The window with all the controller has shown so far, without waiting for the frame's end.
+    kt::MainWindow& window() {
+        program->view().showNow();
+        return program->window();
+    }
     kt::FrmMain& frm() { return program->controller(); }
     kt::CommControl& comm() { return program->comm(); }
 

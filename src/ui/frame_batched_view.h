@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/form_view.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace kt {
+
+// Passes what the controller shows on to the window at most once per screen frame.
+//
+// A read changes the window twice in quick succession: the request empties the receive text,
+// brings the yellow lamp to the front and counts the attempt; the reply, often within a
+// millisecond, fills the boxes and brings the green lamp back. The screen shows neither state
+// for less than a frame, yet each one would be laid out, painted, sent to the X server and
+// announced to a screen reader. Here the changes of a frame are kept, and at its end only
+// what differs from the window goes to it: usually the two counters.
+//
+// The controller reads back what it last set, so nothing it decides depends on the frame.
+class FrameBatchedView : public QObject, public FormView {
+    Q_OBJECT
+
+public:
+    // A frame of a 60 Hz screen.
+    static constexpr std::chrono::milliseconds kFrame{16};
+
+    explicit FrameBatchedView(FormView& window, QObject* parent = nullptr);
+
+    QString text(Field field) const override;
+    void setText(Field field, const QString& text) override;
+    QString valueText(int row) const override;
+    void setValueText(int row, const QString& text) override;
+    void setValueColourBlack(int row) override;
+    void bringToFront(Lamp lamp) override;
+    void setBaudEntries(const QStringList& entries) override;
+    QStringList baudEntries() const override;
+    int selectedBaudEntry() const override;
+    void selectBaudEntry(int position) override;
+    QStringList portEntries() const override;
+    int selectedPortEntry() const override;
+    void selectPortEntry(int position) override;
+
+    // Shows what waits now instead of at the end of the frame: before a message box covers the
+    // window, so that the box stands in front of what led to it.
+    void showNow();
+
+private:
+    void waitForFrameEnd();
+
+    FormView& window_;
+    std::map<Field, QString> texts_;
+    std::map<int, QString> values_;
+    std::set<int> blackValues_;
+    std::optional<Lamp> lamp_;
+    QTimer frameEnd_;
+};
+
+} // namespace kt
