@@ -291,9 +291,9 @@ void clickLikeTheOperator(kt::Program& program, const char* name) {
     button->click();
 }
 
-// The attempt counter lblCounter as a number.
+// The attempt counter lblCounter as a number, as the controller last set it.
 long counterValue(kt::Program& program) {
-    return program.window().text(kt::Field::Counter).toLong();
+    return program.view().text(kt::Field::Counter).toLong();
 }
 
 int runPoll(QApplication& app, const Options& options) {
@@ -325,10 +325,11 @@ int runPoll(QApplication& app, const Options& options) {
         lastCounter = counter;
     });
     QObject::connect(&program.comm(), &kt::CommControl::OnComm, &app, [&] {
-        // After the program's receive handler: the ten boxes show the decoded reply.
+        // After the program's receive handler: the ten boxes hold the decoded reply (on the
+        // screen at the frame's end).
         ++replies;
-        lastRegister9 = program.window().valueText(9);
-        if (program.window().text(kt::Field::State).size() == 75 && !lastRegister9.isEmpty()) {
+        lastRegister9 = program.view().valueText(9);
+        if (program.view().text(kt::Field::State).size() == 75 && !lastRegister9.isEmpty()) {
             ++decoded;
         }
     });
@@ -349,8 +350,8 @@ int runPoll(QApplication& app, const Options& options) {
         tally.counting = true;
         clickLikeTheOperator(program, "cmdOneM");
         if (options.presetCount > 0) {
-            program.window().setText(kt::Field::Counter, QString::number(options.presetCount));
-            program.window().setText(kt::Field::ErrCounter, QString::number(options.presetCount));
+            program.view().setText(kt::Field::Counter, QString::number(options.presetCount));
+            program.view().setText(kt::Field::ErrCounter, QString::number(options.presetCount));
             frm.RecvCount = static_cast<std::int32_t>(options.presetCount);
             lastCounter = options.presetCount;
         }

@@ -171,7 +171,8 @@ public:
 
     // Runs passes of the event loop until the receive count has grown past `before`. One pass
     // delivers what has arrived on the line, so the repaint that the handler asks for is left
-    // to a later pass.
+    // to a later pass. What the handler has shown goes to the window at once, as at the end of
+    // its frame: the time holds that work, not the wait for the frame's end.
     bool processUntilReceived(int before) {
         const auto deadline = Clock::now() + std::chrono::seconds(2);
         while (received() == before) {
@@ -180,6 +181,7 @@ public:
                 return false;
             }
         }
+        line_.program().view().showNow();
         return true;
     }
 

@@ -1,10 +1,12 @@
 // One read's window work on a real X display (the xcb platform): the real program, COM1 on a
-// pseudo-terminal whose master side plays the instrument and answers at once. Each iteration
-// clicks the single read, lets the window repaint (txtState emptied, the request text, the
-// yellow lamp, the attempt count), answers with a 25-byte reply whose ten registers all differ
-// from the last, and lets the window repaint again (the receive text, the boxes, the receive
-// count, the green lamp). Timed: the whole read; counters: the process's CPU time per read
-// (with the X connection's reader thread) and the repaint passes.
+// pseudo-terminal whose master side plays the instrument. Each iteration clicks the single read
+// and answers with a 25-byte reply whose ten registers all differ from the last, in one of two
+// ways: at once, as an instrument behind a fast line does, so that request and reply reach the
+// screen in the same frame (the receive text, the boxes and both counts); or only once the
+// request has been shown (txtState emptied, the yellow lamp, the attempt count), as at 9600
+// baud, so that the reply takes a frame of its own (the receive text, the boxes, the receive
+// count, the green lamp). Timed: the whole read, frames' waits included; counters: the
+// process's CPU time per read (with the X connection's reader thread) and the repaint passes.
 //
 //   kt_window_benchmarks [--benchmark_filter=REGEX] [--benchmark_repetitions=N] ...
 //
@@ -39,6 +41,7 @@ public:
         if (event->type() == QEvent::Paint) {
             yellowPaints += watched == yellow ? 1 : 0;
             greenPaints += watched == green ? 1 : 0;
+            receivedPaints += watched == receivedCount ? 1 : 0;
         } else if (event->type() == QEvent::UpdateRequest && watched == window) {
             ++passes;
         }
@@ -46,9 +49,11 @@ public:
     }
     QObject* yellow = nullptr;
     QObject* green = nullptr;
+    QObject* receivedCount = nullptr;
     QObject* window = nullptr;
     long yellowPaints = 0;
     long greenPaints = 0;
+    long receivedPaints = 0;
     long passes = 0;
 };
 
@@ -61,6 +66,7 @@ public:
         kt::MainWindow& window = line_.program().window();
         watch_.yellow = window.findChild<QLabel*>(QStringLiteral("ImgYellow"));
         watch_.green = window.findChild<QLabel*>(QStringLiteral("imgConnected"));
+        watch_.receivedCount = window.findChild<QLabel*>(QStringLiteral("lblErrCounter"));
         watch_.window = &window;
         QCoreApplication::instance()->installEventFilter(&watch_);
         // The window is on the screen and painted before the first read.
@@ -77,16 +83,19 @@ public:
     const std::string& error() const { return line_.error().empty() ? error_ : line_.error(); }
     long passes() const { return watch_.passes; }
 
-    // One read: the click, its repaint, the request on the line, the reply, its repaint.
-    bool read(const kt::bench::RegisterReply& reply) {
+    // When the instrument answers: at once, or once the request is on the screen.
+    enum class Answer { AtOnce, AfterRequestShown };
+
+    // One read: the click, the request on the line, the reply, and the repaints that show them.
+    bool read(const kt::bench::RegisterReply& reply, Answer answer) {
         const long yellow = watch_.yellowPaints;
-        const long green = watch_.greenPaints;
+        const long receivedPaints = watch_.receivedPaints;
         const int received = line_.program().controller().RecvCount;
         line_.program().controller().comDoOnceClick();
         const auto deadline = Clock::now() + std::chrono::seconds(2);
         char request[64];
         ssize_t got = 0;
-        while (got < 8 || watch_.yellowPaints == yellow) {
+        while (got < 8 || (answer == Answer::AfterRequestShown && watch_.yellowPaints == yellow)) {
             const ssize_t n = ::read(line_.master(), request + got, sizeof request - got);
             if (n > 0) {
                 got += n;
@@ -101,7 +110,8 @@ public:
             static_cast<ssize_t>(reply.size())) {
             return false;
         }
-        while (line_.program().controller().RecvCount == received || watch_.greenPaints == green) {
+        while (line_.program().controller().RecvCount == received ||
+               watch_.receivedPaints == receivedPaints) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
                                             1);
             if (Clock::now() > deadline) {
@@ -117,7 +127,7 @@ private:
     RepaintWatch watch_;
 };
 
-void BM_OneRead_WindowOnX(benchmark::State& state) {
+void BM_OneRead_WindowOnX(benchmark::State& state, ProgramOnDisplay::Answer answer) {
     ProgramOnDisplay fixture;
     if (!fixture.error().empty()) {
         state.SkipWithError(fixture.error().c_str());
@@ -129,7 +139,7 @@ void BM_OneRead_WindowOnX(benchmark::State& state) {
     const ProcessUsage before = processUsageNow();
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (!fixture.read(replies[next])) {
+        if (!fixture.read(replies[next], answer)) {
             state.SkipWithError("the read was not answered and shown");
             return;
         }
@@ -142,7 +152,15 @@ void BM_OneRead_WindowOnX(benchmark::State& state) {
     state.counters["passes"] = benchmark::Counter(
         static_cast<double>(fixture.passes() - passesBefore), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_OneRead_WindowOnX)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OneRead_WindowOnX, answered_at_once, ProgramOnDisplay::Answer::AtOnce)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OneRead_WindowOnX, answered_after_request_shown,
+                  ProgramOnDisplay::Answer::AfterRequestShown)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

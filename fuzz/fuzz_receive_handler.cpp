@@ -79,7 +79,11 @@ public:
     void exchange(const Command& command, int registers, Bytes reply);
 
 private:
-    kt::MainWindow& window() { return program_.window(); }
+    // The window with all the controller has shown so far, without waiting for the frame's end.
+    kt::MainWindow& window() {
+        program_.view().showNow();
+        return program_.window();
+    }
     kt::FrmMain& frm() { return program_.controller(); }
 
     void prepareFields(int registers);

@@ -43,6 +43,10 @@ public:
 
     virtual void bringToFront(Lamp lamp) = 0;
 
+    // What the controller has set forms a whole now (a reply has been handled): a window that
+    // holds changes back shows them without waiting.
+    virtual void showNow() = 0;
+
     // Combo2, the baud-rate list.
     virtual void setBaudEntries(const QStringList& entries) = 0;
     virtual QStringList baudEntries() const = 0;

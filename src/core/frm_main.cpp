@@ -102,6 +102,7 @@ void FrmMain::receiveHandler(int commEvent) {
     view_.setText(Field::State, toQString(receiveText(asBytes(received))));
     dispatchReply(asBytes(received));
     view_.bringToFront(Lamp::Connected);
+    view_.showNow();
 }
 
 void FrmMain::dispatchReply(std::span<const std::uint8_t> bytes) {

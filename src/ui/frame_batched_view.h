@@ -18,8 +18,9 @@ namespace kt {
 // brings the yellow lamp to the front and counts the attempt; the reply, often within a
 // millisecond, fills the boxes and brings the green lamp back. The screen shows neither state
 // for less than a frame, yet each one would be laid out, painted, sent to the X server and
-// announced to a screen reader. Here the changes of a frame are kept, and at its end only
-// what differs from the window goes to it: usually the two counters.
+// announced to a screen reader. Here the changes are kept until the reply has been handled, or
+// for a frame at most, and then only what differs from the window goes to it: usually the two
+// counters.
 //
 // The controller reads back what it last set, so nothing it decides depends on the frame.
 class FrameBatchedView : public QObject, public FormView {
@@ -37,6 +38,10 @@ public:
     void setValueText(int row, const QString& text) override;
     void setValueColourBlack(int row) override;
     void bringToFront(Lamp lamp) override;
+    // Shows what waits now instead of at the end of the frame: when a reply has been handled,
+    // and before a message box covers the window, so that the box stands in front of what led
+    // to it.
+    void showNow() override;
     void setBaudEntries(const QStringList& entries) override;
     QStringList baudEntries() const override;
     int selectedBaudEntry() const override;
@@ -44,10 +49,6 @@ public:
     QStringList portEntries() const override;
     int selectedPortEntry() const override;
     void selectPortEntry(int position) override;
-
-    // Shows what waits now instead of at the end of the frame: before a message box covers the
-    // window, so that the box stands in front of what led to it.
-    void showNow();
 
 private:
     void waitForFrameEnd();

@@ -33,6 +33,8 @@ public:
     void setValueText(int row, const QString& text) override;
     void setValueColourBlack(int row) override;
     void bringToFront(Lamp lamp) override;
+    // Holds nothing back: every change is on the screen at the next repaint.
+    void showNow() override {}
     void setBaudEntries(const QStringList& entries) override;
     QStringList baudEntries() const override;
     int selectedBaudEntry() const override;

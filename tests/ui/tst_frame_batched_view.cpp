@@ -1,0 +1,140 @@
+// The controller's changes reach the window once per frame, and only the last of each.
+#include "core/messages.h"
+#include "tool_on_pty.h"
+#include "ui/frame_batched_view.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <map>
+
+using kt::Field;
+using kt::FrameBatchedView;
+using kt::Lamp;
+
+namespace {
+
+// A window that keeps what it was given and the order it came in.
+class RecordingWindow : public kt::FormView {
+public:
+    QString text(Field field) const override {
+        return texts.contains(field) ? texts.at(field) : "";
+    }
+    void setText(Field field, const QString& text) override {
+        texts[field] = text;
+        calls << QStringLiteral("text %1 %2").arg(int(field)).arg(text);
+    }
+    QString valueText(int row) const override { return values.contains(row) ? values.at(row) : ""; }
+    void setValueText(int row, const QString& text) override {
+        values[row] = text;
+        calls << QStringLiteral("value %1 %2").arg(row).arg(text);
+    }
+    void setValueColourBlack(int row) override { calls << QStringLiteral("black %1").arg(row); }
+    void bringToFront(Lamp lamp) override { calls << QStringLiteral("lamp %1").arg(int(lamp)); }
+    void showNow() override {}
+    void setBaudEntries(const QStringList& entries) override { baud = entries; }
+    QStringList baudEntries() const override { return baud; }
+    int selectedBaudEntry() const override { return 0; }
+    void selectBaudEntry(int) override {}
+    QStringList portEntries() const override { return {}; }
+    int selectedPortEntry() const override { return 0; }
+    void selectPortEntry(int) override {}
+
+    std::map<Field, QString> texts;
+    std::map<int, QString> values;
+    QStringList baud;
+    QStringList calls;
+};
+
+} // namespace
+
+class TestFrameBatchedView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aReadWithinOneFrameReachesTheWindowOnceAtItsEnd() {
+        RecordingWindow window;
+        window.texts[Field::State] = QStringLiteral(" 01 03");
+        FrameBatchedView view(window);
+        // The request, then the reply within the same frame.
+        view.setText(Field::State, QString());
+        view.setText(Field::Counter, QStringLiteral("2"));
+        view.bringToFront(Lamp::Yellow);
+        view.setValueColourBlack(3);
+        view.setValueText(3, QStringLiteral("25.01"));
+        view.setText(Field::State, QStringLiteral(" 01 04"));
+        view.bringToFront(Lamp::Connected);
+
+        // Meanwhile the controller reads back what it set; the window has nothing yet.
+        QCOMPARE(view.text(Field::State), QStringLiteral(" 01 04"));
+        QCOMPARE(view.text(Field::Counter), QStringLiteral("2"));
+        QCOMPARE(view.valueText(3), QStringLiteral("25.01"));
+        QCOMPARE(view.text(Field::Command), QString());
+        QVERIFY(window.calls.isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!window.calls.isEmpty(), 1000);
+        QCOMPARE(window.calls,
+                 QStringList({"black 3", "value 3 25.01", "text 9  01 04", "text 10 2", "lamp 0"}));
+        QTest::qWait(3 * FrameBatchedView::kFrame.count());
+        QCOMPARE(window.calls.size(), 5);
+    }
+
+    void showNowPassesEverythingAtOnceAndEndsTheFrame() {
+        RecordingWindow window;
+        FrameBatchedView view(window);
+        view.setText(Field::ErrCounter, QStringLiteral("7"));
+        view.showNow();
+        QCOMPARE(window.calls, QStringList({"text 11 7"}));
+        QTest::qWait(3 * FrameBatchedView::kFrame.count());
+        QCOMPARE(window.calls.size(), 1);
+        view.showNow();
+        QCOMPARE(window.calls.size(), 1);
+    }
+
+    void theListsGoToTheWindowAtOnce() {
+        RecordingWindow window;
+        FrameBatchedView view(window);
+        view.setBaudEntries({QStringLiteral("9600")});
+        QCOMPARE(window.baud, QStringList({"9600"}));
+        QCOMPARE(view.baudEntries(), QStringList({"9600"}));
+    }
+
+    void aHandledReplyIsShownAtOnce() {
+        ToolOnPty tool;
+        tool.type("txtDataLength", QStringLiteral("2"));
+        tool.click("comDoOnce");
+        QCOMPARE(tool.nextFrame().size(), 8);
+        QTest::qWait(2 * FrameBatchedView::kFrame.count()); // the request is on the screen
+        const int before = tool.frm().RecvCount;
+        tool.instrument->write(QByteArray::fromHex("010304000100022A32"));
+        // Passes of the event loop until the reply is handled, and not a frame longer.
+        QElapsedTimer waited;
+        waited.start();
+        while (tool.frm().RecvCount == before && waited.elapsed() < 2000) {
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(waited.elapsed() < FrameBatchedView::kFrame.count());
+        kt::MainWindow& window = tool.program->window();
+        QCOMPARE(window.text(Field::State), QStringLiteral(" 01 03 04 00 01 00 02 2A 32"));
+        QCOMPARE(window.text(Field::ErrCounter), QString::number(tool.frm().RecvCount));
+        QCOMPARE(window.frontLamp(), Lamp::Connected);
+    }
+
+    void aMessageStandsInFrontOfWhatLedToIt() {
+        ToolOnPty tool(false); // COM1 names no device: the port stays closed
+        QString counterBehindTheBox;
+        QString stateBehindTheBox = QStringLiteral("unread");
+        tool.messages.whileShown = [&] {
+            counterBehindTheBox = tool.program->window().text(Field::Counter);
+            stateBehindTheBox = tool.program->window().text(Field::State);
+        };
+        tool.program->window().setText(Field::State, QStringLiteral("earlier"));
+        tool.click("comDoOnce");
+        QCOMPARE(tool.messages.texts().constLast(), kt::messages::kPortClosed);
+        QCOMPARE(counterBehindTheBox, QStringLiteral("2"));
+        QCOMPARE(stateBehindTheBox, QString());
+    }
+};
+
+QTEST_MAIN(TestFrameBatchedView)
+#include "tst_frame_batched_view.moc"
