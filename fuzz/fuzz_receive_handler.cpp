@@ -6,6 +6,7 @@
 #include "pty_pair.h"
 #include "recording_sink.h"
 #include "reply_expectations.h"
+#include "shown_window.h"
 
 #include "modbus/crc16.h"
 #include "modbus/instrument_protocol.h"
@@ -79,11 +80,7 @@ public:
     void exchange(const Command& command, int registers, Bytes reply);
 
 private:
-    // The window with all the controller has shown so far, without waiting for the frame's end.
-    kt::MainWindow& window() {
-        program_.view().showNow();
-        return program_.window();
-    }
+    kt::MainWindow& window() { return shownWindow(program_); }
     kt::FrmMain& frm() { return program_.controller(); }
 
     void prepareFields(int registers);

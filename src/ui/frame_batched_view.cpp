@@ -72,8 +72,8 @@ void FrameBatchedView::selectPortEntry(int position) {
 
 void FrameBatchedView::showNow() {
     frameEnd_.stop();
-    // Taken out first: a window that answers a change by showing something else cannot
-    // lose it.
+    // Taken out before they are passed on: should a control's signal lead back here, the
+    // loops do not run over changing maps.
     const auto black = std::exchange(blackValues_, {});
     const auto values = std::exchange(values_, {});
     const auto texts = std::exchange(texts_, {});

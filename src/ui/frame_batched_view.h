@@ -12,15 +12,14 @@
 
 namespace kt {
 
-// Passes what the controller shows on to the window at most once per screen frame.
+// Holds back what the controller shows until a reply has been handled or a screen frame has
+// passed, and then passes on only what differs from the window.
 //
 // A read changes the window twice in quick succession: the request empties the receive text,
 // brings the yellow lamp to the front and counts the attempt; the reply, often within a
-// millisecond, fills the boxes and brings the green lamp back. The screen shows neither state
-// for less than a frame, yet each one would be laid out, painted, sent to the X server and
-// announced to a screen reader. Here the changes are kept until the reply has been handled, or
-// for a frame at most, and then only what differs from the window goes to it: usually the two
-// counters.
+// millisecond, fills the boxes and brings the green lamp back. A state that lasts less than a
+// frame never reaches the eye, yet it would be laid out, painted, sent to the X server and
+// announced to a screen reader. Held back, a read usually changes only the two counters.
 //
 // The controller reads back what it last set, so nothing it decides depends on the frame.
 class FrameBatchedView : public QObject, public FormView {

@@ -1,5 +1,6 @@
 // The program's window (offscreen) against the virtual instrument on a pseudo-terminal.
 #include "recording_sink.h"
+#include "shown_window.h"
 #include "sim_process.h"
 #include "ui/program.h"
 
@@ -19,11 +20,7 @@ private:
     std::unique_ptr<RecordingSink> messages_;
     std::unique_ptr<kt::Program> program_;
 
-    // The window with all the controller has shown so far, without waiting for the frame's end.
-    kt::MainWindow& window() {
-        program_->view().showNow();
-        return program_->window();
-    }
+    kt::MainWindow& window() { return shownWindow(*program_); }
     QString text(const QString& box) { return window().findChild<QLineEdit*>(box)->text(); }
     void type(const QString& box, const QString& value) {
         window().findChild<QLineEdit*>(box)->setText(value);

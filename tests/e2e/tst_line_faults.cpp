@@ -5,6 +5,7 @@
 #include "frame_checks.h"
 #include "process_usage.h"
 #include "recording_sink.h"
+#include "shown_window.h"
 #include "ui/program.h"
 
 #include <QDir>
@@ -34,11 +35,7 @@ struct Tool {
     }
     ~Tool() { qunsetenv("KT4400R_COM1"); }
 
-    // The window with all the controller has shown so far, without waiting for the frame's end.
-    kt::MainWindow& window() {
-        program->view().showNow();
-        return program->window();
-    }
+    kt::MainWindow& window() { return shownWindow(*program); }
     void type(const QString& box, const QString& text) {
         window().findChild<QLineEdit*>(box)->setText(text);
     }

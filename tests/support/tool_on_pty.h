@@ -2,6 +2,7 @@
 
 #include "pty_pair.h"
 #include "recording_sink.h"
+#include "shown_window.h"
 #include "ui/program.h"
 
 #include <QLineEdit>
@@ -26,11 +27,7 @@ public:
     }
     ~ToolOnPty() { qunsetenv("KT4400R_COM1"); }
 
-    // The window with all the controller has shown so far, without waiting for the frame's end.
-    kt::MainWindow& window() {
-        program->view().showNow();
-        return program->window();
-    }
+    kt::MainWindow& window() { return shownWindow(*program); }
     kt::FrmMain& frm() { return program->controller(); }
     kt::CommControl& comm() { return program->comm(); }
 

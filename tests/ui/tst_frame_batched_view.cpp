@@ -1,9 +1,9 @@
-// The controller's changes reach the window once per frame, and only the last of each.
+// The controller's changes reach the window when a reply is handled or a frame has passed, and
+// only the last of each.
 #include "core/messages.h"
 #include "tool_on_pty.h"
 #include "ui/frame_batched_view.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <map>
@@ -102,22 +102,24 @@ private slots:
     void aHandledReplyIsShownAtOnce() {
         ToolOnPty tool;
         tool.type("txtDataLength", QStringLiteral("2"));
+        // Connected after the program's own receive handler: runs right after it, in the same
+        // event, before any frame could end.
+        QString stateAfterHandler;
+        QString receivedAfterHandler;
+        Lamp lampAfterHandler = Lamp::NotConnected;
+        QObject::connect(&tool.comm(), &kt::CommControl::OnComm, [&] {
+            kt::MainWindow& window = tool.program->window();
+            stateAfterHandler = window.text(Field::State);
+            receivedAfterHandler = window.text(Field::ErrCounter);
+            lampAfterHandler = window.frontLamp();
+        });
         tool.click("comDoOnce");
         QCOMPARE(tool.nextFrame().size(), 8);
-        QTest::qWait(2 * FrameBatchedView::kFrame.count()); // the request is on the screen
-        const int before = tool.frm().RecvCount;
         tool.instrument->write(QByteArray::fromHex("010304000100022A32"));
-        // Passes of the event loop until the reply is handled, and not a frame longer.
-        QElapsedTimer waited;
-        waited.start();
-        while (tool.frm().RecvCount == before && waited.elapsed() < 2000) {
-            QCoreApplication::processEvents();
-        }
-        QVERIFY(waited.elapsed() < FrameBatchedView::kFrame.count());
-        kt::MainWindow& window = tool.program->window();
-        QCOMPARE(window.text(Field::State), QStringLiteral(" 01 03 04 00 01 00 02 2A 32"));
-        QCOMPARE(window.text(Field::ErrCounter), QString::number(tool.frm().RecvCount));
-        QCOMPARE(window.frontLamp(), Lamp::Connected);
+        QTRY_VERIFY(!stateAfterHandler.isEmpty());
+        QCOMPARE(stateAfterHandler, QStringLiteral(" 01 03 04 00 01 00 02 2A 32"));
+        QCOMPARE(receivedAfterHandler, QString::number(tool.frm().RecvCount));
+        QCOMPARE(lampAfterHandler, Lamp::Connected);
     }
 
     void aMessageStandsInFrontOfWhatLedToIt() {
