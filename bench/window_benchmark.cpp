@@ -21,10 +21,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -60,6 +64,7 @@ public:
 class ProgramOnDisplay {
 public:
     ProgramOnDisplay() {
+        wakeUp_.start(100);
         if (!line_.error().empty()) {
             return;
         }
@@ -87,22 +92,18 @@ public:
     enum class Answer { AtOnce, AfterRequestShown };
 
     // One read: the click, the request on the line, the reply, and the repaints that show them.
+    // Every wait sleeps in the event loop, so that the process's CPU time is the read's work.
     bool read(const kt::bench::RegisterReply& reply, Answer answer) {
         const long yellow = watch_.yellowPaints;
         const long receivedPaints = watch_.receivedPaints;
         const int received = line_.program().controller().RecvCount;
         line_.program().controller().comDoOnceClick();
         const auto deadline = Clock::now() + std::chrono::seconds(2);
-        char request[64];
-        ssize_t got = 0;
-        while (got < 8 || (answer == Answer::AfterRequestShown && watch_.yellowPaints == yellow)) {
-            const ssize_t n = ::read(line_.master(), request + got, sizeof request - got);
-            if (n > 0) {
-                got += n;
-                continue;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            if (Clock::now() > deadline) {
+        if (!takeRequest()) {
+            return false;
+        }
+        while (answer == Answer::AfterRequestShown && watch_.yellowPaints == yellow) {
+            if (!waitForEvents(deadline)) {
                 return false;
             }
         }
@@ -112,9 +113,7 @@ public:
         }
         while (line_.program().controller().RecvCount == received ||
                watch_.receivedPaints == receivedPaints) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                            1);
-            if (Clock::now() > deadline) {
+            if (!waitForEvents(deadline)) {
                 return false;
             }
         }
@@ -122,9 +121,31 @@ public:
     }
 
 private:
+    // The click has written the 8-byte request; it is read off the instrument's side.
+    bool takeRequest() {
+        char request[64];
+        ssize_t got = 0;
+        while (got < 8) {
+            pollfd line{line_.master(), POLLIN, 0};
+            if (::poll(&line, 1, 2000) != 1) {
+                return false;
+            }
+            const ssize_t n = ::read(line_.master(), request + got, sizeof request - got);
+            got += std::max<ssize_t>(n, 0);
+        }
+        return true;
+    }
+
+    // One pass of the event loop, asleep until something happens (the wake-up timer bounds it).
+    bool waitForEvents(Clock::time_point deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        return Clock::now() <= deadline;
+    }
+
     kt::bench::ProgramOnLine line_;
     std::string error_;
     RepaintWatch watch_;
+    QTimer wakeUp_;
 };
 
 void BM_OneRead_WindowOnX(benchmark::State& state, ProgramOnDisplay::Answer answer) {
