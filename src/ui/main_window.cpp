@@ -2,6 +2,7 @@
 
 #include "modbus/instrument_protocol.h"
 #include "ui/app_icon.h"
+#include "ui/cached_panel_style.h"
 #include "ui/lamp_pictures.h"
 #include "ui/line_widget.h"
 #include "ui/narrow_arrow_style.h"
@@ -163,10 +164,13 @@ MainWindow::MainWindow(QWidget* parent)
     setTabOrderByNumbers();
     // A text box fills the corners around its field with its frame's colour itself, so that a
     // new text (or the blinking caret) does not repaint the frame, caption and all, behind it.
+    auto* panels = new CachedPanelStyle;
+    panels->setParent(this);
     for (QLineEdit* box : findChildren<QLineEdit*>()) {
         if (qobject_cast<QGroupBox*>(box->parentWidget()) != nullptr) {
             box->setBackgroundRole(QPalette::Window);
             box->setAutoFillBackground(true);
+            box->setStyle(panels);
         }
     }
     txtFunID_->setFocus(Qt::OtherFocusReason);
