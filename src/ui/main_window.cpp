@@ -164,6 +164,8 @@ MainWindow::MainWindow(QWidget* parent)
     setTabOrderByNumbers();
     // A text box fills the corners around its field with its frame's colour itself, so that a
     // new text (or the blinking caret) does not repaint the frame, caption and all, behind it.
+    // On that solid fill its panel is drawn once and then copied. Made after the boxes, the
+    // style outlives them.
     auto* panels = new CachedPanelStyle;
     panels->setParent(this);
     for (QLineEdit* box : findChildren<QLineEdit*>()) {

@@ -23,7 +23,8 @@ public:
     FrmMain& controller() { return controller_; }
     CommControl& comm() { return comm_; }
 
-    // What the controller has shown and the window does not show yet, until the frame ends.
+    // What the controller writes to: it holds the changes back from the window until a reply
+    // has been handled or a frame has passed.
     FrameBatchedView& view() { return view_; }
 
 private:
