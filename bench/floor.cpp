@@ -4,13 +4,17 @@
 // read request; the receive event takes the reply. No widget, no text, no decoding. Its CPU time
 // per reply is the floor under the program's own figure on the same line.
 //
-//   kt4400r-floor --device PATH [--interval MS] [--seconds S]
+// With --counters the program's window is shown as well, and each reply changes its two counters
+// (attempts and replies) and nothing else: the least the window shows of every read.
+//
+//   kt4400r-floor --device PATH [--interval MS] [--seconds S] [--counters]
 //
 // Prints replies, cpu_per_reply_us and context_switches_per_reply as key=value lines.
 #include "process_usage.h"
 
 #include "modbus/request_frame.h"
 #include "serial/comm_control.h"
+#include "ui/main_window.h"
 #include "ui/window_system_setup.h"
 
 #include <QApplication>
@@ -18,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -32,18 +37,25 @@ int main(int argc, char** argv) {
     QString device;
     int interval = 50;
     double seconds = 10;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool counters = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--counters") {
+            counters = true;
+            continue;
+        }
+        const char* value = i + 1 < argc ? argv[++i] : "";
         if (arg == "--device") {
-            device = QString::fromLocal8Bit(argv[i + 1]);
+            device = QString::fromLocal8Bit(value);
         } else if (arg == "--interval") {
-            interval = std::atoi(argv[i + 1]);
+            interval = std::atoi(value);
         } else if (arg == "--seconds") {
-            seconds = std::atof(argv[i + 1]);
+            seconds = std::atof(value);
         }
     }
     if (device.isEmpty() || interval <= 0 || seconds <= 0) {
-        std::fprintf(stderr, "usage: kt4400r-floor --device PATH [--interval MS] [--seconds S]\n");
+        std::fprintf(stderr, "usage: kt4400r-floor --device PATH [--interval MS] [--seconds S] "
+                             "[--counters]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -58,16 +70,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kt4400r-floor: %s did not open\n", device.toLocal8Bit().constData());
         return 1;
     }
+    std::unique_ptr<kt::MainWindow> window;
+    if (counters) {
+        window = std::make_unique<kt::MainWindow>();
+        window->show();
+    }
+    int requests = 0;
     int replies = 0;
     QObject::connect(&comm, &kt::CommControl::OnComm, &app, [&] {
         if (comm.commEvent() == kt::CommControl::kEvReceive &&
             comm.input().size() >= kReplyLength) {
             ++replies;
+            if (window) {
+                window->setText(kt::Field::Counter, QString::number(requests));
+                window->setText(kt::Field::ErrCounter, QString::number(replies));
+            }
         }
     });
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, &app, [&] {
+        ++requests;
         comm.setInBufferCount(0);
         comm.setRThreshold(kReplyLength);
         comm.setOutput(kReadTen);
