@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/number_rules.h"
+#include "exchange/reply_check.h"
 #include "modbus/hex_text.h"
 #include "modbus/instrument_protocol.h"
 #include "operations/register_table.h"
@@ -25,7 +26,7 @@ std::span<const std::uint8_t> asBytes(const QByteArray& data) {
 } // namespace
 
 FrmMain::FrmMain(FormView& view, CommControl& comm, MessageSink& messages, QObject* parent)
-    : QObject(parent), view_(view), comm_(comm), messages_(messages) {
+    : QObject(parent), view_(view), comm_(comm), messages_(messages), exchanges_(comm) {
     timer2_.setTimerType(Qt::PreciseTimer);
     connect(&timer2_, &QTimer::timeout, this, &FrmMain::timer2Tick);
     connect(&comm_, &CommControl::OnComm, this, &FrmMain::onComm);
@@ -100,39 +101,62 @@ void FrmMain::receiveHandler(int commEvent) {
     const QByteArray received = comm_.input();
     comm_.setInBufferCount(0);
     view_.setText(Field::State, toQString(receiveText(asBytes(received))));
-    dispatchReply(asBytes(received));
+    exchanges_.replyHandled(asBytes(received), dispatchReply(asBytes(received)));
     view_.bringToFront(Lamp::Connected);
     view_.showNow();
 }
 
-void FrmMain::dispatchReply(std::span<const std::uint8_t> bytes) {
+// Shows what the reply says and returns it as the exchange's payload (built only when the
+// exchanges are observed).
+exchange::Payload FrmMain::dispatchReply(std::span<const std::uint8_t> bytes) {
+    const bool observed = exchanges_.observed();
     switch (ReplyMode) {
-    case ReplyDecoder::RegisterValues:
+    case ReplyDecoder::RegisterValues: {
+        // A frame that is corrupted or answers another request is no measurement: the boxes
+        // keep their values.
+        const exchange::ExpectedReply expected{lastFrame_[0], lastFrame_[1],
+                                               static_cast<std::size_t>(ReplyLength)};
+        if (exchange::checkReply(expected, bytes).outcome != exchange::Outcome::Ok) {
+            return {};
+        }
+        std::vector<exchange::RegisterReading> readings;
         for (const DecodedRegister& reg : decodeRegisterReply(bytes)) {
             view_.setValueText(reg.row, reg.text);
             view_.setValueColourBlack(reg.row);
+            if (observed) {
+                readings.push_back({reg.row, reg.raw, registerValue(reg.row, reg.raw), reg.text});
+            }
         }
-        break;
+        if (observed) {
+            return readings;
+        }
+        return {};
+    }
     case ReplyDecoder::NewAddress:
     case ReplyDecoder::ReplierAddress: {
-        const auto address = addressText(bytes, ReplyMode == ReplyDecoder::NewAddress ? 3 : 0);
-        if (address) {
-            view_.setText(Field::SetID0, *address);
-            view_.setText(Field::StationID, *address);
+        const std::size_t at = ReplyMode == ReplyDecoder::NewAddress ? 3 : 0;
+        const auto address = addressText(bytes, at);
+        if (!address) {
+            return {};
         }
-        break;
+        view_.setText(Field::SetID0, *address);
+        view_.setText(Field::StationID, *address);
+        return exchange::AddressPayload{bytes[at]};
     }
     case ReplyDecoder::DeviceInfo:
         if (const auto info = deviceInfoText(bytes)) {
             view_.setText(Field::Type, *info);
+            return exchange::DeviceInfoPayload{*info};
         }
-        break;
+        return {};
     case ReplyDecoder::None:
-        break;
+        return {};
     }
+    return {};
 }
 
 void FrmMain::receiveSetUp() {
+    exchanges_.supersede();
     comm_.setInBufferCount(0);
     comm_.setInputLen(0);
     comm_.setInputMode(CommControl::kInputModeBinary);
@@ -142,12 +166,14 @@ void FrmMain::receiveSetUp() {
 RequestFrame FrmMain::completeRequest(const FrameBody& body) {
     CrcBytes crc;
     const RequestFrame frame = completeFrame(body, &crc);
+    lastFrame_ = frame;
     HiByte = crc.hiByte;
     LoByte = crc.loByte;
     return frame;
 }
 
-void FrmMain::sendStandardRequest(const FrameBody& body, int threshold) {
+void FrmMain::sendStandardRequest(const FrameBody& body, int threshold,
+                                  const exchange::Tracker::Details& details) {
     view_.setText(Field::State, QString());
     CmdText.clear();
     receiveSetUp();
@@ -163,7 +189,9 @@ void FrmMain::sendStandardRequest(const FrameBody& body, int threshold) {
     if (!comm_.setOutput(frame)) {
         // The line went away between the test and the write: show the closed state.
         view_.bringToFront(Lamp::NotConnected);
+        return;
     }
+    exchanges_.requestSent(frame, details);
 }
 
 // The number typed in `field`; nullopt, with `refusal` told to the operator, when it is none.

@@ -4,6 +4,7 @@
 #include "core/handler_gate.h"
 #include "core/message_sink.h"
 #include "core/reply_decoder.h"
+#include "exchange/exchange_tracker.h"
 #include "modbus/request_frame.h"
 #include "serial/comm_control.h"
 
@@ -45,6 +46,9 @@ public:
 
     const QTimer& timer2() const { return timer2_; }
 
+    // The facts of every exchange, for the views beside the window.
+    exchange::Tracker& exchanges() { return exchanges_; }
+
     // operations/single_read_commands.cpp
     void comDoOnceClick();
 
@@ -79,17 +83,18 @@ private:
     void onComm();
     void drainPendingEvents();
     void receiveHandler(int commEvent);
-    void dispatchReply(std::span<const std::uint8_t> bytes);
+    exchange::Payload dispatchReply(std::span<const std::uint8_t> bytes);
     void receiveSetUp();
     RequestFrame completeRequest(const FrameBody& body);
-    void sendStandardRequest(const FrameBody& body, int threshold);
+    void sendStandardRequest(const FrameBody& body, int threshold,
+                             const exchange::Tracker::Details& details);
     std::optional<double> numberIn(Field field, const QString& refusal);
     std::optional<std::uint8_t> stationByte();
     void tell(const QString& text);
     QString settingsText() const;
 
     // operations/single_read_commands.cpp
-    void singleRead();
+    void singleRead(exchange::Purpose purpose);
     bool countAttempt();
 
     // operations/parameter_commands.cpp
@@ -113,6 +118,9 @@ private:
     MessageSink& messages_;
     QTimer timer2_;
     HandlerGate gate_;
+    exchange::Tracker exchanges_;
+    // The frame of the last request built, sent or not: what a register reply must answer.
+    RequestFrame lastFrame_{};
 };
 
 } // namespace kt

@@ -11,7 +11,7 @@ void FrmMain::cmdReadAddClick() {
         ReplyMode = ReplyDecoder::ReplierAddress;
         sendStandardRequest(
             frameBody(protocol::kAddressQueryStation, protocol::kReadHoldingRegisters, 0, 1),
-            protocol::kShortReplyThreshold);
+            protocol::kShortReplyThreshold, {.purpose = exchange::Purpose::AddressRead});
     });
 }
 
@@ -49,9 +49,10 @@ void FrmMain::changeAddress() {
 
     ReplyMode = ReplyDecoder::NewAddress;
     ReplyLength = protocol::kShortReplyThreshold;
-    sendStandardRequest(frameBody(*presentByte, protocol::kWriteSingleRegister,
-                                  protocol::kAddressRegister, *targetByte),
-                        ReplyLength);
+    sendStandardRequest(
+        frameBody(*presentByte, protocol::kWriteSingleRegister, protocol::kAddressRegister,
+                  *targetByte),
+        ReplyLength, {.purpose = exchange::Purpose::AddressChange, .targetAddress = *targetByte});
 }
 
 } // namespace kt

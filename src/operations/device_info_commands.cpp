@@ -15,7 +15,8 @@ void FrmMain::readDeviceInfo() {
     }
     ReplyMode = ReplyDecoder::DeviceInfo;
     sendStandardRequest(frameBody(*station, protocol::kReadDeviceInfo, 0x0000, 0x0005),
-                        protocol::kDeviceInfoReplyLength);
+                        protocol::kDeviceInfoReplyLength,
+                        {.purpose = exchange::Purpose::DeviceInfo});
 }
 
 } // namespace kt

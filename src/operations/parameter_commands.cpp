@@ -35,7 +35,8 @@ void FrmMain::writeParameter(int index) {
         static_cast<std::uint16_t>(protocol::kFirstParameterRegister + index);
     sendStandardRequest(
         frameBody(*station, protocol::kWriteSingleRegister, parameterRegister, *encoded),
-        protocol::kShortReplyThreshold);
+        protocol::kShortReplyThreshold,
+        {.purpose = exchange::Purpose::Write, .parameter = index, .typed = *typed});
 }
 
 } // namespace kt

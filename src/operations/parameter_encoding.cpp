@@ -1,6 +1,8 @@
 #include "parameter_encoding.h"
 
 #include "core/number_rules.h"
+#include "modbus/instrument_protocol.h"
+#include "operations/register_table.h"
 
 #include <cmath>
 #include <limits>
@@ -8,25 +10,28 @@
 namespace kt {
 
 std::optional<std::uint16_t> encodeParameter(int index, double typed) {
+    if (index < 0 || index >= protocol::kParameterCount) {
+        return std::nullopt;
+    }
     if (!std::isfinite(typed) || std::fabs(typed) > std::numeric_limits<float>::max()) {
         return std::nullopt;
     }
     const auto x = static_cast<float>(typed);
     float v = 0.0F;
-    switch (index) {
-    case 2:
+    switch (*registerRow(protocol::kFirstParameterRow + index).write) {
+    case WriteEncoding::Whole:
         v = x;
         if (v < 0.0F) {
             v += 65535.0F;
         }
         break;
-    case 4:
+    case WriteEncoding::TenThousandthsCapped:
         v = x * 10000.0F;
         if (v > 60000.0F) {
             v = 60000.0F;
         }
         break;
-    default:
+    case WriteEncoding::Hundredths:
         v = x * 100.0F;
         if (v < 0.0F) {
             v += 65535.0F;

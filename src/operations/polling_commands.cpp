@@ -45,7 +45,7 @@ void FrmMain::timer2Tick() {
             RecvCount = 0;
         }
         if (PollEnabled) {
-            singleRead();
+            singleRead(exchange::Purpose::Poll);
         }
     });
 }

@@ -2,38 +2,62 @@
 
 #include "core/number_rules.h"
 
+#include <QCoreApplication>
+
+#include <cmath>
+
 namespace kt {
 
 namespace {
 
-struct RowRule {
-    int signThreshold; // above it 65535 is subtracted; 0 means unsigned
-    int decimals;
-};
-
-constexpr RowRule kRows[protocol::kRegisterCount] = {
-    {20000, 2}, // temperature
-    {20000, 2}, // humidity
-    {0, 0},     // illuminance
-    {32768, 2}, // moisture
-    {32768, 2}, // temperature offset
-    {32768, 2}, // humidity offset
-    {32768, 0}, // illuminance offset
-    {32768, 2}, // moisture offset
-    {0, 4},     // moisture scaling factor
-    {0, 0},     // baud rate
+constexpr RegisterRow kRows[protocol::kRegisterCount] = {
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "温度值"), "℃", true, 20000, 2, std::nullopt},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "湿度值"), "%Rh", true, 20000, 2, std::nullopt},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "光照度"), "Lux", true, 0, 0, std::nullopt},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "水  分"), "%", true, 32768, 2, std::nullopt},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "温度误差校准"), "℃", false, 32768, 2,
+     WriteEncoding::Hundredths},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "湿度误差校准"), "%Rh", false, 32768, 2,
+     WriteEncoding::Hundredths},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "光照误差校准"), "Lux", false, 32768, 0,
+     WriteEncoding::Whole},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "水分误差校准"), "%", false, 32768, 2,
+     WriteEncoding::Hundredths},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "水分缩放系数"), "", false, 0, 4,
+     WriteEncoding::TenThousandthsCapped},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "波特率"), "", false, 0, 0, std::nullopt},
 };
 
 } // namespace
 
-QString registerText(int row, std::uint16_t raw) {
-    const RowRule rule = kRows[row];
+const RegisterRow& registerRow(int row) {
+    return kRows[row];
+}
+
+QString registerLabel(int row) {
+    return QCoreApplication::translate(kRegisterTableContext, kRows[row].label);
+}
+
+QString registerUnit(int row) {
+    return QString::fromUtf8(kRows[row].unit);
+}
+
+std::int64_t registerNumber(int row, std::uint16_t raw) {
+    const RegisterRow& rule = kRows[row];
     // The instrument reports "no value" as 65535; it reads as zero before any sign rule.
     std::int64_t value = raw == 0xFFFF ? 0 : raw;
     if (rule.signThreshold != 0 && value > rule.signThreshold) {
         value -= 65535;
     }
-    return rules::decimalText(value, rule.decimals);
+    return value;
+}
+
+double registerValue(int row, std::uint16_t raw) {
+    return static_cast<double>(registerNumber(row, raw)) / std::pow(10.0, kRows[row].decimals);
+}
+
+QString registerText(int row, std::uint16_t raw) {
+    return rules::decimalText(registerNumber(row, raw), kRows[row].decimals);
 }
 
 std::vector<DecodedRegister> decodeRegisterReply(std::span<const std::uint8_t> reply) {
@@ -47,7 +71,7 @@ std::vector<DecodedRegister> decodeRegisterReply(std::span<const std::uint8_t> r
          i <= byteCount + 1 && i + 1 < reply.size() && row < protocol::kRegisterCount;
          i += 2, ++row) {
         const auto raw = static_cast<std::uint16_t>(reply[i] * 256 + reply[i + 1]);
-        decoded.push_back({row, registerText(row, raw)});
+        decoded.push_back({row, raw, registerText(row, raw)});
     }
     return decoded;
 }

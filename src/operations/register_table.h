@@ -5,16 +5,54 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace kt {
 
-// The text that register row `row` (0 to 9) shows for the raw 16-bit value.
+// How a calibration parameter's typed value becomes the register value it is written as.
+enum class WriteEncoding {
+    Hundredths,           // x100, with 65535 added when negative
+    Whole,                // as typed, with 65535 added when negative
+    TenThousandthsCapped, // x10000, capped at 60000
+};
+
+// One register row of the instrument, 0 to 9: what the window calls it, its unit, how its raw
+// value reads, and for the calibration parameters how a typed value is written back.
+struct RegisterRow {
+    // The row's label as the window shows it; a source text for translation in the context
+    // kRegisterTableContext.
+    const char* label;
+    // The unit of the row's quantity ("" for none); the window shows it beside rows 0 to 3.
+    const char* unit;
+    bool unitShown;
+    // Above it 65535 is subtracted; 0 means unsigned.
+    int signThreshold;
+    int decimals;
+    std::optional<WriteEncoding> write;
+};
+
+inline constexpr char kRegisterTableContext[] = "kt::RegisterTable";
+
+// Row `row` (0 to 9) of the register table.
+const RegisterRow& registerRow(int row);
+
+// The row's label and unit, translated.
+QString registerLabel(int row);
+QString registerUnit(int row);
+
+// The signed whole number that the raw 16-bit value of row `row` stands for, in units of the
+// row's last decimal.
+std::int64_t registerNumber(int row, std::uint16_t raw);
+// The same as a number with the row's decimals.
+double registerValue(int row, std::uint16_t raw);
+// The text that register row `row` shows for the raw 16-bit value.
 QString registerText(int row, std::uint16_t raw);
 
 struct DecodedRegister {
     int row;
+    std::uint16_t raw;
     QString text;
 };
 

@@ -8,7 +8,7 @@
 namespace kt {
 
 void FrmMain::comDoOnceClick() {
-    handle([this] { singleRead(); });
+    handle([this] { singleRead(exchange::Purpose::Read); });
 }
 
 // Counts the attempt; false when the receive count has run ahead and the read is held back.
@@ -19,7 +19,7 @@ bool FrmMain::countAttempt() {
     return !(received > attempts);
 }
 
-void FrmMain::singleRead() {
+void FrmMain::singleRead(exchange::Purpose purpose) {
     CmdText.clear();
 
     // In this order: the count is tested before the start.
@@ -68,7 +68,9 @@ void FrmMain::singleRead() {
     ReplyLength = static_cast<std::int16_t>(protocol::registerReplyLength(registers));
     comm_.setRThreshold(ReplyLength);
     ReplyMode = ReplyDecoder::RegisterValues;
-    comm_.setOutput(frame);
+    if (comm_.setOutput(frame)) {
+        exchanges_.requestSent(frame, {.purpose = purpose});
+    }
     CmdText = QString::fromLatin1(requestText(frame));
     view_.setText(Field::Command, CmdText);
 }

@@ -77,6 +77,7 @@ bool CommControl::portOpen() const {
 bool CommControl::setPortOpen(bool open) {
     if (!open) {
         if (port_.isOpen()) {
+            emit portClosing();
             port_.close();
         }
         received_.clear();
@@ -91,11 +92,13 @@ bool CommControl::setPortOpen(bool open) {
     }
     device_ = resolver_(commPort_);
     if (device_.isEmpty()) {
+        emit portOpenFailed();
         return false;
     }
     port_.setPortName(device_);
     if (!port_.open(QIODevice::ReadWrite)) {
         port_.clearError();
+        emit portOpenFailed();
         return false;
     }
     const bool configured = port_.setBaudRate(line.baud) && port_.setParity(line.parity) &&
@@ -104,6 +107,7 @@ bool CommControl::setPortOpen(bool open) {
     if (!configured) {
         port_.close();
         port_.clearError();
+        emit portOpenFailed();
         return false;
     }
     port_.clear(QSerialPort::AllDirections);
@@ -111,6 +115,7 @@ bool CommControl::setPortOpen(bool open) {
     wakeMinimum_ = 0;
     lastCounts_ = countsReader_(port_.handle());
     armWakeUp();
+    emit portOpened();
     return true;
 }
 
@@ -202,6 +207,15 @@ QByteArray CommControl::input() {
     return taken;
 }
 
+QByteArray CommControl::waitingBytes() {
+    if (port_.isOpen()) {
+        takeBuffered();
+        takeBytesBelowWakeUp();
+        armWakeUp();
+    }
+    return received_;
+}
+
 void CommControl::takeArrivedBytes() {
     takeBuffered();
     noticeLineEvents();
@@ -264,6 +278,7 @@ void CommControl::lineLost() {
     port_.close();
     port_.clearError();
     received_.clear();
+    emit portLost();
     raise(kEvCarrierLost);
 }
 

@@ -54,6 +54,9 @@ public:
 
     bool setOutput(std::span<const std::uint8_t> bytes);
     QByteArray input();
+    // What has arrived and waits to be taken, without taking it: bytes below the receive
+    // threshold stay for input() and count towards the threshold as before.
+    QByteArray waitingBytes();
     int commEvent() const { return commEvent_; }
 
     // Whenever the line is read, its driver's counts of modem-line changes and receive errors
@@ -66,6 +69,12 @@ public:
 
 signals:
     void OnComm();
+    // The port's state, for what watches the line beside the controller: opened, about to be
+    // closed (its waiting bytes can still be looked at), would not open, went away.
+    void portOpened();
+    void portClosing();
+    void portOpenFailed();
+    void portLost();
 
 private:
     void takeArrivedBytes();

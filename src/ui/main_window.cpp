@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "modbus/instrument_protocol.h"
+#include "operations/register_table.h"
 #include "ui/app_icon.h"
 #include "ui/cached_panel_style.h"
 #include "ui/lamp_pictures.h"
@@ -464,27 +465,27 @@ void MainWindow::buildAddressFrame() {
 void MainWindow::buildDataFrame() {
     QGroupBox* frame = makeFrame(this, QStringLiteral("Frame3"), QStringLiteral("数据及参数查询"),
                                  2640, 2280, 6375, 4935);
+    // Where each register row's controls stand; the row's label and unit come from the
+    // register table.
     struct Row {
         int labelIndex;
-        const char* caption;
         int valueTab;
         int unitIndex; // unit label of rows 0 to 3
-        const char* unit;
-        int setTab; // button of rows 4 to 9
+        int setTab;    // button of rows 4 to 9
         int noteIndex;
         const char* note;
     };
     const Row rows[protocol::kRegisterCount] = {
-        {2, "温度值", 50, 0, "℃", 0, 0, nullptr},
-        {1, "湿度值", 49, 3, "%Rh", 0, 0, nullptr},
-        {8, "光照度", 48, 10, "Lux", 0, 0, nullptr},
-        {7, "水  分", 47, 13, "%", 0, 0, nullptr},
-        {6, "温度误差校准", 46, 0, nullptr, 42, 4, "值范围为：-10.00到10.00"},
-        {5, "湿度误差校准", 45, 0, nullptr, 41, 1, "值范围为：-10.00到10.00"},
-        {12, "光照误差校准", 44, 0, nullptr, 40, 5, "值范围为：-1000到1000"},
-        {11, "水分误差校准", 43, 0, nullptr, 39, 8, "值范围为：-10.00到10.00"},
-        {9, "水分缩放系数", 78, 0, nullptr, 38, 9, "值范围为：-1.0到6.0"},
-        {4, "波特率", 80, 0, nullptr, 37, 3, "值:2400,4800,9600,19200"},
+        {2, 50, 0, 0, 0, nullptr},
+        {1, 49, 3, 0, 0, nullptr},
+        {8, 48, 10, 0, 0, nullptr},
+        {7, 47, 13, 0, 0, nullptr},
+        {6, 46, 0, 42, 4, "值范围为：-10.00到10.00"},
+        {5, 45, 0, 41, 1, "值范围为：-10.00到10.00"},
+        {12, 44, 0, 40, 5, "值范围为：-1000到1000"},
+        {11, 43, 0, 39, 8, "值范围为：-10.00到10.00"},
+        {9, 78, 0, 38, 9, "值范围为：-1.0到6.0"},
+        {4, 80, 0, 37, 3, "值:2400,4800,9600,19200"},
     };
     for (int r = 0; r < protocol::kRegisterCount; ++r) {
         const Row& row = rows[r];
@@ -492,7 +493,7 @@ void MainWindow::buildDataFrame() {
         const bool hidden = r == protocol::kRegisterCount - 1; // the baud rate
         QList<QWidget*> rowWidgets;
         rowWidgets << makeLabel(frame, QStringLiteral("lblDanWei(%1)").arg(row.labelIndex),
-                                QString::fromUtf8(row.caption), 240, y, 1395, r == 3 ? 180 : 300,
+                                registerLabel(r), 240, y, 1395, r == 3 ? 180 : 300,
                                 {.transparent = true});
         QLineEdit* value =
             addTextBox(frame, QStringLiteral("txtValue(%1)").arg(r), QStringLiteral("0"),
@@ -500,9 +501,9 @@ void MainWindow::buildDataFrame() {
         preferNoShaping(value);
         txtValue_[static_cast<std::size_t>(r)] = value;
         rowWidgets << value;
-        if (row.unit != nullptr) {
+        if (registerRow(r).unitShown) {
             makeLabel(frame, QStringLiteral("lblDanWei(%1)").arg(row.unitIndex),
-                      QString::fromUtf8(row.unit), 2760, y, r == 0 ? 855 : 615, 255,
+                      registerUnit(r), 2760, y, r == 0 ? 855 : 615, 255,
                       {.transparent = true, .red = true, .unitFont = true});
         } else {
             rowWidgets << addButton(

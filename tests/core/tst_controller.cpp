@@ -89,11 +89,11 @@ private slots:
         QCOMPARE(tool.nextFrame().size(), 8);
         counts->framing = 1;
         counts->cts = 4;
-        tool.instrument->write(QByteArray::fromHex("01030200640000"));
+        tool.instrument->write(QByteArray::fromHex("0103020064B9AF"));
         QTRY_COMPARE(tool.frm().RecvCount, 4);
         QCOMPARE(tool.window().text(kt::Field::ErrCounter), QStringLiteral("4"));
         QCOMPARE(tool.window().valueText(0), QStringLiteral("1.00"));
-        QCOMPARE(tool.window().text(kt::Field::State), QStringLiteral(" 01 03 02 00 64 00 00"));
+        QCOMPARE(tool.window().text(kt::Field::State), QStringLiteral(" 01 03 02 00 64 B9 AF"));
         QCOMPARE(tool.window().frontLamp(), Lamp::Connected);
         QVERIFY(tool.messages.shown.isEmpty());
     }

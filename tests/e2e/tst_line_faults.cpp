@@ -213,7 +213,7 @@ private slots:
         tool.click("comDoOnce");
         QVERIFY(isGoodReadFrame(line.readExactly(8)));
         const QByteArray reply =
-            QByteArray::fromHex("010314000100020003000400050006000700080009000AABCD");
+            QByteArray::fromHex("010314000100020003000400050006000700080009000A8F16");
         for (char byte : reply) {
             line.write(QByteArray(1, byte));
             QTest::qWait(5);

@@ -164,7 +164,7 @@ private slots:
                                                      "FC17"
                                                      "D8F0"
                                                      "2580"
-                                                     "ABCD");
+                                                     "FCB8");
         tool.instrument->write(reply.left(10));
         QTest::qWait(20);
         QCOMPARE(tool.text("txtValue(0)"), QStringLiteral("0")); // not yet: threshold 25
@@ -320,7 +320,7 @@ private slots:
             QCOMPARE(tool.window().text(Field::Counter), QString::fromLatin1(value));
             QCOMPARE(tool.nextFrame().left(6), QByteArray::fromHex("01030000000A"));
             tool.instrument->write(QByteArray::fromHex("01031400010002000300040005000600070008"
-                                                       "0009000A0000"));
+                                                       "0009000A8F16"));
             QTRY_COMPARE(tool.window().text(Field::ErrCounter), QString::fromLatin1(value));
             QCOMPARE(tool.window().valueText(0), QStringLiteral("0.01"));
             tool.window().setValueText(0, QString());
