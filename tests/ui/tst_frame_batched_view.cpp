@@ -84,10 +84,10 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(!window.changes.isEmpty(), 1000);
         QCOMPARE(window.valueText(3), QStringLiteral("25.01"));
-        QCOMPARE(window.blackRows, std::set<int>({3}));
+        QVERIFY2(window.blackRows == std::set<int>({3}), qPrintable(window.changes.join(", ")));
         QCOMPARE(window.text(Field::State), QStringLiteral(" 01 04"));
         QCOMPARE(window.text(Field::Counter), QStringLiteral("2"));
-        QCOMPARE(window.frontLamp, std::optional<Lamp>(Lamp::Connected));
+        QVERIFY2(window.frontLamp == Lamp::Connected, qPrintable(window.changes.join(", ")));
         // Each of the five reached the window once, with its last state only.
         QVERIFY2(window.changes.size() == 5, qPrintable(window.changes.join(", ")));
         QTest::qWait(3 * FrameBatchedView::kFrame.count());
