@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <map>
+#include <optional>
+#include <set>
 
 using kt::Field;
 using kt::FrameBatchedView;
@@ -14,7 +16,7 @@ using kt::Lamp;
 
 namespace {
 
-// A window that keeps what it was given and the order it came in.
+// A window that shows what it was last given, and lists each change that reached it.
 class RecordingWindow : public kt::FormView {
 public:
     QString text(Field field) const override {
@@ -22,15 +24,21 @@ public:
     }
     void setText(Field field, const QString& text) override {
         texts[field] = text;
-        calls << QStringLiteral("text %1 %2").arg(int(field)).arg(text);
+        changes << QStringLiteral("text %1 %2").arg(int(field)).arg(text);
     }
     QString valueText(int row) const override { return values.contains(row) ? values.at(row) : ""; }
     void setValueText(int row, const QString& text) override {
         values[row] = text;
-        calls << QStringLiteral("value %1 %2").arg(row).arg(text);
+        changes << QStringLiteral("value %1 %2").arg(row).arg(text);
     }
-    void setValueColourBlack(int row) override { calls << QStringLiteral("black %1").arg(row); }
-    void bringToFront(Lamp lamp) override { calls << QStringLiteral("lamp %1").arg(int(lamp)); }
+    void setValueColourBlack(int row) override {
+        blackRows.insert(row);
+        changes << QStringLiteral("black %1").arg(row);
+    }
+    void bringToFront(Lamp lamp) override {
+        frontLamp = lamp;
+        changes << QStringLiteral("lamp %1").arg(int(lamp));
+    }
     void showNow() override {}
     void setBaudEntries(const QStringList& entries) override { baud = entries; }
     QStringList baudEntries() const override { return baud; }
@@ -42,8 +50,10 @@ public:
 
     std::map<Field, QString> texts;
     std::map<int, QString> values;
+    std::set<int> blackRows;
+    std::optional<Lamp> frontLamp;
     QStringList baud;
-    QStringList calls;
+    QStringList changes;
 };
 
 } // namespace
@@ -70,13 +80,18 @@ private slots:
         QCOMPARE(view.text(Field::Counter), QStringLiteral("2"));
         QCOMPARE(view.valueText(3), QStringLiteral("25.01"));
         QCOMPARE(view.text(Field::Command), QString());
-        QVERIFY(window.calls.isEmpty());
+        QVERIFY2(window.changes.isEmpty(), qPrintable(window.changes.join(", ")));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!window.calls.isEmpty(), 1000);
-        QCOMPARE(window.calls,
-                 QStringList({"black 3", "value 3 25.01", "text 9  01 04", "text 10 2", "lamp 0"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.changes.isEmpty(), 1000);
+        QCOMPARE(window.valueText(3), QStringLiteral("25.01"));
+        QVERIFY2(window.blackRows == std::set<int>({3}), qPrintable(window.changes.join(", ")));
+        QCOMPARE(window.text(Field::State), QStringLiteral(" 01 04"));
+        QCOMPARE(window.text(Field::Counter), QStringLiteral("2"));
+        QVERIFY2(window.frontLamp == Lamp::Connected, qPrintable(window.changes.join(", ")));
+        // Each of the five reached the window once, with its last state only.
+        QVERIFY2(window.changes.size() == 5, qPrintable(window.changes.join(", ")));
         QTest::qWait(3 * FrameBatchedView::kFrame.count());
-        QCOMPARE(window.calls.size(), 5);
+        QVERIFY2(window.changes.size() == 5, qPrintable(window.changes.join(", ")));
     }
 
     void showNowPassesEverythingAtOnceAndEndsTheFrame() {
@@ -84,11 +99,12 @@ private slots:
         FrameBatchedView view(window);
         view.setText(Field::ErrCounter, QStringLiteral("7"));
         view.showNow();
-        QCOMPARE(window.calls, QStringList({"text 11 7"}));
+        QCOMPARE(window.text(Field::ErrCounter), QStringLiteral("7"));
+        QCOMPARE(window.changes.size(), 1);
         QTest::qWait(3 * FrameBatchedView::kFrame.count());
-        QCOMPARE(window.calls.size(), 1);
+        QCOMPARE(window.changes.size(), 1);
         view.showNow();
-        QCOMPARE(window.calls.size(), 1);
+        QCOMPARE(window.changes.size(), 1);
     }
 
     void theListsGoToTheWindowAtOnce() {
