@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLoggingCategory>
+#include <QSettings>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
@@ -19,6 +20,9 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Modbus RTU master for KT4400R display instruments."));
     options.addHelpOption();
     options.addVersionOption();
+    const QCommandLineOption analysisOption(
+        QStringLiteral("analysis"), QStringLiteral("Open the second window (F2) at start."));
+    options.addOption(analysisOption);
     options.process(app);
 
     // Silent unless enabled, e.g. QT_LOGGING_RULES="kt4400r.startup.info=true": tells a
@@ -26,10 +30,17 @@ int main(int argc, char* argv[]) {
     const QLoggingCategory startup("kt4400r.startup", QtWarningMsg);
     kt::Program program;
     program.start();
+    // The second window reopens where the last session left it open.
+    const QString analysisWasOpen = QStringLiteral("analysis/open");
+    if (options.isSet(analysisOption) || QSettings().value(analysisWasOpen).toBool()) {
+        program.analysis().bringUp();
+    }
     QTimer::singleShot(0, &app, [&startup, &program] {
         const QWidget& window = program.window();
         qCInfo(startup, "window %s: %s", window.isVisible() ? "shown" : "hidden",
                qUtf8Printable(window.windowTitle()));
     });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    QSettings().setValue(analysisWasOpen, program.analysis().isVisible());
+    return status;
 }

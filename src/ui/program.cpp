@@ -5,14 +5,20 @@
 #include "ui/selection_list.h"
 
 #include <QPushButton>
+#include <QShortcut>
 
 namespace kt {
 
 Program::Program(MessageSink* messages)
     : view_(window_), boxes_(&window_), messages_(view_, messages != nullptr ? *messages : boxes_),
-      comm_(resolvePortDevice), controller_(view_, comm_, messages_) {
+      comm_(resolvePortDevice), controller_(view_, comm_, messages_), analysis_(window_) {
     window_.portList()->setTooltipSource(portTooltips);
     connectControls();
+    // Closing the main window ends the program, whatever the second window shows.
+    analysis_.setAttribute(Qt::WA_QuitOnClose, false);
+    auto* bringUpAnalysis = new QShortcut(QKeySequence(Qt::Key_F2), &window_);
+    QObject::connect(bringUpAnalysis, &QShortcut::activated, &analysis_,
+                     [this] { analysis_.bringUp(); });
 }
 
 void Program::ShownFirst::showMessage(const Message& message) {

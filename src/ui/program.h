@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/analysis_window.h"
 #include "core/frm_main.h"
 #include "serial/comm_control.h"
 #include "ui/frame_batched_view.h"
@@ -20,6 +21,8 @@ public:
     void start();
 
     MainWindow& window() { return window_; }
+    // The second window; F2 in the main window brings it up.
+    AnalysisWindow& analysis() { return analysis_; }
     FrmMain& controller() { return controller_; }
     CommControl& comm() { return comm_; }
 
@@ -48,6 +51,7 @@ private:
     ShownFirst messages_;
     CommControl comm_;
     FrmMain controller_;
+    AnalysisWindow analysis_;
 };
 
 } // namespace kt

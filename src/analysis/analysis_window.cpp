@@ -1,0 +1,77 @@
+#include "analysis_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kt {
+
+namespace {
+
+constexpr QSize kPreferredSize(900, 600);
+constexpr QSize kLeastSize(480, 320);
+
+} // namespace
+
+AnalysisWindow::AnalysisWindow(const QWidget& mainWindow)
+    : mainWindow_(mainWindow), tabs_(new QTabWidget(this)) {
+    setObjectName(QStringLiteral("AnalysisWindow"));
+    setWindowTitle(tr("KT4400R 记录与分析"));
+    setWindowIcon(mainWindow.windowIcon());
+    tabs_->setObjectName(QStringLiteral("analysisTabs"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(tabs_);
+    setMinimumSize(kLeastSize);
+    resize(kPreferredSize);
+}
+
+int AnalysisWindow::addView(QWidget* view, const QString& title) {
+    return tabs_->addTab(view, title);
+}
+
+int AnalysisWindow::indexOf(const QWidget* view) const {
+    return tabs_->indexOf(const_cast<QWidget*>(view));
+}
+
+void AnalysisWindow::bringUp(int index) {
+    if (index >= 0 && index < tabs_->count()) {
+        tabs_->setCurrentIndex(index);
+    }
+    if (!placed_) {
+        placeBesideMainWindow();
+        placed_ = true;
+    }
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+// To the right of the main window when the screen has room there, else to its left, else on
+// the wider side, narrowed to fit; never over it.
+void AnalysisWindow::placeBesideMainWindow() {
+    const QScreen* screen =
+        mainWindow_.screen() != nullptr ? mainWindow_.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QRect main = mainWindow_.frameGeometry();
+    const int rightRoom = area.right() - main.right();
+    const int leftRoom = main.left() - area.left();
+    const bool right = rightRoom >= kPreferredSize.width() || rightRoom >= leftRoom;
+    const int room = right ? rightRoom : leftRoom;
+    const int width = std::max(kLeastSize.width(), std::min(kPreferredSize.width(), room - 1));
+    const int height = std::min(kPreferredSize.height(), area.height());
+    resize(width, height);
+    const int x = right ? main.right() + 1 : main.left() - frameGeometry().width();
+    const int y = std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() - height));
+    move(x, y);
+}
+
+} // namespace kt
