@@ -109,6 +109,14 @@ void replacePlainText(QPlainTextEdit* box, const QString& text) {
     }
 }
 
+// The original control sets its text 1 px inside a 2 px sunken border: the first line at the
+// top, 3 px from the box's edge, so that a box 145 px wide holds 23 characters of 6 px a line
+// (the whole request text). The rest of those 3 px inside this style's frame is the document's.
+void insetTextAsTheOriginal(QPlainTextEdit* box) {
+    constexpr int kTextInset = 3;
+    box->document()->setDocumentMargin(std::max(0, kTextInset - box->frameWidth()));
+}
+
 // Made after the lists, so that it outlives them, as the frames' style does.
 void narrowListArrows(QWidget* window) {
     auto* style = new NarrowArrowStyle;
@@ -375,6 +383,7 @@ void MainWindow::buildSerialFrame() {
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTabChangesFocus(true);
         preferNoShaping(box);
+        insetTextAsTheOriginal(box);
         tabNumbers_.emplace_back(tab, box);
         return box;
     };
