@@ -109,9 +109,10 @@ void replacePlainText(QPlainTextEdit* box, const QString& text) {
     }
 }
 
-// The original control sets its text 1 px inside a 2 px sunken border: the first line at the
-// top, 3 px from the box's edge, so that a box 145 px wide holds 23 characters of 6 px a line
-// (the whole request text). The rest of those 3 px inside this style's frame is the document's.
+// The text stands where a classic text box puts it, 1 px inside a 2 px sunken border: the first
+// line at the top, 3 px from the box's edge, so that a box 145 px wide holds 23 characters of
+// 6 px a line (the whole request text). This style's frame is thinner; the document's margin
+// makes up the rest. A single-line box already starts its text 3 px in.
 void insetTextAsTheOriginal(QPlainTextEdit* box) {
     constexpr int kTextInset = 3;
     box->document()->setDocumentMargin(std::max(0, kTextInset - box->frameWidth()));
