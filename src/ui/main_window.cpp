@@ -113,7 +113,7 @@ void replacePlainText(QPlainTextEdit* box, const QString& text) {
 // line at the top, 3 px from the box's edge, so that a box 145 px wide holds 23 characters of
 // 6 px a line (the whole request text). This style's frame is thinner; the document's margin
 // makes up the rest. A single-line box already starts its text 3 px in.
-void insetTextAsTheOriginal(QPlainTextEdit* box) {
+void insetTextAsClassicBox(QPlainTextEdit* box) {
     constexpr int kTextInset = 3;
     box->document()->setDocumentMargin(std::max(0, kTextInset - box->frameWidth()));
 }
@@ -384,7 +384,7 @@ void MainWindow::buildSerialFrame() {
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTabChangesFocus(true);
         preferNoShaping(box);
-        insetTextAsTheOriginal(box);
+        insetTextAsClassicBox(box);
         tabNumbers_.emplace_back(tab, box);
         return box;
     };
