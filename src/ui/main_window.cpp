@@ -110,6 +110,15 @@ void replacePlainText(QPlainTextEdit* box, const QString& text) {
     }
 }
 
+// The text stands where a classic text box puts it, 1 px inside a 2 px sunken border: the first
+// line at the top, 3 px from the box's edge, so that a box 145 px wide holds 23 characters of
+// 6 px a line (the whole request text). This style's frame is thinner; the document's margin
+// makes up the rest. A single-line box already starts its text 3 px in.
+void insetTextAsClassicBox(QPlainTextEdit* box) {
+    constexpr int kTextInset = 3;
+    box->document()->setDocumentMargin(std::max(0, kTextInset - box->frameWidth()));
+}
+
 // Made after the lists, so that it outlives them, as the frames' style does.
 void narrowListArrows(QWidget* window) {
     auto* style = new NarrowArrowStyle;
@@ -376,6 +385,7 @@ void MainWindow::buildSerialFrame() {
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTabChangesFocus(true);
         preferNoShaping(box);
+        insetTextAsClassicBox(box);
         tabNumbers_.emplace_back(tab, box);
         return box;
     };
