@@ -8,3 +8,5 @@ TEST_PACKAGES=(mbpoll clang libclang-rt-14-dev "${PACKAGING_PACKAGES[@]}" lintia
 # scripts/figures and scripts/soak (on demand, not ./test): the benchmarks, an X server of their
 # own, the accessibility bus with a stand-in screen reader, mbpoll and strace.
 FIGURES_PACKAGES=(libbenchmark-dev xvfb mbpoll dbus-x11 at-spi2-core python3-pyatspi strace)
+# scripts/reply-window (on demand): a stock Modbus RTU server to time replies against.
+REPLY_WINDOW_PACKAGES=(python3-pymodbus python3-serial)
