@@ -20,6 +20,8 @@
 #include "process_usage.h"
 
 #include "core/message_sink.h"
+#include "modbus/hex_text.h"
+#include "modbus/instrument_protocol.h"
 #include "ui/program.h"
 #include "ui/window_system_setup.h"
 
@@ -329,7 +331,10 @@ int runPoll(QApplication& app, const Options& options) {
         // screen at the frame's end).
         ++replies;
         lastRegister9 = program.view().valueText(9);
-        if (program.view().text(kt::Field::State).size() == 75 && !lastRegister9.isEmpty()) {
+        // The whole reply to a read of every register arrived.
+        const int fullReply = kt::protocol::registerReplyLength(kt::protocol::kRegisterCount);
+        if (program.view().text(kt::Field::State).size() == kt::hexTextLength(fullReply) &&
+            !lastRegister9.isEmpty()) {
             ++decoded;
         }
     });

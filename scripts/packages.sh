@@ -1,5 +1,6 @@
 # Debian packages, by what needs them. Sourced by ./run and ./test.
-BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev)
+BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev qt6-tools-dev
+    qt6-l10n-tools)
 RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-wqy-zenhei fonts-liberation2 libxkbcommon-x11-0
     libxcb-cursor0)
 # scripts/package: dpkg-shlibdeps and dpkg-buildflags, and the file type CPack asks about.

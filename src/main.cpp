@@ -1,15 +1,23 @@
 #include "ui/program.h"
+#include "ui/translation.h"
 #include "ui/window_system_setup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 
 int main(int argc, char* argv[]) {
     kt::prepareWindowSystem();
     QApplication app(argc, argv);
+    // Before any text is made; with no catalogue for the system's language, the source texts.
+    QTranslator translator;
+    if (kt::loadTranslation(translator, QLocale::system())) {
+        QCoreApplication::installTranslator(&translator);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));
     // Lets the desktop match the window to kt4400r-tool.desktop and its icon.
@@ -17,7 +25,7 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser options;
     options.setApplicationDescription(
-        QStringLiteral("Modbus RTU master for KT4400R display instruments."));
+        QCoreApplication::translate("main", "Modbus RTU master for KT4400R display instruments."));
     options.addHelpOption();
     options.addVersionOption();
     const QCommandLineOption analysisOption(

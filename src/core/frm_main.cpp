@@ -7,6 +7,8 @@
 #include "modbus/instrument_protocol.h"
 #include "operations/register_table.h"
 #include "operations/reply_decoders.h"
+#include "serial/baud_rates.h"
+#include "serial/port_assignment.h"
 
 #include <limits>
 
@@ -51,14 +53,17 @@ void FrmMain::drainPendingEvents() {
 void FrmMain::formLoad() {
     handle([this] {
         view_.setText(Field::StationID, QStringLiteral("1"));
-        view_.setBaudEntries({QStringLiteral("2400"), QStringLiteral("4800"),
-                              QStringLiteral("9600"), QStringLiteral("19200"),
-                              QStringLiteral("38400")});
+        QStringList baudEntries;
+        for (const int rate : kBaudRates) {
+            baudEntries << QString::number(rate);
+        }
+        view_.setBaudEntries(baudEntries);
         CommNum = 1;
         view_.setText(Field::DataLength, QString::number(protocol::kRegisterCount));
-        CommRate = 9600;
+        CommRate = kDefaultBaudRate;
 
-        const int baudPosition = static_cast<int>(view_.baudEntries().indexOf(u"9600"));
+        const int baudPosition =
+            static_cast<int>(view_.baudEntries().indexOf(QString::number(kDefaultBaudRate)));
         if (baudPosition >= 0) {
             view_.selectBaudEntry(baudPosition);
             selectBaudRate();
@@ -75,7 +80,8 @@ void FrmMain::formLoad() {
 
         const QStringList ports = view_.portEntries();
         const QString wanted = QStringLiteral("COM%1").arg(CommNum);
-        for (int position = 0; position < 24 && position < ports.size(); ++position) {
+        for (int position = 0; position < kStartupSearchedPorts && position < ports.size();
+             ++position) {
             if (ports[position] == wanted) {
                 view_.selectPortEntry(position);
                 selectPort();
@@ -195,7 +201,7 @@ void FrmMain::sendStandardRequest(const FrameBody& body, int threshold,
 }
 
 // The number typed in `field`; nullopt, with `refusal` told to the operator, when it is none.
-std::optional<double> FrmMain::numberIn(Field field, const QString& refusal) {
+std::optional<double> FrmMain::numberIn(Field field, const char* refusal) {
     const auto value = rules::numericValue(view_.text(field));
     if (!value) {
         tell(refusal);
@@ -217,8 +223,8 @@ std::optional<std::uint8_t> FrmMain::stationByte() {
     return byte;
 }
 
-void FrmMain::tell(const QString& text) {
-    messages_.showMessage({text, messages::kAppTitle, false});
+void FrmMain::tell(const char* source) {
+    messages_.showMessage({messages::shown(source), messages::shown(messages::kAppTitle), false});
 }
 
 QString FrmMain::settingsText() const {

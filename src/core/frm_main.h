@@ -88,9 +88,10 @@ private:
     RequestFrame completeRequest(const FrameBody& body);
     void sendStandardRequest(const FrameBody& body, int threshold,
                              const exchange::Tracker::Details& details);
-    std::optional<double> numberIn(Field field, const QString& refusal);
+    // `refusal` and `source` are message texts of core/messages.h, translated when shown.
+    std::optional<double> numberIn(Field field, const char* refusal);
     std::optional<std::uint8_t> stationByte();
-    void tell(const QString& text);
+    void tell(const char* source);
     QString settingsText() const;
 
     // operations/single_read_commands.cpp

@@ -8,7 +8,7 @@ namespace {
 
 constexpr char kContext[] = "kt::exchange";
 
-QString tr(const char* source) {
+QString translated(const char* source) {
     return QCoreApplication::translate(kContext, source);
 }
 
@@ -55,17 +55,17 @@ QString outcomeToken(Outcome outcome) {
 QString purposeWords(Purpose purpose) {
     switch (purpose) {
     case Purpose::Read:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "单次读取"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "单次读取"));
     case Purpose::Poll:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "循环读取"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "循环读取"));
     case Purpose::Write:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "参数设置"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "参数设置"));
     case Purpose::AddressRead:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "读地址"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "读地址"));
     case Purpose::AddressChange:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "修改地址"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "修改地址"));
     case Purpose::DeviceInfo:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "读设备信息"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "读设备信息"));
     }
     return {};
 }
@@ -73,19 +73,19 @@ QString purposeWords(Purpose purpose) {
 QString outcomeWords(Outcome outcome) {
     switch (outcome) {
     case Outcome::Ok:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "正常"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "正常"));
     case Outcome::CrcError:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "CRC错误"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "CRC错误"));
     case Outcome::WrongStation:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "地址不符"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "地址不符"));
     case Outcome::WrongFunction:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "功能码不符"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "功能码不符"));
     case Outcome::Exception:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "异常应答"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "异常应答"));
     case Outcome::Short:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "应答不完整"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "应答不完整"));
     case Outcome::NoReply:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "无应答"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "无应答"));
     }
     return {};
 }
@@ -93,23 +93,23 @@ QString outcomeWords(Outcome outcome) {
 QString exceptionName(std::uint8_t code) {
     switch (code) {
     case 0x01:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "非法功能"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "非法功能"));
     case 0x02:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "非法数据地址"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "非法数据地址"));
     case 0x03:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "非法数据值"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "非法数据值"));
     case 0x04:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "从站设备故障"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "从站设备故障"));
     case 0x05:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "确认"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "确认"));
     case 0x06:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "从站设备忙"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "从站设备忙"));
     case 0x08:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "存储奇偶性差错"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "存储奇偶性差错"));
     case 0x0A:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "网关路径不可用"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "网关路径不可用"));
     case 0x0B:
-        return tr(QT_TRANSLATE_NOOP("kt::exchange", "网关目标设备响应失败"));
+        return translated(QT_TRANSLATE_NOOP("kt::exchange", "网关目标设备响应失败"));
     default:
         return {};
     }

@@ -2,6 +2,7 @@
 #include "core/frm_main.h"
 #include "core/messages.h"
 #include "core/number_rules.h"
+#include "operations/polling_limits.h"
 
 namespace kt {
 
@@ -17,7 +18,7 @@ void FrmMain::cmdOneMClick() {
             return;
         }
         const double whole = rules::floorOf(*interval);
-        if (whole < 50 || whole > 60000) {
+        if (whole < polling::kShortestInterval || whole > polling::kLongestInterval) {
             tell(messages::kIntervalRange);
             return;
         }
@@ -37,7 +38,8 @@ void FrmMain::timer2Tick() {
         if (!rules::isNumeric(view_.text(Field::DataLength))) {
             view_.setText(Field::DataLength, QStringLiteral("1"));
         }
-        if (rules::floorOfText(view_.text(Field::Counter)).value_or(0) > 65535) {
+        if (rules::floorOfText(view_.text(Field::Counter)).value_or(0) >
+            polling::kHighestAttemptCount) {
             // The receive count restarts with the attempt count; were it left ahead, the skip
             // rule would hold every read back until the attempts had caught up again.
             view_.setText(Field::Counter, QStringLiteral("0"));

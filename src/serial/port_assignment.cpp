@@ -1,5 +1,6 @@
 #include "port_assignment.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QStringList>
 
@@ -55,7 +56,7 @@ bool naturalLess(const QString& a, const QString& b) {
 
 QString ComAssignment::tooltip() const {
     if (device.isEmpty()) {
-        return QStringLiteral("no device");
+        return QCoreApplication::translate("kt::ComAssignment", "no device");
     }
     QStringList parts{device};
     for (const QString& part : {name, description, manufacturer, serialNumber}) {

@@ -10,6 +10,9 @@ namespace kt {
 
 // The port numbers of the port list: COM1 to COM25.
 inline constexpr int kComNumbers = 25;
+// Startup looks for its port (COM1, at the first position) among all entries of the port list
+// but the last.
+inline constexpr int kStartupSearchedPorts = kComNumbers - 1;
 
 // A serial port as the system lists it.
 struct SystemPort {

@@ -89,7 +89,8 @@ void FrmMain::openPort() {
 
 void FrmMain::reportOpenFailure() {
     view_.bringToFront(Lamp::NotConnected);
-    messages_.showMessage({messages::kOpenFailure, messages::kOpenFailureTitle, true});
+    messages_.showMessage({messages::shown(messages::kOpenFailure),
+                           messages::shown(messages::kOpenFailureTitle), true});
 }
 
 } // namespace kt

@@ -2,6 +2,7 @@
 
 #include "modbus/instrument_protocol.h"
 #include "operations/register_table.h"
+#include "serial/port_assignment.h"
 #include "ui/app_icon.h"
 #include "ui/cached_panel_style.h"
 #include "ui/lamp_pictures.h"
@@ -33,7 +34,6 @@ namespace {
 const QColor kLightGrey(224, 224, 224);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
-const QString kIndicatorTip = QStringLiteral("数据采集通讯状态指示");
 // The layout was drawn for a 9-point dialog font whose Chinese characters are 12 px wide at 96
 // dots per inch and whose Latin letters, digits and blanks are exactly half of that.
 const QString kDialogFontFamily = QStringLiteral("WenQuanYi Zen Hei Mono");
@@ -156,7 +156,7 @@ MainWindow::MainWindow(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("KT4400R温湿度光照度水分一体式显示仪工具软件"));
+    setWindowTitle(tr("KT4400R温湿度光照度水分一体式显示仪工具软件"));
     setWindowIcon(appIcon());
     paintBackground(this, kLightGrey);
     resize(px(9225), px(7230));
@@ -337,7 +337,7 @@ QPushButton* MainWindow::button(const QString& objectName) const {
 
 void MainWindow::buildSerialFrame() {
     QGroupBox* frame =
-        makeFrame(this, QStringLiteral("Frame5"), QStringLiteral("串口设置"), 120, 120, 2415, 7095);
+        makeFrame(this, QStringLiteral("Frame5"), tr("串口设置"), 120, 120, 2415, 7095);
 
     auto makeList = [&](const QString& name, const QStringList& entries, int y, int tab) {
         auto* list = new SelectionList(frame);
@@ -348,21 +348,21 @@ void MainWindow::buildSerialFrame() {
         return list;
     };
 
-    makeLabel(frame, QStringLiteral("Label3"), QStringLiteral("串口号"), 360, 240, 1092, 252);
+    makeLabel(frame, QStringLiteral("Label3"), tr("串口号"), 360, 240, 1092, 252);
     QStringList ports;
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= kComNumbers; ++n) {
         ports << QStringLiteral("COM%1").arg(n);
     }
     combo1_ = makeList(QStringLiteral("Combo1"), ports, 240, 25);
     combo1_->setCurrentIndex(-1);
 
-    makeLabel(frame, QStringLiteral("Label5(2)"), QStringLiteral("波特率"), 360, 600, 612, 252);
+    makeLabel(frame, QStringLiteral("Label5(2)"), tr("波特率"), 360, 600, 612, 252);
     combo2_ = makeList(QStringLiteral("Combo2"), {}, 600, 23);
-    makeLabel(frame, QStringLiteral("Label5(0)"), QStringLiteral("校验位"), 360, 960, 612, 252);
-    makeList(QStringLiteral("Combo3"), {QStringLiteral("无校验")}, 960, 19);
-    makeLabel(frame, QStringLiteral("Label5(1)"), QStringLiteral("数据位"), 360, 1320, 612, 252);
+    makeLabel(frame, QStringLiteral("Label5(0)"), tr("校验位"), 360, 960, 612, 252);
+    makeList(QStringLiteral("Combo3"), {tr("无校验")}, 960, 19);
+    makeLabel(frame, QStringLiteral("Label5(1)"), tr("数据位"), 360, 1320, 612, 252);
     makeList(QStringLiteral("Combo4"), {QStringLiteral("8")}, 1320, 18);
-    makeLabel(frame, QStringLiteral("Label5(3)"), QStringLiteral("停止位"), 360, 1680, 612, 252);
+    makeLabel(frame, QStringLiteral("Label5(3)"), tr("停止位"), 360, 1680, 612, 252);
     makeList(QStringLiteral("Combo5"), {QStringLiteral("1")}, 1680, 17);
 
     auto* panel = new QWidget(frame);
@@ -371,10 +371,8 @@ void MainWindow::buildSerialFrame() {
     paintBackground(panel, kLightGrey);
     buildIndicator(panel);
 
-    addButton(frame, QStringLiteral("cmdCom"), QStringLiteral("打开串口"), {120, 2520, 975, 375},
-              24);
-    addButton(frame, QStringLiteral("Command1"), QStringLiteral("关闭串口"), {1320, 2520, 975, 375},
-              74);
+    addButton(frame, QStringLiteral("cmdCom"), tr("打开串口"), {120, 2520, 975, 375}, 24);
+    addButton(frame, QStringLiteral("Command1"), tr("关闭串口"), {1320, 2520, 975, 375}, 74);
 
     auto makeHexBox = [&](const QString& name, int y, int h, int tab) {
         auto* box = new QPlainTextEdit(frame);
@@ -389,15 +387,12 @@ void MainWindow::buildSerialFrame() {
         tabNumbers_.emplace_back(tab, box);
         return box;
     };
-    makeLabel(frame, QStringLiteral("Label7"), QStringLiteral("串口发送数据"), 120, 3000, 1335,
-              255);
+    makeLabel(frame, QStringLiteral("Label7"), tr("串口发送数据"), 120, 3000, 1335, 255);
     txtCommand_ = makeHexBox(QStringLiteral("txtCommand"), 3360, 435, 21);
-    makeLabel(frame, QStringLiteral("Label1(0)"), QStringLiteral("串口接收数据"), 120, 3840, 1335,
-              255);
+    makeLabel(frame, QStringLiteral("Label1(0)"), tr("串口接收数据"), 120, 3840, 1335, 255);
     txtState_ = makeHexBox(QStringLiteral("txtState"), 4080, 495, 20);
 
-    makeLabel(frame, QStringLiteral("Label1(1)"), QStringLiteral("成功接收/循环 计数"), 120, 4680,
-              1935, 255);
+    makeLabel(frame, QStringLiteral("Label1(1)"), tr("成功接收/循环 计数"), 120, 4680, 1935, 255);
     lblErrCounter_ = makeLabel(frame, QStringLiteral("lblErrCounter"), QString(), 120, 5040, 975,
                                255, {.centred = true});
     auto* slash = new LineWidget(QPoint(px(1200), px(5040)), QPoint(px(1080), px(5280)), frame);
@@ -406,9 +401,9 @@ void MainWindow::buildSerialFrame() {
                             {.centred = true});
     preferNoShaping(lblErrCounter_);
     preferNoShaping(lblCounter_);
-    makeLabel(frame, QStringLiteral("Label1(2)"), QStringLiteral("适用产品型号"), 120, 5400, 1935,
-              255, {.red = true});
-    makeLabel(frame, QStringLiteral("Label1(3)"), QStringLiteral("KT4600R"), 120, 5640, 2055, 255);
+    makeLabel(frame, QStringLiteral("Label1(2)"), tr("适用产品型号"), 120, 5400, 1935, 255,
+              {.red = true});
+    makeLabel(frame, QStringLiteral("Label1(3)"), tr("KT4600R"), 120, 5640, 2055, 255);
 }
 
 void MainWindow::buildIndicator(QWidget* panel) {
@@ -430,51 +425,48 @@ void MainWindow::buildIndicator(QWidget* panel) {
         image->setPixmap(QPixmap::fromImage(picture));
         // A lamp without transparent pixels hides the ones behind it: only it is repainted.
         image->setAttribute(Qt::WA_OpaquePaintEvent, everyPixelOpaque(picture));
-        image->setToolTip(kIndicatorTip);
+        image->setToolTip(tr("数据采集通讯状态指示"));
         lamps_[static_cast<std::size_t>(layout.lamp)] = image;
     }
 }
 
 void MainWindow::buildModbusFrame() {
-    QGroupBox* frame = makeFrame(this, QStringLiteral("Frame10"), QStringLiteral("MODBUS设置"),
-                                 2640, 120, 6375, 735);
+    QGroupBox* frame =
+        makeFrame(this, QStringLiteral("Frame10"), tr("MODBUS设置"), 2640, 120, 6375, 735);
     auto makeField = [&](const char* labelName, const QString& caption, int labelX, int labelW,
                          const char* boxName, const QString& text, int boxX, int tab) {
         makeLabel(frame, QString::fromLatin1(labelName), caption, labelX, 360, labelW, 255);
         return addTextBox(frame, QString::fromLatin1(boxName), text, {boxX, 360, 495, 270}, tab,
                           true);
     };
-    txtStationID_ = makeField("Label8(0)", QStringLiteral("设备地址"), 120, 855, "txtStationID",
-                              QString(), 840, 4);
-    txtFunID_ = makeField("Label8(3)", QStringLiteral("功 能 码"), 1560, 855, "txtFunID",
-                          QStringLiteral("3"), 2280, 1);
-    txtStartID_ = makeField("Label8(1)", QStringLiteral("超始地址"), 2880, 855, "txtStartID",
+    txtStationID_ =
+        makeField("Label8(0)", tr("设备地址"), 120, 855, "txtStationID", QString(), 840, 4);
+    txtFunID_ =
+        makeField("Label8(3)", tr("功 能 码"), 1560, 855, "txtFunID", QStringLiteral("3"), 2280, 1);
+    txtStartID_ = makeField("Label8(1)", tr("超始地址"), 2880, 855, "txtStartID",
                             QStringLiteral("0"), 3600, 3);
-    txtDataLength_ = makeField("Label8(2)", QStringLiteral("数据长度"), 4320, 735, "txtDataLength",
-                               QString(), 5040, 2);
+    txtDataLength_ =
+        makeField("Label8(2)", tr("数据长度"), 4320, 735, "txtDataLength", QString(), 5040, 2);
 }
 
 void MainWindow::buildAddressFrame() {
-    QGroupBox* frame = makeFrame(this, QStringLiteral("Frame12"),
-                                 QStringLiteral("设备地址修改操作"), 2640, 960, 6375, 1215);
-    makeLabel(frame, QStringLiteral("Label2(7)"), QStringLiteral("将地址      修改为  "), 240, 390,
-              1815, 255);
+    QGroupBox* frame =
+        makeFrame(this, QStringLiteral("Frame12"), tr("设备地址修改操作"), 2640, 960, 6375, 1215);
+    makeLabel(frame, QStringLiteral("Label2(7)"), tr("将地址      修改为  "), 240, 390, 1815, 255);
     txtSetID_[0] = addTextBox(frame, QStringLiteral("txtSetID(0)"), QStringLiteral("1"),
                               {840, 360, 435, 270}, 11);
     txtSetID_[1] = addTextBox(frame, QStringLiteral("txtSetID(1)"), QStringLiteral("1"),
                               {1920, 360, 555, 270}, 12);
-    addButton(frame, QStringLiteral("cmdChangeID"), QStringLiteral("执行"), {2760, 240, 1215, 375},
-              13);
-    addButton(frame, QStringLiteral("cmdReadAdd"), QStringLiteral("读地址"), {4560, 240, 1215, 375},
-              10);
+    addButton(frame, QStringLiteral("cmdChangeID"), tr("执行"), {2760, 240, 1215, 375}, 13);
+    addButton(frame, QStringLiteral("cmdReadAdd"), tr("读地址"), {4560, 240, 1215, 375}, 10);
     makeLabel(frame, QStringLiteral("Label2(13)"),
-              QStringLiteral("PV27及PV45系列通过产品内部拔码开关修改地址，软件修改仅限PV21系列"),
-              240, 840, 5895, 255);
+              tr("PV27及PV45系列通过产品内部拔码开关修改地址，软件修改仅限PV21系列"), 240, 840,
+              5895, 255);
 }
 
 void MainWindow::buildDataFrame() {
-    QGroupBox* frame = makeFrame(this, QStringLiteral("Frame3"), QStringLiteral("数据及参数查询"),
-                                 2640, 2280, 6375, 4935);
+    QGroupBox* frame =
+        makeFrame(this, QStringLiteral("Frame3"), tr("数据及参数查询"), 2640, 2280, 6375, 4935);
     // Where each register row's controls stand; the row's label and unit come from the
     // register table.
     struct Row {
@@ -490,12 +482,12 @@ void MainWindow::buildDataFrame() {
         {1, 49, 3, 0, 0, nullptr},
         {8, 48, 10, 0, 0, nullptr},
         {7, 47, 13, 0, 0, nullptr},
-        {6, 46, 0, 42, 4, "值范围为：-10.00到10.00"},
-        {5, 45, 0, 41, 1, "值范围为：-10.00到10.00"},
-        {12, 44, 0, 40, 5, "值范围为：-1000到1000"},
-        {11, 43, 0, 39, 8, "值范围为：-10.00到10.00"},
-        {9, 78, 0, 38, 9, "值范围为：-1.0到6.0"},
-        {4, 80, 0, 37, 3, "值:2400,4800,9600,19200"},
+        {6, 46, 0, 42, 4, QT_TRANSLATE_NOOP("kt::MainWindow", "值范围为：-10.00到10.00")},
+        {5, 45, 0, 41, 1, QT_TRANSLATE_NOOP("kt::MainWindow", "值范围为：-10.00到10.00")},
+        {12, 44, 0, 40, 5, QT_TRANSLATE_NOOP("kt::MainWindow", "值范围为：-1000到1000")},
+        {11, 43, 0, 39, 8, QT_TRANSLATE_NOOP("kt::MainWindow", "值范围为：-10.00到10.00")},
+        {9, 78, 0, 38, 9, QT_TRANSLATE_NOOP("kt::MainWindow", "值范围为：-1.0到6.0")},
+        {4, 80, 0, 37, 3, QT_TRANSLATE_NOOP("kt::MainWindow", "值:2400,4800,9600,19200")},
     };
     for (int r = 0; r < protocol::kRegisterCount; ++r) {
         const Row& row = rows[r];
@@ -512,15 +504,15 @@ void MainWindow::buildDataFrame() {
         txtValue_[static_cast<std::size_t>(r)] = value;
         rowWidgets << value;
         if (registerRow(r).unitShown) {
-            makeLabel(frame, QStringLiteral("lblDanWei(%1)").arg(row.unitIndex),
-                      registerUnit(r), 2760, y, r == 0 ? 855 : 615, 255,
+            makeLabel(frame, QStringLiteral("lblDanWei(%1)").arg(row.unitIndex), registerUnit(r),
+                      2760, y, r == 0 ? 855 : 615, 255,
                       {.transparent = true, .red = true, .unitFont = true});
         } else {
             rowWidgets << addButton(
                 frame, QStringLiteral("cmdSet(%1)").arg(r - protocol::kFirstParameterRow),
-                QStringLiteral("设置"), {2760, y, 855, 275}, row.setTab);
+                tr("设置"), {2760, y, 855, 275}, row.setTab);
             rowWidgets << makeLabel(frame, QStringLiteral("Label2(%1)").arg(row.noteIndex),
-                                    QString::fromUtf8(row.note), 3720, y, 2175, 255, {.red = true});
+                                    tr(row.note), 3720, y, 2175, 255, {.red = true});
         }
         if (hidden) {
             for (QWidget* widget : rowWidgets) {
@@ -532,23 +524,19 @@ void MainWindow::buildDataFrame() {
     auto* separator = new LineWidget(QPoint(px(120), px(3960)), QPoint(px(6120), px(3960)), frame);
     separator->setObjectName(QStringLiteral("Line2"));
 
-    makeLabel(frame, QStringLiteral("Label8(4)"), QStringLiteral("定时时长(ms)"), 240, 4320, 1215,
-              255);
+    makeLabel(frame, QStringLiteral("Label8(4)"), tr("定时时长(ms)"), 240, 4320, 1215, 255);
     txtTimerSet_ = addTextBox(frame, QStringLiteral("txtTimerSet"), QStringLiteral("1000"),
                               {1560, 4320, 615, 270}, 65);
 
-    addButton(frame, QStringLiteral("comDoOnce"), QStringLiteral("单次"), {2880, 4200, 975, 375},
-              66);
-    addButton(frame, QStringLiteral("cmdOneM"), QStringLiteral("循环"), {4020, 4200, 975, 375}, 67);
-    addButton(frame, QStringLiteral("cmdStopOnce"), QStringLiteral("停止"), {5160, 4200, 855, 375},
-              68);
+    addButton(frame, QStringLiteral("comDoOnce"), tr("单次"), {2880, 4200, 975, 375}, 66);
+    addButton(frame, QStringLiteral("cmdOneM"), tr("循环"), {4020, 4200, 975, 375}, 67);
+    addButton(frame, QStringLiteral("cmdStopOnce"), tr("停止"), {5160, 4200, 855, 375}, 68);
 
     // This row lies below the frame's lower edge, which clips it; Tab still reaches it.
-    makeLabel(frame, QStringLiteral("Label8(5)"), QStringLiteral("设备信息"), 360, 5400, 975, 255);
+    makeLabel(frame, QStringLiteral("Label8(5)"), tr("设备信息"), 360, 5400, 975, 255);
     txtType_ = addTextBox(frame, QStringLiteral("TXTtype"), QStringLiteral("1000"),
                           {1440, 5400, 1935, 270}, 76);
-    addButton(frame, QStringLiteral("Command2"), QStringLiteral("读设备信息"),
-              {3600, 5400, 1215, 375}, 75);
+    addButton(frame, QStringLiteral("Command2"), tr("读设备信息"), {3600, 5400, 1215, 375}, 75);
 }
 
 QPushButton* MainWindow::addButton(QWidget* frame, const QString& name, const QString& caption,

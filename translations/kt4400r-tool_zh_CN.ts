@@ -1,0 +1,393 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
+<context>
+    <name>kt::AnalysisWindow</name>
+    <message>
+        <source>KT4400R 记录与分析</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::ComAssignment</name>
+    <message>
+        <source>no device</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::MainWindow</name>
+    <message>
+        <source>KT4400R温湿度光照度水分一体式显示仪工具软件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无校验</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口发送数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口接收数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>成功接收/循环 计数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>适用产品型号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KT4600R</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据采集通讯状态指示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MODBUS设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>功 能 码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超始地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据长度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备地址修改操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>将地址      修改为  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>执行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PV27及PV45系列通过产品内部拔码开关修改地址，软件修改仅限PV21系列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据及参数查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定时时长(ms)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>循环</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-10.00到10.00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-1000到1000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-1.0到6.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值:2400,4800,9600,19200</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::RegisterTable</name>
+    <message>
+        <source>温度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>湿度值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>光照度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>水  分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>温度误差校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>湿度误差校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>光照误差校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>水分误差校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>水分缩放系数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::exchange</name>
+    <message>
+        <source>单次读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>循环读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CRC错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>功能码不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>异常应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应答不完整</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非法功能</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非法数据地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非法数据值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从站设备故障</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从站设备忙</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存储奇偶性差错</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网关路径不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网关目标设备响应失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::messages</name>
+    <message>
+        <source>KT4600R工具软件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>出错提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已打开或被占用！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开串口出错，请确定串口是否已被占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的设备地址格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的功能码格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的数据长度格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的起始地址格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的数据长度格式有误,正确的值应该为1-10!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的定时时长格式有误，应该为数字，值范围为100-60000!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的定时时长格式有误，应该为数字，值范围为50-60000!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的值有误，请输入0-9的数据，不能含字母！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的值超出范围，无法写入！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的设备地址超出范围，正确的值应该为0-255!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的原设备地址格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你输入的目标设备地址格式有误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请指定正确的设备地址，正确值范围为1-250</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请指定正确的设备地址，正确值范围为1-250!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Modbus RTU master for KT4400R display instruments.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
