@@ -49,7 +49,9 @@ private slots:
         QVERIFY(tool_->comm().portOpen());
     }
     void cleanup() {
-        QVERIFY(tool_->messages.shown.isEmpty());
+        if (tool_) { // none when init() failed
+            QVERIFY(tool_->messages.shown.isEmpty());
+        }
         tool_.reset();
         sim_.reset();
     }
