@@ -7,7 +7,7 @@
 // With --counters the program's window is shown as well, and each reply changes its two counters
 // (attempts and replies) and nothing else: the least the window shows of every read.
 //
-//   kt4400r-floor --device PATH [--interval MS] [--seconds S] [--counters]
+//   kt4400r-floor --device PATH [--interval MS] [--seconds S] [--counters] | --help
 //
 // Prints replies, cpu_per_reply_us and context_switches_per_reply as key=value lines.
 #include "process_usage.h"
@@ -30,6 +30,9 @@ namespace {
 // The read of ten registers from address 1.
 constexpr kt::RequestFrame kReadTen{0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD};
 constexpr int kReplyLength = 25;
+// Also its answer to --help, from which scripts/figures learns whether --counters is there.
+constexpr const char* kUsage =
+    "usage: kt4400r-floor --device PATH [--interval MS] [--seconds S] [--counters]\n";
 
 } // namespace
 
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
     bool counters = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (arg == "--counters") {
             counters = true;
             continue;
@@ -54,8 +61,7 @@ int main(int argc, char** argv) {
         }
     }
     if (device.isEmpty() || interval <= 0 || seconds <= 0) {
-        std::fprintf(stderr, "usage: kt4400r-floor --device PATH [--interval MS] [--seconds S] "
-                             "[--counters]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

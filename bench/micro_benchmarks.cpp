@@ -132,9 +132,12 @@ public:
     }
     static void release() { fixture_.reset(); }
     bool ready() const { return error().empty(); }
-    const std::string& error() const { return line_.error().empty() ? error_ : line_.error(); }
+    std::string error() const {
+        const QString failure = line_.openFailure();
+        return failure.isEmpty() ? error_ : failure.toStdString();
+    }
 
-    int received() const { return line_.program().controller().RecvCount; }
+    int received() const { return line_.program->controller().RecvCount; }
 
     // Which replies the next iterations write: all ten registers changing, or only the first.
     enum class Replies { Varying, Drifting };
@@ -155,7 +158,8 @@ public:
     void writeReply(const kt::bench::RegisterReply& reply) {
         std::size_t done = 0;
         while (done < reply.size()) {
-            const ssize_t n = ::write(line_.master(), reply.data() + done, reply.size() - done);
+            const ssize_t n =
+                ::write(line_.instrument->masterFd(), reply.data() + done, reply.size() - done);
             if (n > 0) {
                 done += static_cast<std::size_t>(n);
             }
@@ -165,7 +169,7 @@ public:
     // Waits until written bytes can be read on the program's side of the line, without
     // taking them.
     bool awaitArrival() const {
-        pollfd line{line_.slave(), POLLIN, 0};
+        pollfd line{line_.instrument->slaveFd(), POLLIN, 0};
         return ::poll(&line, 1, 2000) == 1;
     }
 
@@ -181,7 +185,7 @@ public:
                 return false;
             }
         }
-        line_.program().view().showNow();
+        line_.program->view().showNow();
         return true;
     }
 
@@ -198,7 +202,7 @@ public:
     }
 
     // The program's value boxes after the last reply, as a check that it was decoded.
-    QString valueText(int row) const { return line_.program().window().valueText(row); }
+    QString valueText(int row) const { return line_.program->window().valueText(row); }
 
 private:
     // One pass of the event loop, waiting for something to do (the wake-up timer bounds it).
@@ -208,23 +212,24 @@ private:
 
     ProgramOnPty() {
         wakeUp_.start(100);
-        if (!line_.error().empty()) {
+        if (!line_.openFailure().isEmpty()) {
             return;
         }
-        auto* box = line_.program().window().findChild<QLineEdit*>(QStringLiteral("txtValue(0)"));
+        auto* box = line_.program->window().findChild<QLineEdit*>(QStringLiteral("txtValue(0)"));
         paints_.watchedBox = box;
-        for (QWidget* widget : line_.program().window().findChildren<QWidget*>()) {
+        for (QWidget* widget : line_.program->window().findChildren<QWidget*>()) {
             widget->installEventFilter(&paints_);
         }
-        line_.program().window().installEventFilter(&paints_);
+        line_.program->window().installEventFilter(&paints_);
 
         // One read: the program now expects a 25-byte reply and decodes registers.
-        line_.program().controller().comDoOnceClick();
+        line_.program->controller().comDoOnceClick();
         char request[64];
         const auto deadline = Clock::now() + std::chrono::seconds(2);
         ssize_t got = 0;
         while (got < 8 && Clock::now() < deadline) {
-            const ssize_t n = ::read(line_.master(), request + got, sizeof request - got);
+            const ssize_t n =
+                ::read(line_.instrument->masterFd(), request + got, sizeof request - got);
             if (n > 0) {
                 got += n;
             } else {
@@ -247,7 +252,7 @@ private:
     std::size_t nextVarying_ = 0;
     std::size_t nextDrifting_ = 0;
     const kt::bench::RegisterReply* last_ = &varying_[0];
-    kt::bench::ProgramOnLine line_;
+    ProgramOnLine line_;
     std::string error_;
     PaintCounter paints_;
     QTimer wakeUp_;

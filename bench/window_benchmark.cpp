@@ -65,10 +65,10 @@ class ProgramOnDisplay {
 public:
     ProgramOnDisplay() {
         wakeUp_.start(100);
-        if (!line_.error().empty()) {
+        if (!line_.openFailure().isEmpty()) {
             return;
         }
-        kt::MainWindow& window = line_.program().window();
+        kt::MainWindow& window = line_.program->window();
         watch_.yellow = window.findChild<QLabel*>(QStringLiteral("ImgYellow"));
         watch_.green = window.findChild<QLabel*>(QStringLiteral("imgConnected"));
         watch_.receivedCount = window.findChild<QLabel*>(QStringLiteral("lblErrCounter"));
@@ -85,7 +85,10 @@ public:
     }
     ~ProgramOnDisplay() { QCoreApplication::instance()->removeEventFilter(&watch_); }
 
-    const std::string& error() const { return line_.error().empty() ? error_ : line_.error(); }
+    std::string error() const {
+        const QString failure = line_.openFailure();
+        return failure.isEmpty() ? error_ : failure.toStdString();
+    }
     long passes() const { return watch_.passes; }
 
     // When the instrument answers: at once, or once the request is on the screen.
@@ -96,8 +99,8 @@ public:
     bool read(const kt::bench::RegisterReply& reply, Answer answer) {
         const long yellow = watch_.yellowPaints;
         const long receivedPaints = watch_.receivedPaints;
-        const int received = line_.program().controller().RecvCount;
-        line_.program().controller().comDoOnceClick();
+        const int received = line_.program->controller().RecvCount;
+        line_.program->controller().comDoOnceClick();
         const auto deadline = Clock::now() + std::chrono::seconds(2);
         if (!takeRequest()) {
             return false;
@@ -107,11 +110,11 @@ public:
                 return false;
             }
         }
-        if (::write(line_.master(), reply.data(), reply.size()) !=
+        if (::write(line_.instrument->masterFd(), reply.data(), reply.size()) !=
             static_cast<ssize_t>(reply.size())) {
             return false;
         }
-        while (line_.program().controller().RecvCount == received ||
+        while (line_.program->controller().RecvCount == received ||
                watch_.receivedPaints == receivedPaints) {
             if (!waitForEvents(deadline)) {
                 return false;
@@ -126,11 +129,12 @@ private:
         char request[64];
         ssize_t got = 0;
         while (got < 8) {
-            pollfd line{line_.master(), POLLIN, 0};
+            pollfd line{line_.instrument->masterFd(), POLLIN, 0};
             if (::poll(&line, 1, 2000) != 1) {
                 return false;
             }
-            const ssize_t n = ::read(line_.master(), request + got, sizeof request - got);
+            const ssize_t n =
+                ::read(line_.instrument->masterFd(), request + got, sizeof request - got);
             got += std::max<ssize_t>(n, 0);
         }
         return true;
@@ -142,7 +146,7 @@ private:
         return Clock::now() <= deadline;
     }
 
-    kt::bench::ProgramOnLine line_;
+    ProgramOnLine line_;
     std::string error_;
     RepaintWatch watch_;
     QTimer wakeUp_;

@@ -3,10 +3,8 @@
 // Every receive event is checked as it happens: what txtState shows, and what the reply went
 // into; every byte written must reach the program, through an event or left in its buffer.
 #include "fuzz_check.h"
-#include "pty_pair.h"
-#include "recording_sink.h"
+#include "program_on_line.h"
 #include "reply_expectations.h"
-#include "shown_window.h"
 
 #include "modbus/crc16.h"
 #include "modbus/instrument_protocol.h"
@@ -69,19 +67,20 @@ struct Shown {
 
 class Bench {
 public:
-    Bench() : program_(&messages_) {
-        qputenv("KT4400R_COM1", far_.slavePath().toLocal8Bit());
-        QObject::connect(&program_.comm(), &kt::CommControl::OnComm, [this] { afterEvent(); });
-        program_.start();
+    // The port's events arrive from the event loop, so none is missed by connecting after the
+    // program has started.
+    Bench() {
+        QObject::connect(&line_.comm(), &kt::CommControl::OnComm, [this] { afterEvent(); });
     }
 
-    bool portOpen() { return program_.comm().portOpen(); }
+    bool portOpen() { return line_.comm().portOpen(); }
 
     void exchange(const Command& command, int registers, Bytes reply);
 
 private:
-    kt::MainWindow& window() { return shownWindow(program_); }
-    kt::FrmMain& frm() { return program_.controller(); }
+    kt::MainWindow& window() { return line_.window(); }
+    kt::FrmMain& frm() { return line_.frm(); }
+    PtyPair& far() { return *line_.instrument; } // the instrument's end of COM1
 
     void prepareFields(int registers);
     Shown snapshot();
@@ -89,9 +88,7 @@ private:
     void afterEvent();
     void checkDispatch(Bytes chunk);
 
-    PtyPair far_; // the instrument's end: the program opens its slave as COM1
-    RecordingSink messages_;
-    kt::Program program_;
+    ProgramOnLine line_;
 
     // The exchange under way.
     ReplyDecoder replyMode_ = ReplyDecoder::None;
@@ -129,10 +126,10 @@ Shown Bench::snapshot() {
 }
 
 void Bench::checkRequest(const Command& command) {
-    FUZZ_CHECK(messages_.shown.isEmpty());
+    FUZZ_CHECK(line_.messages.shown.isEmpty());
     FUZZ_CHECK(frm().ReplyMode == command.replyMode);
-    FUZZ_CHECK(program_.comm().rThreshold() == threshold_);
-    const QByteArray request = far_.readExactly(kRequestLength, kPatienceMs);
+    FUZZ_CHECK(line_.comm().rThreshold() == threshold_);
+    const QByteArray request = far().readExactly(kRequestLength, kPatienceMs);
     FUZZ_CHECK(request.size() == kRequestLength);
     const Bytes frame(reinterpret_cast<const std::uint8_t*>(request.constData()), kRequestLength);
     FUZZ_CHECK(frame[1] == command.function);
@@ -141,7 +138,7 @@ void Bench::checkRequest(const Command& command) {
 
 void Bench::exchange(const Command& command, int registers, Bytes reply) {
     prepareFields(registers);
-    FUZZ_CHECK(far_.readAvailable().isEmpty());
+    FUZZ_CHECK(far().readAvailable().isEmpty());
     replyMode_ = command.replyMode;
     threshold_ = replyThreshold(command.replyMode, registers);
     reply_ = reply;
@@ -151,8 +148,8 @@ void Bench::exchange(const Command& command, int registers, Bytes reply) {
 
     (frm().*command.click)();
     checkRequest(command);
-    far_.write(QByteArray(reinterpret_cast<const char*>(reply.data()),
-                          static_cast<qsizetype>(reply.size())));
+    far().write(QByteArray(reinterpret_cast<const char*>(reply.data()),
+                           static_cast<qsizetype>(reply.size())));
 
     // Events take the bytes while a threshold's worth waits; a remainder below it stays in the
     // program's buffer, where nothing else can take it but this read.
@@ -164,7 +161,7 @@ void Bench::exchange(const Command& command, int registers, Bytes reply) {
         QCoreApplication::processEvents();
         if (reply.size() - handled_ - static_cast<std::size_t>(leftOver.size()) <
             static_cast<std::size_t>(threshold_)) {
-            leftOver += program_.comm().input();
+            leftOver += line_.comm().input();
         }
     }
     const Bytes rest = reply.subspan(handled_);
@@ -172,12 +169,12 @@ void Bench::exchange(const Command& command, int registers, Bytes reply) {
         std::equal(rest.begin(), rest.end(), leftOver.begin(), leftOver.end(),
                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
     FUZZ_CHECK(handled_ > 0 || window().text(kt::Field::State).isEmpty());
-    FUZZ_CHECK(messages_.shown.isEmpty());
+    FUZZ_CHECK(line_.messages.shown.isEmpty());
 }
 
 // Runs right after the program's own receive handler, for each event.
 void Bench::afterEvent() {
-    FUZZ_CHECK(program_.comm().commEvent() == kt::CommControl::kEvReceive);
+    FUZZ_CHECK(line_.comm().commEvent() == kt::CommControl::kEvReceive);
     FUZZ_CHECK(frm().RecvCount == recvCount_ + 1);
     recvCount_ = frm().RecvCount;
 

@@ -1,11 +1,7 @@
 // The program's window (offscreen) against the virtual instrument on a pseudo-terminal.
-#include "recording_sink.h"
-#include "shown_window.h"
 #include "sim_process.h"
-#include "ui/program.h"
+#include "tool_on_pty.h"
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -17,18 +13,13 @@ class TestEndToEnd : public QObject {
 
 private:
     std::unique_ptr<SimProcess> sim_;
-    std::unique_ptr<RecordingSink> messages_;
-    std::unique_ptr<kt::Program> program_;
+    std::unique_ptr<ToolOnPty> tool_;
 
-    kt::MainWindow& window() { return shownWindow(*program_); }
-    QString text(const QString& box) { return window().findChild<QLineEdit*>(box)->text(); }
-    void type(const QString& box, const QString& value) {
-        window().findChild<QLineEdit*>(box)->setText(value);
-    }
-    void click(const QString& button) {
-        QTest::mouseClick(window().findChild<QPushButton*>(button), Qt::LeftButton);
-    }
-    int received() const { return program_->controller().RecvCount; }
+    kt::MainWindow& window() { return tool_->window(); }
+    QString text(const QString& box) { return tool_->text(box); }
+    void type(const QString& box, const QString& value) { tool_->type(box, value); }
+    void click(const QString& button) { tool_->click(button); }
+    int received() const { return tool_->program->controller().RecvCount; }
     // Clicks and waits until the reply to that request has been handled.
     bool clickAndAwaitReply(const QString& button) {
         return clickAndAwaitReplyWithin(button, 3000);
@@ -54,17 +45,15 @@ private slots:
     void init() {
         sim_ = std::make_unique<SimProcess>();
         QVERIFY2(sim_->start({QStringLiteral("--pace")}), qPrintable(sim_->failure()));
-        qputenv("KT4400R_COM1", sim_->linkPath().toLocal8Bit());
-        messages_ = std::make_unique<RecordingSink>();
-        program_ = std::make_unique<kt::Program>(messages_.get());
-        program_->start();
-        QVERIFY(program_->comm().portOpen());
+        tool_ = std::make_unique<ToolOnPty>(sim_->linkPath());
+        QVERIFY(tool_->comm().portOpen());
     }
     void cleanup() {
-        QVERIFY(messages_->shown.isEmpty());
-        program_.reset();
+        if (tool_) { // none when init() failed
+            QVERIFY(tool_->messages.shown.isEmpty());
+        }
+        tool_.reset();
         sim_.reset();
-        qunsetenv("KT4400R_COM1");
     }
 
     void aSingleReadFillsTheTenBoxes() {

@@ -4,16 +4,12 @@
 #include "core/messages.h"
 #include "frame_checks.h"
 #include "process_usage.h"
-#include "recording_sink.h"
-#include "shown_window.h"
-#include "ui/program.h"
+#include "tool_on_pty.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,29 +23,13 @@ namespace msg = kt::messages;
 namespace {
 
 // The program under test, with COM1 wherever `device` points.
-struct Tool {
-    explicit Tool(const QString& device) {
-        qputenv("KT4400R_COM1", device.toLocal8Bit());
-        program = std::make_unique<kt::Program>(&messages);
-        program->start();
-    }
-    ~Tool() { qunsetenv("KT4400R_COM1"); }
+struct Tool : ToolOnPty {
+    explicit Tool(const QString& device) : ToolOnPty(device) {}
 
-    kt::MainWindow& window() { return shownWindow(*program); }
-    void type(const QString& box, const QString& text) {
-        window().findChild<QLineEdit*>(box)->setText(text);
-    }
-    QString text(const QString& box) { return window().findChild<QLineEdit*>(box)->text(); }
-    void click(const QString& button) {
-        QTest::mouseClick(window().findChild<QPushButton*>(button), Qt::LeftButton);
-    }
     void pollEvery50ms() {
         type("txtTimerSet", QStringLiteral("50"));
         click("cmdOneM");
     }
-
-    RecordingSink messages;
-    std::unique_ptr<kt::Program> program;
 };
 
 // A child process holding `device` as its COM1: the program itself, started headless.

@@ -1,9 +1,22 @@
 #include "answering_instrument.h"
 
-#include "frame_hex.h"
 #include "modbus/crc16.h"
 
 #include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> asBytes(const QByteArray& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// The reply followed by its CRC, low-order byte first.
+QByteArray withCrc(QByteArray reply) {
+    const std::uint16_t crc = kt::crc16Value(asBytes(reply));
+    return reply.append(char(crc & 0xFF)).append(char(crc >> 8));
+}
+
+} // namespace
 
 AnsweringInstrument::AnsweringInstrument() {
     clock_.start();
@@ -17,8 +30,7 @@ void AnsweringInstrument::takeRequests() {
         const QByteArray frame = pending_.left(8);
         pending_.remove(0, 8);
         requestTimes_.append(clock_.elapsed());
-        const std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
-        if (kt::crc16Value(bytes) != 0) {
+        if (kt::crc16Value(asBytes(frame)) != 0) {
             ++badFrames_;
             continue;
         }

@@ -1,6 +1,6 @@
 #include "pty_pair.h"
 
-#include <QTest>
+#include "event_wait.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -38,7 +38,7 @@ void PtyPair::write(const QByteArray& bytes) {
         if (n > 0) {
             done += n;
         } else {
-            QTest::qWait(1);
+            runEventsFor(1);
         }
     }
 }
@@ -58,7 +58,7 @@ QByteArray PtyPair::readAvailable() {
 
 QByteArray PtyPair::readExactly(int count, int timeoutMs) {
     QByteArray bytes;
-    (void)QTest::qWaitFor(
+    (void)runEventsUntil(
         [&] {
             bytes += readAvailable();
             return bytes.size() >= count;

@@ -15,6 +15,8 @@ public:
     bool isOpen() const { return master_ >= 0; }
     QString slavePath() const { return slavePath_; }
     int masterFd() const { return master_; }
+    // The program's side, held open until hangUp(): a benchmark polls it to see what arrived.
+    int slaveFd() const { return keepSlave_; }
 
     void write(const QByteArray& bytes);
     // Bytes that have arrived on the instrument side, without waiting.
