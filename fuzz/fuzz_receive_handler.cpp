@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -93,6 +94,9 @@ private:
     // The exchange under way.
     ReplyDecoder replyMode_ = ReplyDecoder::None;
     int threshold_ = 0;
+    // Station and function of the request on the line: a register reply answers them.
+    std::uint8_t requestStation_ = 0;
+    std::uint8_t requestFunction_ = 0;
     Bytes reply_;
     std::size_t handled_ = 0; // reply bytes that receive events have taken so far
     std::int32_t recvCount_ = 0;
@@ -134,6 +138,8 @@ void Bench::checkRequest(const Command& command) {
     const Bytes frame(reinterpret_cast<const std::uint8_t*>(request.constData()), kRequestLength);
     FUZZ_CHECK(frame[1] == command.function);
     FUZZ_CHECK(kt::crc16Value(frame) == 0);
+    requestStation_ = frame[0];
+    requestFunction_ = frame[1];
 }
 
 void Bench::exchange(const Command& command, int registers, Bytes reply) {
@@ -197,6 +203,12 @@ void Bench::checkDispatch(Bytes chunk) {
     Shown expected = shown_;
     switch (replyMode_) {
     case ReplyDecoder::RegisterValues:
+        // Only a frame whose CRC checks (a frame with its CRC appended checks to 0) and that
+        // comes from the station asked, with the function asked, is decoded.
+        if (chunk.size() < 3 || kt::crc16Value(chunk) != 0 || chunk[0] != requestStation_ ||
+            chunk[1] != requestFunction_) {
+            break;
+        }
         for (std::size_t k = 0; k < fuzz::expectedRegisterCount(chunk); ++k) {
             const fuzz::RowValue value =
                 fuzz::expectedRowValue(static_cast<int>(k), fuzz::registerAt(chunk, k));
@@ -234,14 +246,25 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     return 0;
 }
 
-// Byte 0 picks the command (and, for the single read, how many registers it asks for); the
-// rest is the reply.
+// Byte 0 picks the command (and, for the single read, how many registers it asks for) in its
+// low seven bits; the rest is the reply. With bit 7 set the reply's last two bytes are replaced
+// by the CRC of the bytes before them, so that frames that check, which random bytes seldom
+// are, reach the decoders as often as broken ones.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || size - 1 > kLongestReply) {
         return 0;
     }
-    const Command& command = kCommands[data[0] % kCommands.size()];
-    const int registers = (data[0] / kCommands.size()) % (protocol::kRegisterCount + 1);
-    bench->exchange(command, registers, Bytes(data + 1, size - 1));
+    constexpr std::uint8_t kCrcMended = 0x80;
+    const int pick = data[0] & ~kCrcMended;
+    const Command& command = kCommands[static_cast<std::size_t>(pick) % kCommands.size()];
+    const int registers =
+        (pick / static_cast<int>(kCommands.size())) % (protocol::kRegisterCount + 1);
+    std::vector<std::uint8_t> reply(data + 1, data + size);
+    if ((data[0] & kCrcMended) != 0 && reply.size() >= 3) {
+        const std::uint16_t crc = kt::crc16Value(Bytes(reply).first(reply.size() - 2));
+        reply[reply.size() - 2] = static_cast<std::uint8_t>(crc & 0xFF);
+        reply[reply.size() - 1] = static_cast<std::uint8_t>(crc >> 8);
+    }
+    bench->exchange(command, registers, reply);
     return 0;
 }
