@@ -1,3 +1,4 @@
+#include "find/find_command.h"
 #include "ui/program.h"
 #include "ui/window_system_setup.h"
 
@@ -8,6 +9,9 @@
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
+    if (kt::find::isFindCommand(argc, argv)) {
+        return kt::find::runFindCommand(argc, argv);
+    }
     kt::prepareWindowSystem();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
@@ -23,6 +27,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption analysisOption(
         QStringLiteral("analysis"), QStringLiteral("Open the second window (F2) at start."));
     options.addOption(analysisOption);
+    const kt::find::FindOptions findOptions;
+    findOptions.addTo(options);
     options.process(app);
 
     // Silent unless enabled, e.g. QT_LOGGING_RULES="kt4400r.startup.info=true": tells a
