@@ -35,6 +35,7 @@ FindView::FindView(Finder& finder, FrmMain& controller, CommControl& comm, MainW
     setObjectName(QStringLiteral("findView"));
     quick_ = new QRadioButton(tr("快速查找（各波特率读地址）"));
     full_ = new QRadioButton(tr("全面扫描 地址:"));
+    full_->setObjectName(QStringLiteral("findFull"));
     quick_->setChecked(true);
     stations_ = new QLineEdit(QStringLiteral("1-247"));
     stations_->setObjectName(QStringLiteral("findStations"));
