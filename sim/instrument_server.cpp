@@ -26,6 +26,7 @@ timespec pollTimeout(std::chrono::steady_clock::duration wait) {
 
 InstrumentServer::InstrumentServer(int fd, const SimOptions& options, const StopSignals& stop)
     : fd_(fd), stop_(stop), started_(Clock::now()), baud_(options.baud),
+      replyDelay_(options.replyDelayMs),
       bus_(answeringAddresses(options), options.info, options.noiseStation),
       assembler_(frameSilence(options.baud)),
       writer_(fd, options.pace ? characterTime(options.baud) : std::chrono::microseconds::zero()),
@@ -85,7 +86,7 @@ void InstrumentServer::receive() {
         if (!reply.empty()) {
             const auto sent = Clock::now();
             log_.record("tx", reply, sent);
-            writer_.queue(reply, sent);
+            writer_.queue(reply, sent + replyDelay_);
         }
     }
     log_.record("discard", assembler_.takeDiscarded(), arrival);

@@ -29,6 +29,7 @@ private:
     const StopSignals& stop_;
     Clock::time_point started_;
     unsigned baud_;
+    std::chrono::milliseconds replyDelay_;
     InstrumentBus bus_;
     FrameAssembler assembler_;
     ReplyWriter writer_;

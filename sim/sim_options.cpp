@@ -79,7 +79,8 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
         } else if (arg == "--pace") {
             options.pace = true;
         } else if (arg == "--address" || arg == "--baud" || arg == "--info" || arg == "--link" ||
-                   arg == "--device" || arg == "--stations" || arg == "--noise-station") {
+                   arg == "--device" || arg == "--stations" || arg == "--noise-station" ||
+                   arg == "--reply-delay") {
             const auto text = value();
             if (!text || text->empty()) {
                 parsed.error = std::string(arg) + " needs a value";
@@ -104,6 +105,14 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
                 } else {
                     options.noiseStation = *address;
                 }
+            } else if (arg == "--reply-delay") {
+                const auto number = parseNumber(*text);
+                if (!number || *number > 10000) {
+                    parsed.error =
+                        "--reply-delay must be 0..10000 ms, not '" + std::string(*text) + "'";
+                    return parsed;
+                }
+                options.replyDelayMs = *number;
             } else if (arg == "--stations") {
                 auto stations = parseStations(*text);
                 if (!stations) {
@@ -149,6 +158,7 @@ std::string usageText() {
            "                 the line they stay silent, or send garbage when the rates differ by\n"
            "                 less than a factor of two\n"
            "  --pace         send replies byte by byte at the line's character time\n"
+           "  --reply-delay MS  wait MS ms before a reply (turnaround, an adapter's latency)\n"
            "  --link PATH    symlink to the pseudo-terminal (default /tmp/kt4400r-sim)\n"
            "  --device PATH  serve this serial device (raw 8N1) instead of a pseudo-terminal\n"
            "  -v             log every request and reply to stderr with monotonic time stamps\n"

@@ -18,6 +18,9 @@ struct SimOptions {
     std::string info = "KT4400R-V21";
     unsigned baud = 9600;
     bool pace = false;
+    // The time from a request to its reply's first byte: the instrument's turnaround and a USB
+    // adapter's latency timer.
+    unsigned replyDelayMs = 0;
     bool verbose = false;
     std::string linkPath = "/tmp/kt4400r-sim";
     std::string devicePath; // empty: serve a pseudo-terminal

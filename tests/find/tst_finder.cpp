@@ -51,6 +51,8 @@ private slots:
     void noisyStationIsShownAsWrongSettings();
     void exceptionCountsAsFound();
     void lateReplyIsRetriedNotLost();
+    void slowInstrumentsAreFound_data();
+    void slowInstrumentsAreFound();
     void stopsWhenStopped();
     void stopsWhenPortIsClosed();
     void stopsWhenLineGoesAway();
@@ -191,6 +193,26 @@ void TstFinder::lateReplyIsRetriedNotLost() {
     }
     QVERIFY(line_->waitForEnd());
     QCOMPARE(describe(line_->finds), QStringLiteral("4 9600 0 "));
+}
+
+void TstFinder::slowInstrumentsAreFound_data() {
+    QTest::addColumn<int>("delayMs");
+    // The short window at 9600 is 66 ms: a reply 20 ms late ends within it, one 60 ms late
+    // straddles its end, one 90 ms late comes wholly in the next station's window.
+    for (const int delay : {20, 60, 90}) {
+        QTest::addRow("%d ms", delay) << delay;
+    }
+}
+
+void TstFinder::slowInstrumentsAreFound() {
+    QFETCH(int, delayMs);
+    startSim({QStringLiteral("--stations"), QStringLiteral("1,7,33"), QStringLiteral("--pace"),
+              QStringLiteral("--reply-delay"), QString::number(delayMs)});
+
+    QVERIFY(line_->finder.start(fullScan(1, 40)));
+    QVERIFY(line_->waitForEnd());
+    QCOMPARE(describe(line_->finds), QStringLiteral("1 9600 0 KT4400R-001; 7 9600 0 KT4400R-007; "
+                                                    "33 9600 0 KT4400R-033"));
 }
 
 void TstFinder::stopsWhenStopped() {
