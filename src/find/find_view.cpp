@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kt::find {
 
 namespace {
@@ -183,6 +185,13 @@ void FindView::searchEnded(FindEnd end) {
     QString text = endText(end);
     if (end != FindEnd::NotOpen) {
         text += tr("，找到 %1 台。").arg(finds_.size());
+    }
+    // Several instruments answering the address read at once garble each other's replies.
+    const bool garbled = std::any_of(finds_.begin(), finds_.end(), [](const Found& find) {
+        return find.answer == Answer::WrongSettings;
+    });
+    if (garbled && !finder_.plan().stations) {
+        text += tr("线上有多台仪表时应答也会互相干扰：可用全面扫描逐个地址查找。");
     }
     say(text);
 }
