@@ -56,7 +56,12 @@ FindView::FindView(Finder& finder, FrmMain& controller, CommControl& comm, MainW
     table_->setHorizontalHeaderLabels({tr("地址"), tr("波特率"), tr("设备信息"), tr("应答"), {}});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView* header = table_->horizontalHeader();
+    for (const int column : {kStation, kBaud, kUse}) {
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    header->setSectionResizeMode(kInfo, QHeaderView::Stretch);
+    header->setSectionResizeMode(kAnswer, QHeaderView::Stretch);
 
     auto* modes = new QGridLayout;
     modes->addWidget(quick_, 0, 0, 1, 2);
