@@ -15,6 +15,7 @@ class TstLineHeld : public QObject {
 private slots:
     void commandsAreRefused_data();
     void commandsAreRefused();
+    void portAndBaudChoicesAreRefused();
     void arrivingBytesAreNoReply();
     void lineFaultStillReachesTheWindow();
     void commandsWorkAgainWhenReleased();
@@ -42,6 +43,19 @@ void TstLineHeld::commandsAreRefused() {
     QVERIFY(tool.comm().portOpen());
     QCOMPARE(tool.window().text(Field::Command), command);
     QCOMPARE(tool.window().frontLamp(), Lamp::Connected);
+}
+
+void TstLineHeld::portAndBaudChoicesAreRefused() {
+    ToolOnPty tool;
+    tool.frm().setLineHeld(true);
+    tool.window().selectBaudEntry(0);
+    tool.frm().combo2Click();
+    tool.frm().combo1Click();
+    QCOMPARE(tool.messages.texts(),
+             QStringList({kt::messages::kPortClosed, kt::messages::kPortClosed}));
+    QCOMPARE(tool.frm().CommRate, 9600);
+    QCOMPARE(tool.comm().settings(), QStringLiteral("9600,N,8,1"));
+    QVERIFY(tool.comm().portOpen());
 }
 
 void TstLineHeld::arrivingBytesAreNoReply() {
