@@ -5,7 +5,6 @@
 #include "find/find_result.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>

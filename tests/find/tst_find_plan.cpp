@@ -11,7 +11,7 @@ class TstFindPlan : public QObject {
     Q_OBJECT
 
 private slots:
-    void requestsAreTheDesignatedFrames();
+    void requestsAreTheToolsOwnFrames();
     void windowsFollowTheBaud_data();
     void windowsFollowTheBaud();
     void timeLeftCountsWhatIsNotDone();
@@ -21,7 +21,7 @@ private slots:
     void baudLists();
 };
 
-void TstFindPlan::requestsAreTheDesignatedFrames() {
+void TstFindPlan::requestsAreTheToolsOwnFrames() {
     QCOMPARE(QString::fromLatin1(kt::requestText(addressReadFrame())),
              QStringLiteral("FA 03 00 00 00 01 91 81 "));
     QCOMPARE(QString::fromLatin1(kt::requestText(registerProbeFrame(1))),
