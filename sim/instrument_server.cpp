@@ -1,5 +1,6 @@
 #include "instrument_server.h"
 
+#include "line_baud.h"
 #include "line_timing.h"
 #include "system_error.h"
 
@@ -24,7 +25,9 @@ timespec pollTimeout(std::chrono::steady_clock::duration wait) {
 } // namespace
 
 InstrumentServer::InstrumentServer(int fd, const SimOptions& options, const StopSignals& stop)
-    : fd_(fd), stop_(stop), started_(Clock::now()), instrument_(options.address, options.info),
+    : fd_(fd), stop_(stop), started_(Clock::now()), baud_(options.baud),
+      replyDelay_(options.replyDelayMs),
+      bus_(answeringAddresses(options), options.info, options.noiseStation),
       assembler_(frameSilence(options.baud)),
       writer_(fd, options.pace ? characterTime(options.baud) : std::chrono::microseconds::zero()),
       log_(options.verbose) {}
@@ -76,11 +79,14 @@ void InstrumentServer::receive() {
     while (const auto request = assembler_.nextFrame()) {
         log_.record("discard", assembler_.takeDiscarded(), arrival);
         log_.record("rx", *request, arrival);
-        const auto reply = instrument_.answer(*request, readingsAt(arrival - started_));
+        // A descriptor that reports no baud rate is a line at the instruments' own.
+        const unsigned lineRate = lineBaud(fd_).value_or(baud_);
+        const auto reply =
+            replyAsSeenAt(bus_.answer(*request, arrival - started_), baud_, lineRate);
         if (!reply.empty()) {
             const auto sent = Clock::now();
             log_.record("tx", reply, sent);
-            writer_.queue(reply, sent);
+            writer_.queue(reply, sent + replyDelay_);
         }
     }
     log_.record("discard", assembler_.takeDiscarded(), arrival);

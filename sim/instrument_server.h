@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame_assembler.h"
-#include "instrument.h"
+#include "instrument_bus.h"
 #include "reply_writer.h"
 #include "sim_options.h"
 #include "stop_signals.h"
@@ -11,8 +11,9 @@
 
 namespace kt::sim {
 
-// The single-threaded loop that serves one line until a stop signal. It sleeps in ppoll()
-// whenever there is nothing to read and no paced byte is due.
+// The single-threaded loop that serves one line until a stop signal. The instruments answer
+// only at their own baud rate, as the line's settings say at the moment a request arrives. It
+// sleeps in ppoll() whenever there is nothing to read and no paced byte is due.
 class InstrumentServer {
 public:
     InstrumentServer(int fd, const SimOptions& options, const StopSignals& stop);
@@ -27,7 +28,9 @@ private:
     int fd_;
     const StopSignals& stop_;
     Clock::time_point started_;
-    Instrument instrument_;
+    unsigned baud_;
+    std::chrono::milliseconds replyDelay_;
+    InstrumentBus bus_;
     FrameAssembler assembler_;
     ReplyWriter writer_;
     TrafficLog log_;

@@ -22,7 +22,39 @@ std::optional<unsigned> parseNumber(std::string_view text) {
     return value;
 }
 
+std::optional<std::uint8_t> parseAddress(std::string_view text) {
+    const auto number = parseNumber(text);
+    if (!number || *number < 1 || *number > kt::protocol::kHighestAddress) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(*number);
+}
+
+// "1,7,33": distinct addresses.
+std::optional<std::vector<std::uint8_t>> parseStations(std::string_view text) {
+    std::vector<std::uint8_t> stations;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const auto address = parseAddress(text.substr(0, comma));
+        if (!address || std::find(stations.begin(), stations.end(), *address) != stations.end()) {
+            return std::nullopt;
+        }
+        stations.push_back(*address);
+        if (comma == std::string_view::npos) {
+            return stations;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
 } // namespace
+
+std::vector<std::uint8_t> answeringAddresses(const SimOptions& options) {
+    if (options.stations.empty()) {
+        return {options.address};
+    }
+    return options.stations;
+}
 
 bool isSupportedBaud(unsigned baud) {
     return std::find(kBaudRates.begin(), kBaudRates.end(), baud) != kBaudRates.end();
@@ -47,7 +79,8 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
         } else if (arg == "--pace") {
             options.pace = true;
         } else if (arg == "--address" || arg == "--baud" || arg == "--info" || arg == "--link" ||
-                   arg == "--device") {
+                   arg == "--device" || arg == "--stations" || arg == "--noise-station" ||
+                   arg == "--reply-delay") {
             const auto text = value();
             if (!text || text->empty()) {
                 parsed.error = std::string(arg) + " needs a value";
@@ -60,13 +93,35 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
                 linkGiven = true;
             } else if (arg == "--device") {
                 options.devicePath = *text;
-            } else if (arg == "--address") {
-                const auto number = parseNumber(*text);
-                if (!number || *number < 1 || *number > kt::protocol::kHighestAddress) {
-                    parsed.error = "--address must be 1..250, not '" + std::string(*text) + "'";
+            } else if (arg == "--address" || arg == "--noise-station") {
+                const auto address = parseAddress(*text);
+                if (!address) {
+                    parsed.error =
+                        std::string(arg) + " must be 1..250, not '" + std::string(*text) + "'";
                     return parsed;
                 }
-                options.address = static_cast<std::uint8_t>(*number);
+                if (arg == "--address") {
+                    options.address = *address;
+                } else {
+                    options.noiseStation = *address;
+                }
+            } else if (arg == "--reply-delay") {
+                const auto number = parseNumber(*text);
+                if (!number || *number > 10000) {
+                    parsed.error =
+                        "--reply-delay must be 0..10000 ms, not '" + std::string(*text) + "'";
+                    return parsed;
+                }
+                options.replyDelayMs = *number;
+            } else if (arg == "--stations") {
+                auto stations = parseStations(*text);
+                if (!stations) {
+                    parsed.error = "--stations must be distinct addresses 1..250 separated by "
+                                   "commas, not '" +
+                                   std::string(*text) + "'";
+                    return parsed;
+                }
+                options.stations = std::move(*stations);
             } else {
                 const auto number = parseNumber(*text);
                 if (!number || !isSupportedBaud(*number)) {
@@ -94,9 +149,16 @@ std::string usageText() {
            "device.\n"
            "\n"
            "  --address N    instrument address, 1..250 (default 1)\n"
+           "  --stations L   several instruments on the line, at the addresses of the comma-\n"
+           "                 separated list L (such as 1,7,33); each has its own readings and\n"
+           "                 device information (TEXT's first 8 characters and its address)\n"
+           "  --noise-station N  answer every request to station N with bytes that are no frame\n"
            "  --info TEXT    device information text, 11 characters (default KT4400R-V21)\n"
-           "  --baud B       line speed for --device, pacing and frame timing (default 9600)\n"
+           "  --baud B       the instruments' baud rate (default 9600): at another rate set on\n"
+           "                 the line they stay silent, or send garbage when the rates differ by\n"
+           "                 less than a factor of two\n"
            "  --pace         send replies byte by byte at the line's character time\n"
+           "  --reply-delay MS  wait MS ms before a reply (turnaround, an adapter's latency)\n"
            "  --link PATH    symlink to the pseudo-terminal (default /tmp/kt4400r-sim)\n"
            "  --device PATH  serve this serial device (raw 8N1) instead of a pseudo-terminal\n"
            "  -v             log every request and reply to stderr with monotonic time stamps\n"

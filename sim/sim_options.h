@@ -1,17 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kt::sim {
 
 struct SimOptions {
     std::uint8_t address = 1;
+    // The instruments on the line; empty: one, at `address`.
+    std::vector<std::uint8_t> stations;
+    // A station that answers every request with bytes that are no frame.
+    std::optional<std::uint8_t> noiseStation;
     std::string info = "KT4400R-V21";
     unsigned baud = 9600;
     bool pace = false;
+    // The time from a request to its reply's first byte: the instrument's turnaround and a USB
+    // adapter's latency timer.
+    unsigned replyDelayMs = 0;
     bool verbose = false;
     std::string linkPath = "/tmp/kt4400r-sim";
     std::string devicePath; // empty: serve a pseudo-terminal
@@ -22,6 +31,9 @@ struct ParsedOptions {
     SimOptions options;
     std::string error; // empty when the command line was good
 };
+
+// The addresses that answer: `stations`, or `address` alone.
+std::vector<std::uint8_t> answeringAddresses(const SimOptions& options);
 
 // `args` excludes the program name.
 ParsedOptions parseOptions(std::span<const char* const> args);

@@ -1,3 +1,4 @@
+#include "find/find_command.h"
 #include "ui/program.h"
 #include "ui/translation.h"
 #include "ui/window_system_setup.h"
@@ -11,6 +12,9 @@
 #include <QTranslator>
 
 int main(int argc, char* argv[]) {
+    if (kt::find::isFindCommand(argc, argv)) {
+        return kt::find::runFindCommand(argc, argv);
+    }
     kt::prepareWindowSystem();
     QApplication app(argc, argv);
     // Before any text is made; with no catalogue for the system's language, the source texts.
@@ -31,6 +35,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption analysisOption(
         QStringLiteral("analysis"), QStringLiteral("Open the second window (F2) at start."));
     options.addOption(analysisOption);
+    const kt::find::FindOptions findOptions;
+    findOptions.addTo(options);
     options.process(app);
 
     // Silent unless enabled, e.g. QT_LOGGING_RULES="kt4400r.startup.info=true": tells a

@@ -171,6 +171,13 @@
     </message>
 </context>
 <context>
+    <name>kt::Program</name>
+    <message>
+        <source>查找设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::RegisterTable</name>
     <message>
         <source>温度值</source>
@@ -301,6 +308,168 @@
     </message>
     <message>
         <source>网关目标设备响应失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::find</name>
+    <message>
+        <source>地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正常应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置可能不对?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查找完毕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已找到设备，停止查找</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已关闭，查找中止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口断开（适配器已拔出？），查找中止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口未打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::find::FindView</name>
+    <message>
+        <source>快速查找（各波特率读地址）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全面扫描 地址:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找到第一台即停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始查找</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存为CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在主窗口选择并打开串口后，按“开始查找”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口未打开：请先在主窗口打开串口。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主窗口正在定时读取：请先停止读取。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请至少选择一个波特率。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址范围有误，应为 1-247 之内，如 1-247 或 5-20。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%v / %m 站</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%v / %m 个波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在查找…（主窗口的命令暂不可用）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>剩余约 %1 秒，已找到 %2 台</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，找到 %1 台。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>线上有多台仪表时应答也会互相干扰：可用全面扫描逐个地址查找。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存查找结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法保存 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

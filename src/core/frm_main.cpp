@@ -36,11 +36,21 @@ FrmMain::FrmMain(FormView& view, CommControl& comm, MessageSink& messages, QObje
 
 void FrmMain::onComm() {
     const int event = comm_.commEvent();
+    if (lineHeld_ && event == CommControl::kEvReceive) {
+        return;
+    }
     if (gate_.busy()) {
         gate_.hold(event, CommControl::kEvReceive);
         return;
     }
     handle([&] { receiveHandler(event); });
+}
+
+bool FrmMain::refusedWhileHeld() {
+    if (lineHeld_) {
+        tell(messages::kPortClosed);
+    }
+    return lineHeld_;
 }
 
 void FrmMain::drainPendingEvents() {

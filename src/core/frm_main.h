@@ -49,6 +49,12 @@ public:
     // The facts of every exchange, for the views beside the window.
     exchange::Tracker& exchanges() { return exchanges_; }
 
+    // While a view beside the window has the line (the finder), the commands that would use the
+    // port or change it are refused with the message of a port that cannot be used, and what
+    // arrives is not taken for a reply; closing the port and line faults go on as ever.
+    void setLineHeld(bool held) { lineHeld_ = held; }
+    bool lineHeld() const { return lineHeld_; }
+
     // operations/single_read_commands.cpp
     void comDoOnceClick();
 
@@ -80,6 +86,14 @@ private:
             drainPendingEvents();
         }
     }
+    template <typename Body> void handleUnlessHeld(Body&& body) {
+        handle([&] {
+            if (!refusedWhileHeld()) {
+                std::forward<Body>(body)();
+            }
+        });
+    }
+    bool refusedWhileHeld();
     void onComm();
     void drainPendingEvents();
     void receiveHandler(int commEvent);
@@ -122,6 +136,7 @@ private:
     exchange::Tracker exchanges_;
     // The frame of the last request built, sent or not: what a register reply must answer.
     RequestFrame lastFrame_{};
+    bool lineHeld_ = false;
 };
 
 } // namespace kt

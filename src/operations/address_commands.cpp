@@ -7,7 +7,7 @@
 namespace kt {
 
 void FrmMain::cmdReadAddClick() {
-    handle([this] {
+    handleUnlessHeld([this] {
         ReplyMode = ReplyDecoder::ReplierAddress;
         sendStandardRequest(
             frameBody(protocol::kAddressQueryStation, protocol::kReadHoldingRegisters, 0, 1),
@@ -16,7 +16,7 @@ void FrmMain::cmdReadAddClick() {
 }
 
 void FrmMain::cmdChangeIDClick() {
-    handle([this] { changeAddress(); });
+    handleUnlessHeld([this] { changeAddress(); });
 }
 
 void FrmMain::changeAddress() {

@@ -5,7 +5,7 @@
 namespace kt {
 
 void FrmMain::command2Click() {
-    handle([this] { readDeviceInfo(); });
+    handleUnlessHeld([this] { readDeviceInfo(); });
 }
 
 void FrmMain::readDeviceInfo() {

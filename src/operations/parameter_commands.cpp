@@ -8,7 +8,7 @@
 namespace kt {
 
 void FrmMain::cmdSetClick(int index) {
-    handle([this, index] { writeParameter(index); });
+    handleUnlessHeld([this, index] { writeParameter(index); });
 }
 
 void FrmMain::writeParameter(int index) {

@@ -7,7 +7,7 @@
 namespace kt {
 
 void FrmMain::cmdOneMClick() {
-    handle([this] {
+    handleUnlessHeld([this] {
         view_.setText(Field::Counter, QStringLiteral("1"));
         view_.setText(Field::ErrCounter, QStringLiteral("1"));
         RecvCount = 1;

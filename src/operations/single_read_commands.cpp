@@ -8,7 +8,7 @@
 namespace kt {
 
 void FrmMain::comDoOnceClick() {
-    handle([this] { singleRead(exchange::Purpose::Read); });
+    handleUnlessHeld([this] { singleRead(exchange::Purpose::Read); });
 }
 
 // Counts the attempt; false when the receive count has run ahead and the read is held back.

@@ -5,15 +5,15 @@
 namespace kt {
 
 void FrmMain::combo1Click() {
-    handle([this] { selectPort(); });
+    handleUnlessHeld([this] { selectPort(); });
 }
 
 void FrmMain::combo2Click() {
-    handle([this] { selectBaudRate(); });
+    handleUnlessHeld([this] { selectBaudRate(); });
 }
 
 void FrmMain::cmdComClick() {
-    handle([this] { openPort(); });
+    handleUnlessHeld([this] { openPort(); });
 }
 
 void FrmMain::command1Click() {

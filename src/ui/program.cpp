@@ -4,6 +4,7 @@
 #include "serial/port_resolver.h"
 #include "ui/selection_list.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -11,9 +12,12 @@ namespace kt {
 
 Program::Program(MessageSink* messages)
     : view_(window_), boxes_(&window_), messages_(view_, messages != nullptr ? *messages : boxes_),
-      comm_(resolvePortDevice), controller_(view_, comm_, messages_), analysis_(window_) {
+      comm_(resolvePortDevice), controller_(view_, comm_, messages_), analysis_(window_),
+      finder_(comm_), findView_(finder_, controller_, comm_, window_) {
     window_.portList()->setTooltipSource(portTooltips);
     connectControls();
+    analysis_.addView(&findView_, QCoreApplication::translate("kt::Program", "查找设备"));
+    findView_.stopWhenClosed(&analysis_);
     // Closing the main window ends the program, whatever the second window shows.
     analysis_.setAttribute(Qt::WA_QuitOnClose, false);
     auto* bringUpAnalysis = new QShortcut(QKeySequence(Qt::Key_F2), &window_);

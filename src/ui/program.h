@@ -2,6 +2,8 @@
 
 #include "analysis/analysis_window.h"
 #include "core/frm_main.h"
+#include "find/find_view.h"
+#include "find/finder.h"
 #include "serial/comm_control.h"
 #include "ui/frame_batched_view.h"
 #include "ui/main_window.h"
@@ -24,6 +26,8 @@ public:
     // The second window; F2 in the main window brings it up.
     AnalysisWindow& analysis() { return analysis_; }
     FrmMain& controller() { return controller_; }
+    // The tab "查找设备" and the search it runs on the port.
+    find::FindView& findView() { return findView_; }
     CommControl& comm() { return comm_; }
 
     // What the controller writes to: it holds the changes back from the window until a reply
@@ -52,6 +56,9 @@ private:
     CommControl comm_;
     FrmMain controller_;
     AnalysisWindow analysis_;
+    // After the second window, so that the tab leaves it before it goes.
+    find::Finder finder_;
+    find::FindView findView_;
 };
 
 } // namespace kt

@@ -26,6 +26,19 @@ LineClient::~LineClient() {
     }
 }
 
+bool LineClient::setBaud(unsigned baud) {
+    termios settings{};
+    const speed_t speed = baud == 2400    ? B2400
+                          : baud == 4800  ? B4800
+                          : baud == 9600  ? B9600
+                          : baud == 19200 ? B19200
+                          : baud == 38400 ? B38400
+                          : baud == 57600 ? B57600
+                                          : B0;
+    return speed != B0 && ::tcgetattr(fd_, &settings) == 0 && ::cfsetspeed(&settings, speed) == 0 &&
+           ::tcsetattr(fd_, TCSANOW, &settings) == 0;
+}
+
 bool LineClient::send(const QByteArray& bytes) {
     return ::write(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size();
 }

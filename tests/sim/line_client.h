@@ -17,6 +17,8 @@ public:
     QString error() const { return error_; }
 
     bool send(const QByteArray& bytes);
+    // Sets the line's baud rate, as the tool does when it opens the port (9600 at first).
+    bool setBaud(unsigned baud);
 
     // Waits for `count` bytes and returns what arrived, fewer if `patience` ran out first.
     QByteArray receive(qsizetype count,

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "instrument.h"
+#include "readings.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kt::sim {
+
+// Several instruments on one line, each with its own address, device information and readings.
+// Every one of them hears every request; what goes back on the line is what they send together.
+class InstrumentBus {
+public:
+    // `info` is the device information of a lone instrument; on a line of several, each
+    // carries its own, `info`'s first characters and its address ("KT4400R-007").
+    InstrumentBus(const std::vector<std::uint8_t>& addresses, std::string_view info,
+                  std::optional<std::uint8_t> noiseStation);
+
+    // What the line carries after `request`: empty when nobody answers. Two instruments that
+    // answer at once (the address read) drive the line against each other; a receiver reads
+    // the bits that both leave at zero, the AND of their bytes.
+    std::vector<std::uint8_t> answer(const RequestFrame& request,
+                                     std::chrono::steady_clock::duration sinceStart);
+
+private:
+    std::vector<Instrument> instruments_;
+    std::optional<std::uint8_t> noiseStation_;
+    std::uint32_t noiseCount_ = 0;
+};
+
+// The device information of the instrument at `address` on a line of `count` instruments.
+std::string deviceInfoFor(std::string_view info, std::uint8_t address, std::size_t count);
+
+} // namespace kt::sim

@@ -1,0 +1,286 @@
+#include "finder.h"
+
+#include "modbus/instrument_protocol.h"
+#include "operations/reply_decoders.h"
+#include "serial/comm_control.h"
+
+namespace kt::find {
+
+namespace {
+
+// The shortest reply there is, an exception: from this many bytes on each arrival is checked.
+constexpr int kShortestReply = 5;
+
+std::span<const std::uint8_t> asBytes(const QByteArray& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()),
+            static_cast<std::size_t>(data.size())};
+}
+
+QString settingsAt(int baud) {
+    return QStringLiteral("%1,N,8,1").arg(baud);
+}
+
+bool isFind(exchange::Outcome outcome) {
+    return outcome == exchange::Outcome::Ok || outcome == exchange::Outcome::Exception;
+}
+
+} // namespace
+
+Finder::Finder(CommControl& comm, QObject* parent) : QObject(parent), comm_(comm) {
+    window_.setSingleShot(true);
+    window_.setTimerType(Qt::PreciseTimer);
+    connect(&window_, &QTimer::timeout, this, &Finder::windowPassed);
+    connect(&comm_, &CommControl::OnComm, this, &Finder::onComm);
+    connect(&comm_, &CommControl::portClosing, this, [this] {
+        if (!changingBaud_) {
+            finish(FindEnd::PortClosed);
+        }
+    });
+    connect(&comm_, &CommControl::portLost, this, [this] { finish(FindEnd::LineLost); });
+}
+
+// Ending with the program: the port goes with it, so nothing is given back or reported.
+Finder::~Finder() = default;
+
+bool Finder::start(const FindPlan& plan) {
+    if (running_) {
+        return false;
+    }
+    if (!comm_.portOpen()) {
+        emit ended(FindEnd::NotOpen);
+        return false;
+    }
+    plan_ = plan;
+    if (plan_.bauds.empty()) {
+        plan_.bauds = toolBaudRates();
+    }
+    savedSettings_ = comm_.settings();
+    savedThreshold_ = comm_.rThreshold();
+    savedInputLen_ = comm_.inputLen();
+    running_ = true;
+    finds_ = 0;
+    queue_.clear();
+    comm_.setInputLen(0);
+    comm_.setRThreshold(kShortestReply);
+    if (!moveToBaud(0)) {
+        return false;
+    }
+    reportProgress();
+    sendNext();
+    return true;
+}
+
+void Finder::stop() {
+    finish(FindEnd::Stopped);
+}
+
+void Finder::sendNext() {
+    while (running_) {
+        if (!queue_.empty()) {
+            const Probe probe = queue_.front();
+            queue_.pop_front();
+            send(probe);
+            return;
+        }
+        if (doneAtBaud_ < stepsPerBaud(plan_)) {
+            const int station = plan_.stations ? plan_.stations->first + doneAtBaud_
+                                               : protocol::kAddressQueryStation;
+            send({ProbeKind::Scan, station, {}});
+            return;
+        }
+        if (baudIndex_ + 1 >= plan_.bauds.size()) {
+            finish(FindEnd::Completed);
+            return;
+        }
+        moveToBaud(baudIndex_ + 1);
+    }
+}
+
+bool Finder::moveToBaud(std::size_t index) {
+    baudIndex_ = index;
+    doneAtBaud_ = 0;
+    settled_.clear();
+    const QString settings = settingsAt(baud());
+    if (comm_.settings() == settings) {
+        comm_.setInBufferCount(0);
+        return true;
+    }
+    changingBaud_ = true;
+    comm_.setPortOpen(false);
+    comm_.setSettings(settings);
+    const bool opened = comm_.setPortOpen(true);
+    changingBaud_ = false;
+    if (!opened) {
+        // The device that was open a moment ago is gone.
+        finish(FindEnd::LineLost);
+    }
+    return opened;
+}
+
+void Finder::send(const Probe& probe) {
+    const bool quick = !plan_.stations;
+    const auto station = static_cast<std::uint8_t>(probe.station);
+    RequestFrame frame{};
+    std::chrono::milliseconds window{};
+    switch (probe.kind) {
+    case ProbeKind::Scan:
+        frame = quick ? addressReadFrame() : registerProbeFrame(station);
+        window = shortWindow(baud(), probeReplyLength());
+        break;
+    case ProbeKind::Retry:
+        frame = quick ? addressReadFrame() : registerProbeFrame(station);
+        window = normalWindow(baud(), probeReplyLength());
+        break;
+    case ProbeKind::DeviceInfo:
+        frame = deviceInfoFrame(station);
+        window = normalWindow(baud(), deviceInfoReplyLength());
+        break;
+    }
+    pending_ = probe;
+    if (!comm_.setOutput(frame)) {
+        finish(FindEnd::LineLost);
+        return;
+    }
+    window_.start(window);
+}
+
+exchange::ExpectedReply Finder::expectedFor(const Probe& probe) const {
+    const auto station = static_cast<std::uint8_t>(probe.station);
+    if (probe.kind == ProbeKind::DeviceInfo) {
+        return {station, protocol::kReadDeviceInfo, deviceInfoReplyLength()};
+    }
+    // Any instrument answers the address read from its own address.
+    return {plan_.stations ? std::optional<std::uint8_t>(station) : std::nullopt,
+            protocol::kReadHoldingRegisters, probeReplyLength()};
+}
+
+void Finder::onComm() {
+    if (!running_ || !pending_ || comm_.commEvent() != CommControl::kEvReceive) {
+        return;
+    }
+    const QByteArray waiting = comm_.waitingBytes();
+    if (isFind(exchange::checkReply(expectedFor(*pending_), asBytes(waiting)).outcome)) {
+        window_.stop();
+        conclude(comm_.input());
+    }
+}
+
+void Finder::windowPassed() {
+    if (running_ && pending_) {
+        conclude(comm_.input());
+    }
+}
+
+// Bytes that came after a probe's window stay on the line and are taken with the next probe:
+// a late reply from another station brings that station a retry.
+void Finder::conclude(const QByteArray& bytes) {
+    const Probe probe = *pending_;
+    pending_.reset();
+    const exchange::ReplyCheck check = exchange::checkReply(expectedFor(probe), asBytes(bytes));
+    if (probe.kind == ProbeKind::DeviceInfo) {
+        concludeDeviceInfo(probe, bytes, check);
+    } else {
+        concludeScan(probe, bytes, check);
+    }
+    if (!running_) {
+        return;
+    }
+    if (probe.kind == ProbeKind::Scan) {
+        ++doneAtBaud_;
+        reportProgress();
+    }
+    sendNext();
+}
+
+void Finder::concludeScan(const Probe& probe, const QByteArray& bytes,
+                          const exchange::ReplyCheck& check) {
+    if (bytes.isEmpty()) {
+        // A retry that hears nothing: the first answer was a noise burst.
+        return;
+    }
+    const int station = plan_.stations ? probe.station : static_cast<std::uint8_t>(bytes[0]);
+    if (isFind(check.outcome)) {
+        if (settled_.insert(station).second || probe.kind == ProbeKind::Retry) {
+            const Answer answer =
+                check.outcome == exchange::Outcome::Ok ? Answer::Reply : Answer::Exception;
+            queueDeviceInfo({station, baud(), answer, check.exceptionCode, {}});
+        }
+        return;
+    }
+    if (check.outcome == exchange::Outcome::WrongStation) {
+        const int named = static_cast<std::uint8_t>(bytes[0]);
+        if (plan_.stations && named >= plan_.stations->first && named <= plan_.stations->last) {
+            queueRetry(named);
+        }
+        return;
+    }
+    if (probe.kind == ProbeKind::Scan) {
+        queueRetry(probe.station);
+        return;
+    }
+    report({probe.station, baud(), Answer::WrongSettings, std::nullopt, {}});
+}
+
+void Finder::concludeDeviceInfo(const Probe& probe, const QByteArray& bytes,
+                                const exchange::ReplyCheck& check) {
+    Found find = probe.find;
+    if (check.outcome == exchange::Outcome::Ok) {
+        // The instrument pads its text with blanks.
+        find.deviceInfo = deviceInfoText(asBytes(bytes)).value_or(QString()).trimmed();
+    }
+    report(find);
+}
+
+void Finder::queueRetry(int station) {
+    if (settled_.insert(station).second) {
+        queue_.push_back({ProbeKind::Retry, station, {}});
+    }
+}
+
+void Finder::queueDeviceInfo(const Found& find) {
+    queue_.push_front({ProbeKind::DeviceInfo, find.station, find});
+}
+
+void Finder::report(const Found& find) {
+    ++finds_;
+    emit found(find);
+    if (plan_.stopAtFirstFind) {
+        finish(FindEnd::FirstFound);
+    }
+}
+
+void Finder::reportProgress() {
+    const int done = static_cast<int>(baudIndex_) * stepsPerBaud(plan_) + doneAtBaud_;
+    emit progressed({done, totalSteps(plan_), timeLeft(plan_, baudIndex_, doneAtBaud_), finds_});
+}
+
+void Finder::finish(FindEnd end) {
+    if (!running_) {
+        return;
+    }
+    running_ = false;
+    window_.stop();
+    pending_.reset();
+    queue_.clear();
+    // A port closed under the search stays closed, to open again at its own settings.
+    giveBack(end != FindEnd::PortClosed && end != FindEnd::LineLost);
+    emit ended(end);
+}
+
+// The port at the settings it had, nothing of the search left in its input.
+void Finder::giveBack(bool reopen) {
+    if (reopen && comm_.portOpen() && comm_.settings() != savedSettings_) {
+        changingBaud_ = true;
+        comm_.setPortOpen(false);
+        comm_.setSettings(savedSettings_);
+        comm_.setPortOpen(true);
+        changingBaud_ = false;
+    } else {
+        comm_.setSettings(savedSettings_);
+    }
+    comm_.setInBufferCount(0);
+    comm_.setInputLen(savedInputLen_);
+    comm_.setRThreshold(savedThreshold_);
+}
+
+} // namespace kt::find

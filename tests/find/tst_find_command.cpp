@@ -1,0 +1,103 @@
+// kt4400r-tool --find, the real program against the virtual instrument on a pseudo-terminal.
+
+#include "sim_process.h"
+
+#include <QProcess>
+#include <QTest>
+
+class TstFindCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printsWhatItFinds_data();
+    void printsWhatItFinds();
+    void failsOnOneLine_data();
+    void failsOnOneLine();
+};
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(KT4400R_TOOL_PATH), arguments);
+    ToolRun run;
+    if (!tool.waitForFinished(60000)) {
+        tool.kill();
+        tool.waitForFinished();
+        run.err = QStringLiteral("did not end");
+        return run;
+    }
+    run.code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    run.out = QString::fromUtf8(tool.readAllStandardOutput());
+    run.err = QString::fromUtf8(tool.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+void TstFindCommand::printsWhatItFinds_data() {
+    QTest::addColumn<QStringList>("sim");
+    QTest::addColumn<QStringList>("find"); // after --find DEVICE
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+
+    QTest::newRow("quick, 4800") << QStringList{"--baud", "4800", "--address", "9"} << QStringList{}
+                                 << 0 << "9 4800 KT4400R-V21\n";
+    QTest::newRow("quick, 38400 only")
+        << QStringList{"--baud", "38400", "--address", "200"} << QStringList{"--baud", "38400"} << 0
+        << "200 38400 KT4400R-V21\n";
+    QTest::newRow("scan of three")
+        << QStringList{"--stations", "1,7,33"}
+        << QStringList{"--baud", "9600", "--stations", "1-40"} << 0
+        << "1 9600 KT4400R-001\n7 9600 KT4400R-007\n33 9600 KT4400R-033\n";
+    QTest::newRow("nothing at the rates asked")
+        << QStringList{"--baud", "2400"} << QStringList{"--baud", "9600,19200"} << 1 << "";
+    QTest::newRow("nothing in the range")
+        << QStringList{"--address", "50"} << QStringList{"--baud", "9600", "--stations", "1-10"}
+        << 1 << "";
+}
+
+void TstFindCommand::printsWhatItFinds() {
+    QFETCH(QStringList, sim);
+    QFETCH(QStringList, find);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    SimProcess instrument;
+    QVERIFY2(instrument.start(sim), qPrintable(instrument.failure()));
+
+    const ToolRun run = runTool(QStringList{"--find", instrument.linkPath()} + find);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.code, code);
+}
+
+void TstFindCommand::failsOnOneLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no such device") << QStringList{"--find", "/dev/kt4400r-no-such-port"}
+                                    << "cannot open /dev/kt4400r-no-such-port";
+    QTest::newRow("not a serial device") << QStringList{"--find", "/dev/null"} << "/dev/null";
+    QTest::newRow("baud not offered")
+        << QStringList{"--find", "/dev/null", "--baud", "1200"} << "--baud";
+    QTest::newRow("stations out of range")
+        << QStringList{"--find", "/dev/null", "--stations", "0-300"} << "--stations";
+}
+
+void TstFindCommand::failsOnOneLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    const ToolRun run = runTool(arguments);
+    QCOMPARE(run.code, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err.count(u'\n'), 1);
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(TstFindCommand)
+#include "tst_find_command.moc"
