@@ -1,0 +1,35 @@
+#pragma once
+
+#include "trend/series_store.h"
+
+#include <vector>
+
+namespace kt::trend {
+
+// A span of time, [from, to) in milliseconds since the epoch.
+struct TimeSpan {
+    TimeMs from = 0;
+    TimeMs to = 0;
+
+    TimeMs length() const { return to - from; }
+};
+
+// A point to draw: seconds since the epoch (the plot's time axis), and the value or NaN, where
+// the line breaks.
+struct PlotPoint {
+    double seconds = 0;
+    double value = 0;
+};
+
+// What one series draws over `span` on `columns` pixel columns. With no more reads in the span
+// than two per column, each read is a point; else each column that holds reads is its minimum
+// and maximum at the column's start. A read without a value (a failure, a row not read) breaks
+// the line after its column, never stands for 0. Costs O(columns log n), whatever the span.
+std::vector<PlotPoint> reduceSeries(const SeriesStore& store, int series, TimeSpan span,
+                                    int columns);
+
+// The failed reads in `span`, as runs of time on `columns` pixel columns: one run per stretch of
+// neighbouring columns that hold a failure, from the first failure's time to the last one's.
+std::vector<TimeSpan> failureRuns(const SeriesStore& store, TimeSpan span, int columns);
+
+} // namespace kt::trend
