@@ -24,8 +24,8 @@ timespec pollTimeout(std::chrono::steady_clock::duration wait) {
 } // namespace
 
 InstrumentServer::InstrumentServer(int fd, const SimOptions& options, const StopSignals& stop)
-    : fd_(fd), stop_(stop), started_(Clock::now()), instrument_(options.address, options.info),
-      assembler_(frameSilence(options.baud)),
+    : fd_(fd), stop_(stop), started_(Clock::now()), drifting_(options.drift),
+      instrument_(options.address, options.info), assembler_(frameSilence(options.baud)),
       writer_(fd, options.pace ? characterTime(options.baud) : std::chrono::microseconds::zero()),
       log_(options.verbose) {}
 
@@ -76,7 +76,9 @@ void InstrumentServer::receive() {
     while (const auto request = assembler_.nextFrame()) {
         log_.record("discard", assembler_.takeDiscarded(), arrival);
         log_.record("rx", *request, arrival);
-        const auto reply = instrument_.answer(*request, readingsAt(arrival - started_));
+        const auto reply =
+            instrument_.answer(*request, drifting_ ? settlingReadingsAt(arrival - started_)
+                                                   : readingsAt(arrival - started_));
         if (!reply.empty()) {
             const auto sent = Clock::now();
             log_.record("tx", reply, sent);

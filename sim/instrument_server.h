@@ -27,6 +27,7 @@ private:
     int fd_;
     const StopSignals& stop_;
     Clock::time_point started_;
+    bool drifting_;
     Instrument instrument_;
     FrameAssembler assembler_;
     ReplyWriter writer_;

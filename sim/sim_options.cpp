@@ -46,6 +46,8 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
             options.verbose = true;
         } else if (arg == "--pace") {
             options.pace = true;
+        } else if (arg == "--drift") {
+            options.drift = true;
         } else if (arg == "--address" || arg == "--baud" || arg == "--info" || arg == "--link" ||
                    arg == "--device") {
             const auto text = value();
@@ -97,6 +99,7 @@ std::string usageText() {
            "  --info TEXT    device information text, 11 characters (default KT4400R-V21)\n"
            "  --baud B       line speed for --device, pacing and frame timing (default 9600)\n"
            "  --pace         send replies byte by byte at the line's character time\n"
+           "  --drift        readings drift and settle towards a new value every 20 to 60 s\n"
            "  --link PATH    symlink to the pseudo-terminal (default /tmp/kt4400r-sim)\n"
            "  --device PATH  serve this serial device (raw 8N1) instead of a pseudo-terminal\n"
            "  -v             log every request and reply to stderr with monotonic time stamps\n"

@@ -12,6 +12,7 @@ struct SimOptions {
     std::string info = "KT4400R-V21";
     unsigned baud = 9600;
     bool pace = false;
+    bool drift = false; // readings that drift and settle
     bool verbose = false;
     std::string linkPath = "/tmp/kt4400r-sim";
     std::string devicePath; // empty: serve a pseudo-terminal
