@@ -16,7 +16,10 @@
 //       start, to reach the attempt counter's wrap at 65535 without polling for an hour.
 //       --hidden hides the window once started, so that nothing is painted: the difference to
 //       a run with the window shown is what painting costs. The paints while polling are
-//       tallied by widget, and the window's repaint passes counted.
+//       tallied by widget, and the window's repaint passes counted. --trend shows the second
+//       window at the trend tab, following the readings, beside the main window: the
+//       difference to a run without it is what the trend costs. --screenshot PATH saves the
+//       screen as PNG when the polling has stopped (under Xvfb: what the display showed).
 #include "process_usage.h"
 
 #include "core/message_sink.h"
@@ -27,6 +30,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -190,7 +194,8 @@ int usage() {
         stderr,
         "usage: kt4400r-drive start\n"
         "       kt4400r-drive idle [--seconds S]\n"
-        "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n");
+        "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
+        "                          [--trend] [--screenshot PATH]\n");
     return 2;
 }
 
@@ -200,6 +205,8 @@ struct Options {
     int interval = 50;
     long presetCount = 0;
     bool hidden = false;
+    bool trend = false;
+    std::string screenshot;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -210,8 +217,8 @@ std::optional<Options> parse(int argc, char** argv) {
     options.mode = argv[1];
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--hidden") {
-            options.hidden = true;
+        if (arg == "--hidden" || arg == "--trend") {
+            (arg == "--hidden" ? options.hidden : options.trend) = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -224,6 +231,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.interval = std::atoi(value);
         } else if (arg == "--preset-count") {
             options.presetCount = std::atol(value);
+        } else if (arg == "--screenshot") {
+            options.screenshot = value;
         } else {
             return std::nullopt;
         }
@@ -308,6 +317,9 @@ int runPoll(QApplication& app, const Options& options) {
     if (options.hidden) {
         program.window().hide();
     }
+    if (options.trend) {
+        program.analysis().bringUp(program.trendTab());
+    }
 
     // Attempts as lblCounter counts them, across its wrap (the tick sets it to 0 past 65535).
     long attempts = 0;
@@ -361,7 +373,13 @@ int runPoll(QApplication& app, const Options& options) {
             stopRealtimeNs = realtimeNs();
             tally.counting = false;
             // The last request's reply is still on its way.
-            QTimer::singleShot(300, Qt::PreciseTimer, &app, &QCoreApplication::quit);
+            QTimer::singleShot(300, Qt::PreciseTimer, &app, [&] {
+                if (!options.screenshot.empty()) {
+                    QGuiApplication::primaryScreen()->grabWindow(0).save(
+                        QString::fromStdString(options.screenshot));
+                }
+                QCoreApplication::quit();
+            });
         });
     });
     QApplication::exec();

@@ -4,18 +4,20 @@
 #include "trend/column_reduction.h"
 #include "trend/readings_csv.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
@@ -31,6 +33,10 @@ namespace {
 constexpr int kFirstShownRows = 4;
 // A frame of a 60 Hz screen: redraws wait for it, so that a burst of reads draws once.
 constexpr int kFrameMs = 16;
+// While following: the longest a redraw waits for more reads, and how often the figures
+// change.
+constexpr TimeMs kLongestFollowingWaitMs = 250;
+constexpr int kFiguresFollowingMs = 500;
 // The least span the time axis shows, so that a session of one read still has a width.
 constexpr TimeMs kLeastSpanMs = 10'000;
 // The most write marks drawn in one view (the latest ones).
@@ -87,6 +93,11 @@ QStringList tableUnits() {
     return units;
 }
 
+// Value axes take turns left and right of the plot, so that the plot keeps its width.
+QCPAxis::AxisType axisSide(int index) {
+    return index % 2 == 0 ? QCPAxis::atLeft : QCPAxis::atRight;
+}
+
 QString figureText(double value, int decimals) {
     return std::isnan(value) ? QStringLiteral("—") : QString::number(value, 'f', decimals);
 }
@@ -111,7 +122,7 @@ QTableWidget* figureTable(QWidget* parent, const QString& objectName) {
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (int row = 0; row < kSeriesCount; ++row) {
         for (int column = 0; column < FigureColumns; ++column) {
             table->setItem(row, column, new QTableWidgetItem);
@@ -153,8 +164,11 @@ TrendView::TrendView(TrendRecorder& readings, QWidget* parent)
             dirty_ = true;
             return;
         }
-        scheduleRedraw();
+        scheduleFollowingRedraw();
     });
+    figuresDue_.setSingleShot(true);
+    figuresDue_.setInterval(kFiguresFollowingMs);
+    connect(&figuresDue_, &QTimer::timeout, this, &TrendView::fillFigures);
     placeValueAxes();
 }
 
@@ -179,12 +193,14 @@ void TrendView::buildPlot() {
 
     const QStringList units = tableUnits();
     for (int index = 0; index < units.size(); ++index) {
-        QCPAxis* axis = index == 0 ? plot_->yAxis : plot_->axisRect()->addAxis(QCPAxis::atLeft);
+        QCPAxis* axis = index == 0   ? plot_->yAxis
+                        : index == 1 ? plot_->yAxis2
+                                     : plot_->axisRect()->addAxis(axisSide(index));
         axis->setLabel(units[index].isEmpty() ? tr("无单位") : units[index]);
         unitAxes_.push_back(axis);
     }
     for (int row = 0; row < kSeriesCount; ++row) {
-        QCPAxis* axis = plot_->axisRect()->addAxis(QCPAxis::atLeft);
+        QCPAxis* axis = plot_->axisRect()->addAxis(axisSide(row));
         axis->setLabel(seriesName(row));
         axis->setLabelColor(kSeriesColours[row]);
         axis->setTickLabelColor(kSeriesColours[row]);
@@ -262,56 +278,62 @@ void TrendView::buildControls() {
     connect(csvButton, &QPushButton::clicked, this,
             [this] { chooseExportFile(tr("CSV 表格 (*.csv)"), QStringLiteral("csv")); });
 
-    auto* controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(tr("时间轴"), this));
-    controls->addWidget(spanChoice_);
-    controls->addWidget(axesChoice_);
-    controls->addWidget(pauseButton_);
-    controls->addWidget(followButton);
-    controls->addWidget(clearMarkersButton);
-    controls->addStretch();
-    controls->addWidget(pngButton);
-    controls->addWidget(pdfButton);
-    controls->addWidget(csvButton);
-
-    auto* seriesRow = new QHBoxLayout;
+    auto* seriesButton = new QToolButton(this);
+    seriesButton->setObjectName(QStringLiteral("trendSeries"));
+    seriesButton->setText(tr("曲线"));
+    seriesButton->setPopupMode(QToolButton::InstantPopup);
+    auto* seriesMenu = new QMenu(seriesButton);
     for (int row = 0; row < kSeriesCount; ++row) {
-        auto* box = new QCheckBox(seriesName(row), this);
-        box->setObjectName(QStringLiteral("trendSeries%1").arg(row));
-        box->setChecked(row < kFirstShownRows);
-        connect(box, &QCheckBox::toggled, this,
+        QAction* action = seriesMenu->addAction(seriesName(row));
+        action->setCheckable(true);
+        action->setChecked(row < kFirstShownRows);
+        connect(action, &QAction::toggled, this,
                 [this, row](bool shown) { setSeriesShown(row, shown); });
-        seriesBoxes_[row] = box;
-        seriesRow->addWidget(box);
+        seriesActions_[row] = action;
     }
-    seriesRow->addStretch();
+    seriesButton->setMenu(seriesMenu);
+
+    auto* viewControls = new QHBoxLayout;
+    viewControls->addWidget(new QLabel(tr("时间轴"), this));
+    viewControls->addWidget(spanChoice_);
+    viewControls->addWidget(axesChoice_);
+    viewControls->addWidget(seriesButton);
+    viewControls->addWidget(pauseButton_);
+    viewControls->addWidget(followButton);
+    viewControls->addStretch();
+    auto* markControls = new QHBoxLayout;
+    markControls->addWidget(clearMarkersButton);
+    markControls->addStretch();
+    markControls->addWidget(pngButton);
+    markControls->addWidget(pdfButton);
+    markControls->addWidget(csvButton);
 
     viewFigures_ = figureTable(this, QStringLiteral("trendViewFigures"));
     markerFigures_ = figureTable(this, QStringLiteral("trendMarkerFigures"));
     markerTitle_ = new QLabel(this);
     markerTitle_->setObjectName(QStringLiteral("trendMarkerTitle"));
     auto* figures = new QWidget(this);
-    auto* figuresLayout = new QVBoxLayout(figures);
+    auto* figuresLayout = new QGridLayout(figures);
     figuresLayout->setContentsMargins(0, 0, 0, 0);
-    figuresLayout->addWidget(new QLabel(tr("视图内"), figures));
-    figuresLayout->addWidget(viewFigures_);
-    figuresLayout->addWidget(markerTitle_);
-    figuresLayout->addWidget(markerFigures_);
+    figuresLayout->addWidget(new QLabel(tr("视图内"), figures), 0, 0);
+    figuresLayout->addWidget(viewFigures_, 1, 0);
+    figuresLayout->addWidget(markerTitle_, 0, 1);
+    figuresLayout->addWidget(markerFigures_, 1, 1);
     for (int row = 0; row < kSeriesCount; ++row) {
         viewFigures_->setRowHidden(row, row >= kFirstShownRows);
         markerFigures_->setRowHidden(row, row >= kFirstShownRows);
         graphs_[row]->setVisible(row < kFirstShownRows);
     }
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(plot_);
     splitter->addWidget(figures);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(controls);
-    layout->addLayout(seriesRow);
+    layout->addLayout(viewControls);
+    layout->addLayout(markControls);
     layout->addWidget(splitter, 1);
 }
 
@@ -329,10 +351,11 @@ void TrendView::setValueAxes(ValueAxes axes) {
 }
 
 void TrendView::setSeriesShown(int row, bool shown) {
-    seriesBoxes_[row]->setChecked(shown);
+    seriesActions_[row]->setChecked(shown);
     graphs_[row]->setVisible(shown);
     viewFigures_->setRowHidden(row, !shown);
     markerFigures_->setRowHidden(row, !shown);
+    columnsFitted_ = false;
     placeValueAxes();
     scheduleRedraw();
 }
@@ -415,14 +438,27 @@ void TrendView::showEvent(QShowEvent* event) {
 }
 
 void TrendView::scheduleRedraw() {
-    if (!frame_.isActive()) {
-        frame_.start();
+    if (!frame_.isActive() || frame_.remainingTime() > kFrameMs) {
+        frame_.start(kFrameMs);
     }
+}
+
+// While following, a redraw waits until the new reads can move the view by a pixel column, but
+// never longer than kLongestFollowingWaitMs: a long span draws no more often than it changes.
+void TrendView::scheduleFollowingRedraw() {
+    if (frame_.isActive()) {
+        return;
+    }
+    const TimeMs column = view_.length() / std::max(1, plot_->axisRect()->width());
+    frame_.start(static_cast<int>(std::clamp<TimeMs>(column, kFrameMs, kLongestFollowingWaitMs)));
 }
 
 void TrendView::redrawNow() {
     frame_.stop();
-    redraw();
+    if (isVisible()) {
+        draw();
+        fillFigures();
+    }
 }
 
 TimeSpan TrendView::followedSpan() const {
@@ -435,8 +471,9 @@ TimeSpan TrendView::followedSpan() const {
     // Past the last read, so that it is in the span.
     const TimeMs last = store.timeAt(store.size() - 1) + 1;
     const TimeMs length = followedLength(followedSpan_);
-    const TimeMs from = length == 0 ? first : std::max(first, last - length);
-    return {std::min(from, last - kLeastSpanMs), last};
+    // A chosen span is shown whole from the start, the reads entering from the right.
+    const TimeMs from = length == 0 ? std::min(first, last - kLeastSpanMs) : last - length;
+    return {from, last};
 }
 
 void TrendView::redraw() {
@@ -461,8 +498,13 @@ void TrendView::draw() {
     drawFailures(view_, columns);
     drawWrites(view_);
     drawMarkers();
-    fillFigures();
     plot_->replot();
+    // Following, the figures change with every read: they are refreshed a few times a second.
+    if (!following()) {
+        fillFigures();
+    } else if (!figuresDue_.isActive()) {
+        figuresDue_.start();
+    }
 }
 
 void TrendView::drawSeries(TimeSpan span, int columns) {
@@ -561,6 +603,7 @@ void TrendView::drawMarkers() {
 }
 
 void TrendView::fillFigures() {
+    figuresDue_.stop();
     const auto marked = markedSpan();
     markerTitle_->setText(
         marked ? tr("标记间 %1 s").arg(QString::number((marked->length() - 1) / 1000.0, 'f', 3))
@@ -571,6 +614,13 @@ void TrendView::fillFigures() {
         }
         fillFigureRow(viewFigures_, row, figuresInView(row));
         fillFigureRow(markerFigures_, row, figuresBetweenMarkers(row));
+    }
+    // Fitted to the first figures of the rows shown, then left alone: a fit on every change
+    // would lay the tables out again for each read.
+    if (!columnsFitted_ && !readings_.store().empty()) {
+        viewFigures_->resizeColumnsToContents();
+        markerFigures_->resizeColumnsToContents();
+        columnsFitted_ = true;
     }
 }
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-class QCheckBox;
+class QAction;
 class QComboBox;
 class QCPAxis;
 class QCPGraph;
@@ -76,6 +76,7 @@ private:
     void buildControls();
     void buildPlot();
     void scheduleRedraw();
+    void scheduleFollowingRedraw();
     void redraw();
     // The redraw itself, shown or not (an export draws a hidden view).
     void draw();
@@ -98,7 +99,7 @@ private:
     QCPGraph* failureBand_ = nullptr;
     QCPAxis* failureAxis_ = nullptr;
     std::array<QCPItemLine*, 2> markerLines_{};
-    std::array<QCheckBox*, kSeriesCount> seriesBoxes_{};
+    std::array<QAction*, kSeriesCount> seriesActions_{};
     QComboBox* spanChoice_ = nullptr;
     QComboBox* axesChoice_ = nullptr;
     QPushButton* pauseButton_ = nullptr;
@@ -107,6 +108,8 @@ private:
     QLabel* markerTitle_ = nullptr;
 
     QTimer frame_;
+    QTimer figuresDue_;
+    bool columnsFitted_ = false;
     bool dirty_ = true;
     bool following_ = true;
     bool paused_ = false;
