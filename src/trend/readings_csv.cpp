@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace kt::trend {
 
@@ -23,10 +24,16 @@ QString csvField(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// The local time with its offset spelt out, also where it is 0 (Qt writes "Z" there).
 QString isoTime(TimeMs at) {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(at);
-    // With the offset spelt out, also where it is 0, instead of "Z".
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    const int offsetMinutes = local.offsetFromUtc() / 60;
+    const int shown = std::abs(offsetMinutes);
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+           (offsetMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(shown / 60, 2, 10, QLatin1Char('0'))
+               .arg(shown % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
