@@ -14,22 +14,26 @@ double epochSeconds(TimeMs at) {
     return static_cast<double>(at) / 1000.0;
 }
 
-// The start of column `column` of `columns` over `span`.
-TimeMs columnStart(TimeSpan span, int column, int columns) {
-    return span.from + span.length() * column / columns;
-}
-
 } // namespace
 
-std::vector<PlotPoint> reduceSeries(const SeriesStore& store, int series, TimeSpan span,
-                                    int columns) {
+Columns pixelColumns(const SeriesStore& store, TimeSpan span, int count) {
+    Columns columns{span, std::max(0, span.length() > 0 ? count : 0), {}};
+    columns.firstRead.reserve(static_cast<std::size_t>(columns.count) + 1);
+    for (int column = 0; column < columns.count; ++column) {
+        columns.firstRead.push_back(store.firstAtOrAfter(columns.columnStart(column)));
+    }
+    columns.firstRead.push_back(store.firstAtOrAfter(span.to));
+    return columns;
+}
+
+std::vector<PlotPoint> reduceSeries(const SeriesStore& store, int series, const Columns& columns) {
     std::vector<PlotPoint> points;
-    if (columns <= 0 || span.length() <= 0) {
+    if (columns.count == 0) {
         return points;
     }
-    const std::size_t first = store.firstAtOrAfter(span.from);
-    const std::size_t end = store.firstAtOrAfter(span.to);
-    if (end - first <= 2 * static_cast<std::size_t>(columns)) {
+    const std::size_t first = columns.firstRead.front();
+    const std::size_t end = columns.firstRead.back();
+    if (end - first <= 2 * static_cast<std::size_t>(columns.count)) {
         points.reserve(end - first);
         for (std::size_t index = first; index < end; ++index) {
             const float value = store.valueAt(series, index);
@@ -38,53 +42,47 @@ std::vector<PlotPoint> reduceSeries(const SeriesStore& store, int series, TimeSp
         }
         return points;
     }
-    points.reserve(2 * static_cast<std::size_t>(columns));
-    std::size_t begin = first;
-    for (int column = 0; column < columns; ++column) {
-        const TimeMs start = columnStart(span, column, columns);
-        const std::size_t next = column + 1 == columns
-                                     ? end
-                                     : store.firstAtOrAfter(columnStart(span, column + 1, columns));
-        if (next > begin) {
-            const Extent extent = store.extent(series, begin, next);
-            const double at = epochSeconds(start);
-            if (extent.hasValues()) {
-                points.push_back({at, extent.low});
-                if (extent.high != extent.low) {
-                    points.push_back({at, extent.high});
-                }
-            }
-            if (extent.missing) {
-                points.push_back({at, kNaN});
+    points.reserve(2 * static_cast<std::size_t>(columns.count));
+    for (int column = 0; column < columns.count; ++column) {
+        const std::size_t begin = columns.firstRead[static_cast<std::size_t>(column)];
+        const std::size_t next = columns.firstRead[static_cast<std::size_t>(column) + 1];
+        if (next == begin) {
+            continue;
+        }
+        const Extent extent = store.extent(series, begin, next);
+        const double at = epochSeconds(columns.columnStart(column));
+        if (extent.hasValues()) {
+            points.push_back({at, extent.low});
+            if (extent.high != extent.low) {
+                points.push_back({at, extent.high});
             }
         }
-        begin = next;
+        if (extent.missing) {
+            points.push_back({at, kNaN});
+        }
     }
     return points;
 }
 
-std::vector<TimeSpan> failureRuns(const SeriesStore& store, TimeSpan span, int columns) {
+std::vector<TimeSpan> failureRuns(const SeriesStore& store, const Columns& columns) {
     std::vector<TimeSpan> runs;
-    if (columns <= 0 || span.length() <= 0) {
+    if (columns.count == 0) {
         return runs;
     }
     const std::vector<std::size_t>& failures = store.failures();
-    const std::size_t first = store.firstAtOrAfter(span.from);
-    const std::size_t end = store.firstAtOrAfter(span.to);
-    auto failure = std::lower_bound(failures.begin(), failures.end(), first);
+    auto failure = std::lower_bound(failures.begin(), failures.end(), columns.firstRead.front());
     int lastColumn = -2;
-    while (failure != failures.end() && *failure < end) {
-        const TimeMs at = store.timeAt(*failure);
-        const int column = static_cast<int>(std::min<TimeMs>(
-            (at - span.from) * columns / span.length(), static_cast<TimeMs>(columns - 1)));
+    while (failure != failures.end() && *failure < columns.firstRead.back()) {
+        // The column that holds the failure: the last whose first read is not after it.
+        const auto holding =
+            std::upper_bound(columns.firstRead.begin(), columns.firstRead.end(), *failure) - 1;
+        const int column = static_cast<int>(holding - columns.firstRead.begin());
         if (column > lastColumn + 1) {
-            runs.push_back({at, at});
+            runs.push_back({store.timeAt(*failure), 0});
         }
         lastColumn = column;
         // The column's other failures only lengthen the run: on to the next column's first.
-        const std::size_t nextColumnRead =
-            store.firstAtOrAfter(columnStart(span, column + 1, columns));
-        const auto pastColumn = std::lower_bound(failure, failures.end(), nextColumnRead);
+        const auto pastColumn = std::lower_bound(failure, failures.end(), *(holding + 1));
         runs.back().to = store.timeAt(*(pastColumn - 1));
         failure = pastColumn;
     }

@@ -82,11 +82,19 @@ Extent SeriesStore::extent(int series, std::size_t begin, std::size_t end) const
     end = std::min(end, size());
     // The raw reads up to the first block boundary and back from the last, then the same with
     // the blocks of each level, up to the top level, whose nodes in between are taken whole.
-    while (begin < end && begin % kFanOut != 0) {
-        result.include(column.values[begin++]);
+    if (begin < end && begin % kFanOut != 0) {
+        const std::size_t blockEnd = std::min(end, (begin / kFanOut + 1) * kFanOut);
+        for (const float* value = column.values.run(begin); begin < blockEnd; ++begin) {
+            result.include(*value++);
+        }
     }
-    while (end > begin && end % kFanOut != 0) {
-        result.include(column.values[--end]);
+    if (end > begin && end % kFanOut != 0) {
+        const std::size_t blockStart = std::max(begin, end / kFanOut * kFanOut);
+        const float* value = column.values.run(blockStart);
+        for (std::size_t index = blockStart; index < end; ++index) {
+            result.include(*value++);
+        }
+        end = blockStart;
     }
     begin /= kFanOut;
     end /= kFanOut;

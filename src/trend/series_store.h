@@ -126,6 +126,8 @@ private:
         const T& operator[](std::size_t index) const {
             return chunks_[index / kChunk][index % kChunk];
         }
+        // Read `index` and those after it up to the end of its chunk lie in one array.
+        const T* run(std::size_t index) const { return &(*this)[index]; }
         std::size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
         void clear() {
@@ -137,6 +139,8 @@ private:
         std::vector<std::vector<T>> chunks_;
         std::size_t size_ = 0;
     };
+
+    static_assert(ChunkedColumn<float>::kChunk % kFanOut == 0, "a block lies in one chunk");
 
     struct Series {
         ChunkedColumn<float> values;

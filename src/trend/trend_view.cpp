@@ -208,7 +208,7 @@ void TrendView::buildPlot() {
         seriesAxes_[row] = axis;
         QCPGraph* graph = plot_->addGraph(plot_->xAxis, unitAxes_[0]);
         graph->setName(seriesName(row));
-        graph->setPen(QPen(kSeriesColours[row], 1.5));
+        graph->setPen(QPen(kSeriesColours[row], 1));
         graph->setAntialiased(false);
         // The points are reduced to pixel columns already.
         graph->setAdaptiveSampling(false);
@@ -490,12 +490,13 @@ void TrendView::draw() {
     if (following()) {
         view_ = followedSpan();
     }
-    const int columns = std::max(1, plot_->axisRect()->width());
+    const Columns columns =
+        pixelColumns(readings_.store(), view_, std::max(1, plot_->axisRect()->width()));
     settingRange_ = true;
     plot_->xAxis->setRange(axisSeconds(view_.from), axisSeconds(view_.to));
     settingRange_ = false;
-    drawSeries(view_, columns);
-    drawFailures(view_, columns);
+    drawSeries(columns);
+    drawFailures(columns);
     drawWrites(view_);
     drawMarkers();
     plot_->replot();
@@ -507,7 +508,7 @@ void TrendView::draw() {
     }
 }
 
-void TrendView::drawSeries(TimeSpan span, int columns) {
+void TrendView::drawSeries(const Columns& columns) {
     std::map<QCPAxis*, QCPRange> extents;
     for (int row = 0; row < kSeriesCount; ++row) {
         QCPGraph* graph = graphs_[row];
@@ -515,7 +516,7 @@ void TrendView::drawSeries(TimeSpan span, int columns) {
             graph->data()->clear();
             continue;
         }
-        const std::vector<PlotPoint> points = reduceSeries(readings_.store(), row, span, columns);
+        const std::vector<PlotPoint> points = reduceSeries(readings_.store(), row, columns);
         QVector<QCPGraphData> data;
         data.reserve(static_cast<qsizetype>(points.size()));
         double low = INFINITY;
@@ -542,10 +543,10 @@ void TrendView::drawSeries(TimeSpan span, int columns) {
     }
 }
 
-void TrendView::drawFailures(TimeSpan span, int columns) {
-    const double columnSeconds = axisSeconds(span.length()) / columns;
+void TrendView::drawFailures(const Columns& columns) {
+    const double columnSeconds = axisSeconds(columns.span.length()) / std::max(1, columns.count);
     QVector<QCPGraphData> band;
-    for (const TimeSpan& run : failureRuns(readings_.store(), span, columns)) {
+    for (const TimeSpan& run : failureRuns(readings_.store(), columns)) {
         const double from = axisSeconds(run.from);
         const double to = std::max(axisSeconds(run.to), from + columnSeconds);
         band << QCPGraphData(from, 0) << QCPGraphData(from, 1) << QCPGraphData(to, 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trend/column_reduction.h"
 #include "trend/span_statistics.h"
 #include "trend/trend_recorder.h"
 
@@ -81,8 +82,8 @@ private:
     // The redraw itself, shown or not (an export draws a hidden view).
     void draw();
     TimeSpan followedSpan() const;
-    void drawSeries(TimeSpan span, int columns);
-    void drawFailures(TimeSpan span, int columns);
+    void drawSeries(const Columns& columns);
+    void drawFailures(const Columns& columns);
     void drawWrites(TimeSpan span);
     void drawMarkers();
     void fillFigures();

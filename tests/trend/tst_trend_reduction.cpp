@@ -150,7 +150,9 @@ private slots:
         QFETCH(int, columns);
         QFETCH(QString, points);
         const SeriesStore store = storeOf(reads);
-        QCOMPARE(pointsText(kt::trend::reduceSeries(store, 2, spanOf(from, to), columns)), points);
+        QCOMPARE(pointsText(kt::trend::reduceSeries(
+                     store, 2, kt::trend::pixelColumns(store, spanOf(from, to), columns))),
+                 points);
     }
 
     void marksFailuresOnTheTimeAxis_data() {
@@ -172,7 +174,8 @@ private slots:
         QFETCH(QString, runs);
         const SeriesStore store = storeOf(reads);
         QStringList texts;
-        for (const TimeSpan& run : kt::trend::failureRuns(store, spanOf(0, 400), columns)) {
+        for (const TimeSpan& run : kt::trend::failureRuns(
+                 store, kt::trend::pixelColumns(store, spanOf(0, 400), columns))) {
             texts << QStringLiteral("%1-%2").arg(run.from - kBase).arg(run.to - kBase);
         }
         QCOMPARE(texts.join(QLatin1Char(' ')), runs);
