@@ -18,11 +18,14 @@
 //       a run with the window shown is what painting costs. The paints while polling are
 //       tallied by widget, and the window's repaint passes counted. --trend shows the second
 //       window at the trend tab, following the readings, beside the main window: the
-//       difference to a run without it is what the trend costs. --screenshot PATH saves the
+//       difference to a run without it is what the trend costs; --trend-span N follows the
+//       last minute (0), ten minutes (1, the default), hour (2) or the whole session (3).
+//       --screenshot PATH saves the
 //       screen as PNG when the polling has stopped (under Xvfb: what the display showed).
 #include "process_usage.h"
 
 #include "core/message_sink.h"
+#include "trend/trend_view.h"
 #include "ui/program.h"
 #include "ui/window_system_setup.h"
 
@@ -195,7 +198,7 @@ int usage() {
         "usage: kt4400r-drive start\n"
         "       kt4400r-drive idle [--seconds S]\n"
         "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
-        "                          [--trend] [--screenshot PATH]\n");
+        "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n");
     return 2;
 }
 
@@ -206,6 +209,7 @@ struct Options {
     long presetCount = 0;
     bool hidden = false;
     bool trend = false;
+    int trendSpan = -1;
     std::string screenshot;
 };
 
@@ -231,6 +235,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.interval = std::atoi(value);
         } else if (arg == "--preset-count") {
             options.presetCount = std::atol(value);
+        } else if (arg == "--trend-span") {
+            options.trendSpan = std::atoi(value);
         } else if (arg == "--screenshot") {
             options.screenshot = value;
         } else {
@@ -319,6 +325,10 @@ int runPoll(QApplication& app, const Options& options) {
     }
     if (options.trend) {
         program.analysis().bringUp(program.trendTab());
+        if (options.trendSpan >= 0) {
+            program.analysis().findChild<kt::trend::TrendView*>()->setFollowedSpan(
+                static_cast<kt::trend::FollowedSpan>(options.trendSpan));
+        }
     }
 
     // Attempts as lblCounter counts them, across its wrap (the tick sets it to 0 past 65535).

@@ -122,7 +122,12 @@ QTableWidget* figureTable(QWidget* parent, const QString& objectName) {
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The figures' columns share the width whatever they hold, so that a new figure never lays
+    // the table out again.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(SeriesColumn, QHeaderView::ResizeToContents);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int row = 0; row < kSeriesCount; ++row) {
         for (int column = 0; column < FigureColumns; ++column) {
             table->setItem(row, column, new QTableWidgetItem);
@@ -141,9 +146,9 @@ void fillFigureRow(QTableWidget* table, int row, const std::optional<SpanStatist
     table->item(row, LastColumn)->setText(text(&SpanStatistics::last, 0));
     table->item(row, MinimumColumn)->setText(text(&SpanStatistics::minimum, 0));
     table->item(row, MaximumColumn)->setText(text(&SpanStatistics::maximum, 0));
-    table->item(row, MeanColumn)->setText(text(&SpanStatistics::mean, 2));
-    table->item(row, DeviationColumn)->setText(text(&SpanStatistics::standardDeviation, 2));
-    table->item(row, SlopeColumn)->setText(text(&SpanStatistics::slopePerMinute, 2));
+    table->item(row, MeanColumn)->setText(text(&SpanStatistics::mean, 1));
+    table->item(row, DeviationColumn)->setText(text(&SpanStatistics::standardDeviation, 1));
+    table->item(row, SlopeColumn)->setText(text(&SpanStatistics::slopePerMinute, 1));
 }
 
 } // namespace
@@ -157,7 +162,7 @@ TrendView::TrendView(TrendRecorder& readings, QWidget* parent)
     frame_.setInterval(kFrameMs);
     connect(&frame_, &QTimer::timeout, this, &TrendView::redraw);
     readings_.setChanged([this] {
-        if (!following()) {
+        if (!following() || earlier_) {
             return;
         }
         if (!isVisible()) {
@@ -301,7 +306,16 @@ void TrendView::buildControls() {
     viewControls->addWidget(pauseButton_);
     viewControls->addWidget(followButton);
     viewControls->addStretch();
+    sessionTitle_ = new QLabel(this);
+    sessionTitle_->setObjectName(QStringLiteral("trendSessionTitle"));
+    sessionTitle_->hide();
+    liveButton_ = new QPushButton(tr("返回实时读数"), this);
+    liveButton_->setObjectName(QStringLiteral("trendLive"));
+    liveButton_->hide();
+    connect(liveButton_, &QPushButton::clicked, this, &TrendView::showLiveReadings);
     auto* markControls = new QHBoxLayout;
+    markControls->addWidget(sessionTitle_);
+    markControls->addWidget(liveButton_);
     markControls->addWidget(clearMarkersButton);
     markControls->addStretch();
     markControls->addWidget(pngButton);
@@ -323,13 +337,17 @@ void TrendView::buildControls() {
         viewFigures_->setRowHidden(row, row >= kFirstShownRows);
         markerFigures_->setRowHidden(row, row >= kFirstShownRows);
         graphs_[row]->setVisible(row < kFirstShownRows);
+        if (row >= kFirstShownRows) {
+            graphs_[row]->removeFromLegend();
+        }
     }
+    fitFigureTables();
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(plot_);
     splitter->addWidget(figures);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(viewControls);
@@ -355,7 +373,11 @@ void TrendView::setSeriesShown(int row, bool shown) {
     graphs_[row]->setVisible(shown);
     viewFigures_->setRowHidden(row, !shown);
     markerFigures_->setRowHidden(row, !shown);
-    columnsFitted_ = false;
+    graphs_[row]->removeFromLegend();
+    if (shown) {
+        graphs_[row]->addToLegend();
+    }
+    fitFigureTables();
     placeValueAxes();
     scheduleRedraw();
 }
@@ -370,6 +392,23 @@ void TrendView::setPaused(bool paused) {
     if (!paused) {
         scheduleRedraw();
     }
+}
+
+void TrendView::showEarlierSession(const std::vector<exchange::Ended>& exchanges,
+                                   const QString& title) {
+    earlier_ = std::make_unique<TrendRecorder>();
+    earlier_->replay(exchanges);
+    sessionTitle_->setText(tr("较早的会话：%1").arg(title));
+    sessionTitle_->show();
+    liveButton_->show();
+    setFollowedSpan(FollowedSpan::WholeSession);
+}
+
+void TrendView::showLiveReadings() {
+    earlier_.reset();
+    sessionTitle_->hide();
+    liveButton_->hide();
+    follow();
 }
 
 void TrendView::showSpan(TimeSpan span) {
@@ -419,7 +458,7 @@ void TrendView::placeMarkerAt(double seconds) {
 }
 
 SpanStatistics TrendView::figuresInView(int row) const {
-    return spanStatistics(readings_.store(), row, view_);
+    return spanStatistics(shown().store(), row, view_);
 }
 
 std::optional<SpanStatistics> TrendView::figuresBetweenMarkers(int row) const {
@@ -427,7 +466,7 @@ std::optional<SpanStatistics> TrendView::figuresBetweenMarkers(int row) const {
     if (!span) {
         return std::nullopt;
     }
-    return spanStatistics(readings_.store(), row, *span);
+    return spanStatistics(shown().store(), row, *span);
 }
 
 void TrendView::showEvent(QShowEvent* event) {
@@ -462,7 +501,7 @@ void TrendView::redrawNow() {
 }
 
 TimeSpan TrendView::followedSpan() const {
-    const SeriesStore& store = readings_.store();
+    const SeriesStore& store = shown().store();
     if (store.empty()) {
         const TimeMs now = QDateTime::currentMSecsSinceEpoch();
         return {now - kLeastSpanMs, now};
@@ -491,7 +530,7 @@ void TrendView::draw() {
         view_ = followedSpan();
     }
     const Columns columns =
-        pixelColumns(readings_.store(), view_, std::max(1, plot_->axisRect()->width()));
+        pixelColumns(shown().store(), view_, std::max(1, plot_->axisRect()->width()));
     settingRange_ = true;
     plot_->xAxis->setRange(axisSeconds(view_.from), axisSeconds(view_.to));
     settingRange_ = false;
@@ -516,7 +555,7 @@ void TrendView::drawSeries(const Columns& columns) {
             graph->data()->clear();
             continue;
         }
-        const std::vector<PlotPoint> points = reduceSeries(readings_.store(), row, columns);
+        const std::vector<PlotPoint> points = reduceSeries(shown().store(), row, columns);
         QVector<QCPGraphData> data;
         data.reserve(static_cast<qsizetype>(points.size()));
         double low = INFINITY;
@@ -546,7 +585,7 @@ void TrendView::drawSeries(const Columns& columns) {
 void TrendView::drawFailures(const Columns& columns) {
     const double columnSeconds = axisSeconds(columns.span.length()) / std::max(1, columns.count);
     QVector<QCPGraphData> band;
-    for (const TimeSpan& run : failureRuns(readings_.store(), columns)) {
+    for (const TimeSpan& run : failureRuns(shown().store(), columns)) {
         const double from = axisSeconds(run.from);
         const double to = std::max(axisSeconds(run.to), from + columnSeconds);
         band << QCPGraphData(from, 0) << QCPGraphData(from, 1) << QCPGraphData(to, 1)
@@ -562,7 +601,7 @@ void TrendView::drawWrites(TimeSpan span) {
             plot_->removeItem(item);
         }
     }
-    const std::vector<WriteMark>& writes = readings_.writes();
+    const std::vector<WriteMark>& writes = shown().writes();
     auto first = std::lower_bound(writes.begin(), writes.end(), span.from,
                                   [](const WriteMark& mark, TimeMs at) { return mark.at < at; });
     auto end = std::lower_bound(first, writes.end(), span.to,
@@ -616,12 +655,16 @@ void TrendView::fillFigures() {
         fillFigureRow(viewFigures_, row, figuresInView(row));
         fillFigureRow(markerFigures_, row, figuresBetweenMarkers(row));
     }
-    // Fitted to the first figures of the rows shown, then left alone: a fit on every change
-    // would lay the tables out again for each read.
-    if (!columnsFitted_ && !readings_.store().empty()) {
-        viewFigures_->resizeColumnsToContents();
-        markerFigures_->resizeColumnsToContents();
-        columnsFitted_ = true;
+}
+
+// The tables as high as their shown rows, so that the plot keeps the rest.
+void TrendView::fitFigureTables() {
+    for (QTableWidget* table : {viewFigures_, markerFigures_}) {
+        int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+        for (int row = 0; row < kSeriesCount; ++row) {
+            height += table->isRowHidden(row) ? 0 : table->verticalHeader()->defaultSectionSize();
+        }
+        table->setFixedHeight(height);
     }
 }
 
@@ -671,7 +714,7 @@ bool TrendView::exportCsv(const QString& path, QString* error) {
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(readingsCsv(readings_.store(), view_, rows)) < 0 || !file.commit()) {
+        file.write(readingsCsv(shown().store(), view_, rows)) < 0 || !file.commit()) {
         if (error != nullptr) {
             *error = file.errorString();
         }

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -46,6 +48,13 @@ public:
     // Freezes the view; the readings go on being collected.
     void setPaused(bool paused);
     bool following() const { return following_ && !paused_; }
+    // An earlier session (its ended exchanges in order, as the commissioning record keeps
+    // them) in place of the live readings, whole, until showLiveReadings(); the live readings go
+    // on being collected meanwhile.
+    void showEarlierSession(const std::vector<exchange::Ended>& exchanges, const QString& title);
+    void showLiveReadings();
+    bool showingEarlierSession() const { return earlier_ != nullptr; }
+
     // Shows `span` and stops following, as zooming or panning does.
     void showSpan(TimeSpan span);
     // Back to following the readings, as a double-click does.
@@ -74,6 +83,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const TrendRecorder& shown() const { return earlier_ ? *earlier_ : readings_; }
     void buildControls();
     void buildPlot();
     void scheduleRedraw();
@@ -88,11 +98,13 @@ private:
     void drawMarkers();
     void fillFigures();
     void placeValueAxes();
+    void fitFigureTables();
     void rangeChangedByOperator();
     void placeMarkerAt(double seconds);
     void chooseExportFile(const QString& filter, const QString& suffix);
 
     TrendRecorder& readings_;
+    std::unique_ptr<TrendRecorder> earlier_;
     QCustomPlot* plot_ = nullptr;
     std::array<QCPGraph*, kSeriesCount> graphs_{};
     std::array<QCPAxis*, kSeriesCount> seriesAxes_{};
@@ -107,10 +119,11 @@ private:
     QTableWidget* viewFigures_ = nullptr;
     QTableWidget* markerFigures_ = nullptr;
     QLabel* markerTitle_ = nullptr;
+    QLabel* sessionTitle_ = nullptr;
+    QPushButton* liveButton_ = nullptr;
 
     QTimer frame_;
     QTimer figuresDue_;
-    bool columnsFitted_ = false;
     bool dirty_ = true;
     bool following_ = true;
     bool paused_ = false;

@@ -217,10 +217,10 @@ private slots:
         QCOMPARE(trend.view.findChild<QLabel*>(QStringLiteral("trendMarkerTitle"))->text(),
                  QStringLiteral("标记间 60.000 s"));
         QCOMPARE(trend.figure("trendMarkerFigures", 0, 1), QString::number(expected.last, 'f', 2));
-        QCOMPARE(trend.figure("trendMarkerFigures", 0, 4), QString::number(expected.mean, 'f', 4));
+        QCOMPARE(trend.figure("trendMarkerFigures", 0, 4), QString::number(expected.mean, 'f', 3));
         QCOMPARE(trend.figure("trendMarkerFigures", 0, 5),
-                 QString::number(expected.deviation, 'f', 4));
-        QCOMPARE(trend.figure("trendMarkerFigures", 0, 6), QString::number(expected.slope, 'f', 4));
+                 QString::number(expected.deviation, 'f', 3));
+        QCOMPARE(trend.figure("trendMarkerFigures", 0, 6), QString::number(expected.slope, 'f', 3));
 
         // The span in view: every read.
         trend.view.showSpan({kBase, kBase + 120'000});
@@ -231,8 +231,8 @@ private slots:
         }
         const Figures inView = figuresOf(all);
         QCOMPARE(trend.view.figuresInView(0).count, std::size_t{8});
-        QCOMPARE(trend.figure("trendViewFigures", 0, 4), QString::number(inView.mean, 'f', 4));
-        QCOMPARE(trend.figure("trendViewFigures", 0, 6), QString::number(inView.slope, 'f', 4));
+        QCOMPARE(trend.figure("trendViewFigures", 0, 4), QString::number(inView.mean, 'f', 3));
+        QCOMPARE(trend.figure("trendViewFigures", 0, 6), QString::number(inView.slope, 'f', 3));
 
         trend.view.clearMarkers();
         trend.view.redrawNow();
@@ -353,6 +353,37 @@ private slots:
             QCOMPARE(parsed.toMSecsSinceEpoch(), kBase + read * 1000);
             QCOMPARE(line.mid(time.size()), expectedTails[read]);
         }
+    }
+
+    void anEarlierSessionIsShownInTheSameView() {
+        ShownTrend trend;
+        trend.feed(registerRead(kBase + 3'600'000, {30, 60, 400, 40}));
+        const std::vector<Ended> earlier{registerRead(kBase, {20, 50, 300, 30}),
+                                         registerRead(kBase + 1000, {}, Outcome::NoReply),
+                                         parameterWrite(kBase + 1500, 0, 0.5),
+                                         registerRead(kBase + 2000, {21, 51, 301, 31})};
+        trend.view.showEarlierSession(earlier, QStringLiteral("COM1 站号 1"));
+        trend.view.redrawNow();
+        QVERIFY(trend.view.showingEarlierSession());
+        QVERIFY(trend.view.findChild<QLabel*>(QStringLiteral("trendSessionTitle"))
+                    ->text()
+                    .contains(QStringLiteral("COM1 站号 1")));
+        const auto points = graphPoints(trend.graph(0));
+        QCOMPARE(points.size(), std::size_t{3});
+        QCOMPARE(points[0], (std::pair<double, double>{0, 20}));
+        QVERIFY(std::isnan(points[1].second));
+        QCOMPARE(points[2], (std::pair<double, double>{2, 21}));
+        QCOMPARE(trend.view.spanInView().to, kBase + 2001);
+
+        // The live readings go on being collected, and are shown again on request.
+        trend.feed(registerRead(kBase + 3'601'000, {31, 60, 400, 40}));
+        QTest::qWait(100);
+        QCOMPARE(trend.view.spanInView().to, kBase + 2001);
+        QCOMPARE(trend.readings.store().size(), std::size_t{2});
+        trend.view.showLiveReadings();
+        trend.view.redrawNow();
+        QVERIFY(!trend.view.showingEarlierSession());
+        QCOMPARE(graphPoints(trend.graph(0)).back(), (std::pair<double, double>{3601, 31}));
     }
 
     // The whole program: a single read answered, then one unanswered, reach the trend as a
