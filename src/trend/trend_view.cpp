@@ -33,8 +33,10 @@ namespace {
 constexpr int kFirstShownRows = 4;
 // A frame of a 60 Hz screen: redraws wait for it, so that a burst of reads draws once.
 constexpr int kFrameMs = 16;
-// While following: the longest a redraw waits for more reads, and how often the figures
+// While following: the least and the longest a redraw waits for more reads (ten redraws a
+// second are smooth to the eye and leave the polling its time), and how often the figures
 // change.
+constexpr TimeMs kLeastFollowingWaitMs = 100;
 constexpr TimeMs kLongestFollowingWaitMs = 250;
 constexpr int kFiguresFollowingMs = 500;
 // The least span the time axis shows, so that a session of one read still has a width.
@@ -482,14 +484,16 @@ void TrendView::scheduleRedraw() {
     }
 }
 
-// While following, a redraw waits until the new reads can move the view by a pixel column, but
-// never longer than kLongestFollowingWaitMs: a long span draws no more often than it changes.
+// While following, a redraw waits until the new reads can move the view by a pixel column, at
+// least kLeastFollowingWaitMs and at most kLongestFollowingWaitMs: a long span draws no more
+// often than it changes.
 void TrendView::scheduleFollowingRedraw() {
     if (frame_.isActive()) {
         return;
     }
     const TimeMs column = view_.length() / std::max(1, plot_->axisRect()->width());
-    frame_.start(static_cast<int>(std::clamp<TimeMs>(column, kFrameMs, kLongestFollowingWaitMs)));
+    frame_.start(static_cast<int>(
+        std::clamp<TimeMs>(column, kLeastFollowingWaitMs, kLongestFollowingWaitMs)));
 }
 
 void TrendView::redrawNow() {
