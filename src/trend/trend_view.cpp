@@ -124,6 +124,7 @@ QTableWidget* figureTable(QWidget* parent, const QString& objectName) {
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setWordWrap(false);
     // The figures' columns share the width whatever they hold, so that a new figure never lays
     // the table out again.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -134,7 +135,9 @@ QTableWidget* figureTable(QWidget* parent, const QString& objectName) {
         for (int column = 0; column < FigureColumns; ++column) {
             table->setItem(row, column, new QTableWidgetItem);
         }
-        table->item(row, SeriesColumn)->setText(seriesName(row));
+        // The label alone: the unit is on the plot's axis and in its legend.
+        table->item(row, SeriesColumn)->setText(registerLabel(row));
+        table->item(row, SeriesColumn)->setToolTip(seriesName(row));
         table->item(row, SeriesColumn)->setForeground(kSeriesColours[row]);
     }
     return table;

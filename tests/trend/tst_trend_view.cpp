@@ -240,6 +240,64 @@ private slots:
         QCOMPARE(trend.figure("trendMarkerFigures", 0, 4), QString());
     }
 
+    // The wheel zooms and stops following; right-clicks place the markers; a double-click
+    // follows again.
+    void theOperatorZoomsMarksAndFollowsAgain() {
+        ShownTrend trend;
+        for (int read = 0; read < 600; ++read) {
+            trend.feed(registerRead(kBase + read * 1000, {20.0 + read % 7, 50, 300, 30}));
+        }
+        trend.view.redrawNow();
+        QVERIFY(trend.view.following());
+        QCustomPlot* plot = trend.view.plot();
+        const QPoint centre = plot->axisRect()->rect().center();
+        QWheelEvent wheel(centre, plot->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(plot, &wheel);
+        QVERIFY(!trend.view.following());
+        const TimeSpan zoomed = trend.view.spanInView();
+        QVERIFY2(zoomed.length() < 600'000, qPrintable(QString::number(zoomed.length())));
+        trend.view.redrawNow();
+
+        const QPoint first = centre - QPoint(100, 0);
+        const QPoint second = centre + QPoint(60, 0);
+        const TimeMs firstAt = std::llround(plot->xAxis->pixelToCoord(first.x()) * 1000);
+        const TimeMs secondAt = std::llround(plot->xAxis->pixelToCoord(second.x()) * 1000);
+        QTest::mouseClick(plot, Qt::RightButton, Qt::NoModifier, first);
+        QTest::mouseClick(plot, Qt::RightButton, Qt::NoModifier, second);
+        const auto marked = trend.view.markedSpan();
+        QVERIFY(marked.has_value());
+        QCOMPARE(marked->from, firstAt);
+        QCOMPARE(marked->to, secondAt + 1);
+
+        QTest::mouseDClick(plot, Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY(trend.view.following());
+        trend.view.redrawNow();
+        QCOMPARE(trend.view.spanInView().to, kBase + 599'001);
+    }
+
+    void eachSeriesOnItsOwnRangeOrOneAxisPerUnit() {
+        ShownTrend trend;
+        trend.view.setSeriesShown(4, true); // 温度误差校准, in ℃ as the temperature
+        for (int read = 0; read < 10; ++read) {
+            trend.feed(registerRead(kBase + read * 1000, {20.0 + read, 50, 300, 30, -1.0 + read}));
+        }
+        trend.view.redrawNow();
+        QCOMPARE(trend.graph(4)->valueAxis(), trend.graph(0)->valueAxis());
+        QVERIFY(trend.graph(1)->valueAxis() != trend.graph(0)->valueAxis());
+        QVERIFY(trend.graph(0)->valueAxis()->range().contains(-1.0));
+        QVERIFY(trend.graph(0)->valueAxis()->range().contains(29.0));
+
+        trend.view.setValueAxes(kt::trend::ValueAxes::PerSeries);
+        trend.view.redrawNow();
+        QVERIFY(trend.graph(4)->valueAxis() != trend.graph(0)->valueAxis());
+        QVERIFY(!trend.graph(0)->valueAxis()->range().contains(8.0));
+        QVERIFY(trend.graph(0)->valueAxis()->range().contains(20.0));
+        QVERIFY(trend.graph(4)->valueAxis()->range().contains(8.0));
+        QVERIFY(!trend.graph(4)->valueAxis()->range().contains(20.0));
+        QVERIFY(trend.graph(4)->valueAxis()->visible());
+    }
+
     void writesAreMarkedWithTheirParameterAndValue() {
         ShownTrend trend;
         trend.feed(registerRead(kBase, {20, 50, 300, 30}));
