@@ -16,12 +16,18 @@
 //       start, to reach the attempt counter's wrap at 65535 without polling for an hour.
 //       --hidden hides the window once started, so that nothing is painted: the difference to
 //       a run with the window shown is what painting costs. The paints while polling are
-//       tallied by widget, and the window's repaint passes counted.
+//       tallied by widget, and the window's repaint passes counted. --trend shows the second
+//       window at the trend tab, following the readings, beside the main window: the
+//       difference to a run without it is what the trend costs; --trend-span N follows the
+//       last minute (0), ten minutes (1, the default), hour (2) or the whole session (3).
+//       --screenshot PATH saves the
+//       screen as PNG when the polling has stopped (under Xvfb: what the display showed).
 #include "process_usage.h"
 
 #include "core/message_sink.h"
 #include "modbus/hex_text.h"
 #include "modbus/instrument_protocol.h"
+#include "trend/trend_view.h"
 #include "ui/program.h"
 #include "ui/window_system_setup.h"
 
@@ -29,6 +35,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -192,7 +199,8 @@ int usage() {
         stderr,
         "usage: kt4400r-drive start\n"
         "       kt4400r-drive idle [--seconds S]\n"
-        "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n");
+        "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
+        "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n");
     return 2;
 }
 
@@ -202,6 +210,9 @@ struct Options {
     int interval = 50;
     long presetCount = 0;
     bool hidden = false;
+    bool trend = false;
+    int trendSpan = -1;
+    std::string screenshot;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -212,8 +223,8 @@ std::optional<Options> parse(int argc, char** argv) {
     options.mode = argv[1];
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--hidden") {
-            options.hidden = true;
+        if (arg == "--hidden" || arg == "--trend") {
+            (arg == "--hidden" ? options.hidden : options.trend) = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -226,6 +237,10 @@ std::optional<Options> parse(int argc, char** argv) {
             options.interval = std::atoi(value);
         } else if (arg == "--preset-count") {
             options.presetCount = std::atol(value);
+        } else if (arg == "--trend-span") {
+            options.trendSpan = std::atoi(value);
+        } else if (arg == "--screenshot") {
+            options.screenshot = value;
         } else {
             return std::nullopt;
         }
@@ -310,6 +325,13 @@ int runPoll(QApplication& app, const Options& options) {
     if (options.hidden) {
         program.window().hide();
     }
+    if (options.trend) {
+        program.analysis().bringUp(program.trendTab());
+        if (options.trendSpan >= 0) {
+            program.analysis().findChild<kt::trend::TrendView*>()->setFollowedSpan(
+                static_cast<kt::trend::FollowedSpan>(options.trendSpan));
+        }
+    }
 
     // Attempts as lblCounter counts them, across its wrap (the tick sets it to 0 past 65535).
     long attempts = 0;
@@ -366,7 +388,13 @@ int runPoll(QApplication& app, const Options& options) {
             stopRealtimeNs = realtimeNs();
             tally.counting = false;
             // The last request's reply is still on its way.
-            QTimer::singleShot(300, Qt::PreciseTimer, &app, &QCoreApplication::quit);
+            QTimer::singleShot(300, Qt::PreciseTimer, &app, [&] {
+                if (!options.screenshot.empty()) {
+                    QGuiApplication::primaryScreen()->grabWindow(0).save(
+                        QString::fromStdString(options.screenshot));
+                }
+                QCoreApplication::quit();
+            });
         });
     });
     QApplication::exec();

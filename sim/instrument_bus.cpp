@@ -30,8 +30,8 @@ std::string deviceInfoFor(std::string_view info, std::uint8_t address, std::size
 }
 
 InstrumentBus::InstrumentBus(const std::vector<std::uint8_t>& addresses, std::string_view info,
-                             std::optional<std::uint8_t> noiseStation)
-    : noiseStation_(noiseStation) {
+                             std::optional<std::uint8_t> noiseStation, ReadingsAt readings)
+    : noiseStation_(noiseStation), readings_(readings) {
     instruments_.reserve(addresses.size());
     for (const std::uint8_t address : addresses) {
         instruments_.emplace_back(address, deviceInfoFor(info, address, addresses.size()));
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> InstrumentBus::answer(const RequestFrame& request,
                                 ? kReadingsOffsetPerAddress * instrument.address()
                                 : std::chrono::seconds::zero();
         const std::vector<std::uint8_t> reply =
-            instrument.answer(request, readingsAt(sinceStart + offset));
+            instrument.answer(request, readings_(sinceStart + offset));
         if (reply.empty()) {
             continue;
         }

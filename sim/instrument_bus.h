@@ -16,10 +16,14 @@ namespace kt::sim {
 // Every one of them hears every request; what goes back on the line is what they send together.
 class InstrumentBus {
 public:
+    // What the sensors measure at a time since the start: readingsAt, or settlingReadingsAt
+    // with --drift.
+    using ReadingsAt = Readings (*)(std::chrono::steady_clock::duration sinceStart);
+
     // `info` is the device information of a lone instrument; on a line of several, each
     // carries its own, `info`'s first characters and its address ("KT4400R-007").
     InstrumentBus(const std::vector<std::uint8_t>& addresses, std::string_view info,
-                  std::optional<std::uint8_t> noiseStation);
+                  std::optional<std::uint8_t> noiseStation, ReadingsAt readings = readingsAt);
 
     // What the line carries after `request`: empty when nobody answers. Two instruments that
     // answer at once (the address read) drive the line against each other; a receiver reads
@@ -30,6 +34,7 @@ public:
 private:
     std::vector<Instrument> instruments_;
     std::optional<std::uint8_t> noiseStation_;
+    ReadingsAt readings_;
     std::uint32_t noiseCount_ = 0;
 };
 

@@ -27,7 +27,8 @@ timespec pollTimeout(std::chrono::steady_clock::duration wait) {
 InstrumentServer::InstrumentServer(int fd, const SimOptions& options, const StopSignals& stop)
     : fd_(fd), stop_(stop), started_(Clock::now()), baud_(options.baud),
       replyDelay_(options.replyDelayMs),
-      bus_(answeringAddresses(options), options.info, options.noiseStation),
+      bus_(answeringAddresses(options), options.info, options.noiseStation,
+           options.drift ? settlingReadingsAt : readingsAt),
       assembler_(frameSilence(options.baud)),
       writer_(fd, options.pace ? characterTime(options.baud) : std::chrono::microseconds::zero()),
       log_(options.verbose) {}

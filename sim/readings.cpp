@@ -1,5 +1,7 @@
 #include "readings.h"
 
+#include "drift.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -44,6 +46,15 @@ constexpr Drift kHumidity{5000, 600, 1300, 1.0, 30, 2};
 constexpr Drift kIlluminance{350, 120, 700, 2.0, 6, 3};
 constexpr Drift kMoisture{3000, 250, 2000, 3.0, 10, 4};
 
+constexpr SettlingCourse kSettlingTemperature{2500, 2000, 3000, 30, 6, 3, 11};
+constexpr SettlingCourse kSettlingHumidity{5000, 4000, 6500, 45, 10, 8, 12};
+constexpr SettlingCourse kSettlingIlluminance{350, 200, 600, 20, 3, 2, 13};
+constexpr SettlingCourse kSettlingMoisture{3000, 2500, 3500, 60, 15, 4, 14};
+
+int settlingValue(const SettlingCourse& course, double seconds, int low, int high) {
+    return std::clamp(static_cast<int>(std::lround(driftingValue(course, seconds))), low, high);
+}
+
 } // namespace
 
 Readings readingsAt(std::chrono::steady_clock::duration sinceStart) {
@@ -53,6 +64,16 @@ Readings readingsAt(std::chrono::steady_clock::duration sinceStart) {
         .humidityCenti = value(kHumidity, seconds, 0, 10000),
         .illuminanceLux = value(kIlluminance, seconds, 0, 65534),
         .moistureCenti = value(kMoisture, seconds, 0, 10000),
+    };
+}
+
+Readings settlingReadingsAt(std::chrono::steady_clock::duration sinceStart) {
+    const double seconds = std::chrono::duration<double>(sinceStart).count();
+    return {
+        .temperatureCenti = settlingValue(kSettlingTemperature, seconds, -4000, 8000),
+        .humidityCenti = settlingValue(kSettlingHumidity, seconds, 0, 10000),
+        .illuminanceLux = settlingValue(kSettlingIlluminance, seconds, 0, 65534),
+        .moistureCenti = settlingValue(kSettlingMoisture, seconds, 0, 10000),
     };
 }
 

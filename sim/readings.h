@@ -16,4 +16,8 @@ struct Readings {
 // same for the same elapsed time so that runs are reproducible.
 Readings readingsAt(std::chrono::steady_clock::duration sinceStart);
 
+// With --drift: each quantity settles towards a new target every 20 to 60 seconds, with a
+// little noise, as after an adjustment (see drift.h).
+Readings settlingReadingsAt(std::chrono::steady_clock::duration sinceStart);
+
 } // namespace kt::sim

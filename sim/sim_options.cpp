@@ -78,6 +78,8 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
             options.verbose = true;
         } else if (arg == "--pace") {
             options.pace = true;
+        } else if (arg == "--drift") {
+            options.drift = true;
         } else if (arg == "--address" || arg == "--baud" || arg == "--info" || arg == "--link" ||
                    arg == "--device" || arg == "--stations" || arg == "--noise-station" ||
                    arg == "--reply-delay") {
@@ -159,6 +161,7 @@ std::string usageText() {
            "                 less than a factor of two\n"
            "  --pace         send replies byte by byte at the line's character time\n"
            "  --reply-delay MS  wait MS ms before a reply (turnaround, an adapter's latency)\n"
+           "  --drift        readings drift and settle towards a new value every 20 to 60 s\n"
            "  --link PATH    symlink to the pseudo-terminal (default /tmp/kt4400r-sim)\n"
            "  --device PATH  serve this serial device (raw 8N1) instead of a pseudo-terminal\n"
            "  -v             log every request and reply to stderr with monotonic time stamps\n"

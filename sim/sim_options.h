@@ -21,6 +21,7 @@ struct SimOptions {
     // The time from a request to its reply's first byte: the instrument's turnaround and a USB
     // adapter's latency timer.
     unsigned replyDelayMs = 0;
+    bool drift = false; // readings that drift and settle
     bool verbose = false;
     std::string linkPath = "/tmp/kt4400r-sim";
     std::string devicePath; // empty: serve a pseudo-terminal

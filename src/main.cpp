@@ -37,6 +37,10 @@ int main(int argc, char* argv[]) {
     options.addOption(analysisOption);
     const kt::find::FindOptions findOptions;
     findOptions.addTo(options);
+    const QCommandLineOption trendOption(
+        QStringLiteral("trend"),
+        QStringLiteral("Open the second window at the trend tab at start."));
+    options.addOption(trendOption);
     options.process(app);
 
     // Silent unless enabled, e.g. QT_LOGGING_RULES="kt4400r.startup.info=true": tells a
@@ -46,7 +50,9 @@ int main(int argc, char* argv[]) {
     program.start();
     // The second window reopens where the last session left it open.
     const QString analysisWasOpen = QStringLiteral("analysis/open");
-    if (options.isSet(analysisOption) || QSettings().value(analysisWasOpen).toBool()) {
+    if (options.isSet(trendOption)) {
+        program.analysis().bringUp(program.trendTab());
+    } else if (options.isSet(analysisOption) || QSettings().value(analysisWasOpen).toBool()) {
         program.analysis().bringUp();
     }
     QTimer::singleShot(0, &app, [&startup, &program] {

@@ -176,6 +176,10 @@
         <source>查找设备</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>趋势图</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::RegisterTable</name>
@@ -549,6 +553,160 @@
     </message>
     <message>
         <source>请指定正确的设备地址，正确值范围为1-250!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::trend</name>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::trend::TrendView</name>
+    <message>
+        <source>曲线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>斜率/分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无单位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近 1 分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近 10 分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近 1 小时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>整个会话</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每种单位一个纵轴</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每条曲线各自量程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跟随</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回到跟随最新读数（在图上双击亦可）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除标记</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在图上单击右键放置两个标记</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出 PNG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG 图片 (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出 PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF 文档 (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出 CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV 表格 (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间轴</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>返回实时读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视图内</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>较早的会话：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标记间 %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标记间（在图上单击右键放置两个标记）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出趋势图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入 %1。%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

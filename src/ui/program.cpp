@@ -2,6 +2,7 @@
 
 #include "modbus/instrument_protocol.h"
 #include "serial/port_resolver.h"
+#include "trend/trend_view.h"
 #include "ui/selection_list.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,9 @@ Program::Program(MessageSink* messages)
     auto* bringUpAnalysis = new QShortcut(QKeySequence(Qt::Key_F2), &window_);
     QObject::connect(bringUpAnalysis, &QShortcut::activated, &analysis_,
                      [this] { analysis_.bringUp(); });
+    controller_.exchanges().addObserver(&trendReadings_);
+    trendTab_ = analysis_.addView(new trend::TrendView(trendReadings_),
+                                  QCoreApplication::translate("kt::Program", "趋势图"));
 }
 
 void Program::ShownFirst::showMessage(const Message& message) {

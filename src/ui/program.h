@@ -5,6 +5,7 @@
 #include "find/find_view.h"
 #include "find/finder.h"
 #include "serial/comm_control.h"
+#include "trend/trend_recorder.h"
 #include "ui/frame_batched_view.h"
 #include "ui/main_window.h"
 #include "ui/message_box_sink.h"
@@ -34,6 +35,10 @@ public:
     // has been handled or a frame has passed.
     FrameBatchedView& view() { return view_; }
 
+    // The readings over time and the second window's tab that shows them.
+    trend::TrendRecorder& trendReadings() { return trendReadings_; }
+    int trendTab() const { return trendTab_; }
+
 private:
     // Brings the window up to date before a message covers it.
     class ShownFirst : public MessageSink {
@@ -53,12 +58,15 @@ private:
     FrameBatchedView view_;
     MessageBoxSink boxes_;
     ShownFirst messages_;
+    // Before the controller that reports to it, so that it outlives it.
+    trend::TrendRecorder trendReadings_;
     CommControl comm_;
     FrmMain controller_;
     AnalysisWindow analysis_;
     // After the second window, so that the tab leaves it before it goes.
     find::Finder finder_;
     find::FindView findView_;
+    int trendTab_ = -1;
 };
 
 } // namespace kt

@@ -1,0 +1,469 @@
+// The 趋势图 tab offscreen: the series it draws from the ended exchanges, failed reads as gaps,
+// writes as marks, the markers' and the view's figures, pausing, queued redraws and exports;
+// and the whole program on a pseudo-terminal feeding it.
+#include "exchange/outcome_text.h"
+#include "modbus/crc16.h"
+#include "operations/register_table.h"
+#include "tool_on_pty.h"
+#include "trend/trend_view.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qcustomplot.h>
+
+#include <chrono>
+#include <cmath>
+
+using kt::exchange::Ended;
+using kt::exchange::Outcome;
+using kt::exchange::Purpose;
+using kt::trend::TimeMs;
+using kt::trend::TimeSpan;
+using kt::trend::TrendRecorder;
+using kt::trend::TrendView;
+
+namespace {
+
+// 2026-01-01 00:00:00 UTC.
+constexpr TimeMs kBase = 1'767'225'600'000;
+
+kt::exchange::WallClock::time_point wallClock(TimeMs at) {
+    return kt::exchange::WallClock::time_point(std::chrono::milliseconds(at));
+}
+
+// A register read of rows 0 to values.size() - 1 sent at `at`, ended with `outcome`.
+Ended registerRead(TimeMs at, const std::vector<double>& values, Outcome outcome = Outcome::Ok) {
+    Ended ended;
+    ended.request.purpose = Purpose::Poll;
+    ended.request.sentAt = wallClock(at);
+    ended.request.frame = {0x01, 0x03, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(values.size()),
+                           0,    0};
+    ended.endedAt = wallClock(at + 20);
+    ended.outcome = outcome;
+    if (outcome == Outcome::Ok) {
+        std::vector<kt::exchange::RegisterReading> readings;
+        for (std::size_t row = 0; row < values.size(); ++row) {
+            readings.push_back({static_cast<int>(row), 0, values[row], QString()});
+        }
+        ended.payload = readings;
+    }
+    return ended;
+}
+
+Ended parameterWrite(TimeMs at, int parameter, double typed) {
+    Ended ended;
+    ended.request.purpose = Purpose::Write;
+    ended.request.sentAt = wallClock(at);
+    ended.request.parameter = parameter;
+    ended.request.typed = typed;
+    ended.outcome = Outcome::Ok;
+    return ended;
+}
+
+// The points of a graph as (seconds from the base, value).
+std::vector<std::pair<double, double>> graphPoints(const QCPGraph* graph) {
+    std::vector<std::pair<double, double>> points;
+    for (auto point = graph->data()->constBegin(); point != graph->data()->constEnd(); ++point) {
+        // To the millisecond, as the reads were timed.
+        points.emplace_back(std::round((point->key - kBase / 1000.0) * 1000) / 1000, point->value);
+    }
+    return points;
+}
+
+// Mean, sample deviation and least-squares slope per minute, the textbook way.
+struct Figures {
+    double last, minimum, maximum, mean, deviation, slope;
+};
+Figures figuresOf(const std::vector<std::pair<double, double>>& secondsAndValues) {
+    const auto n = static_cast<double>(secondsAndValues.size());
+    double sumT = 0, sumV = 0;
+    Figures figures{secondsAndValues.back().second, INFINITY, -INFINITY, 0, 0, 0};
+    for (const auto& [t, v] : secondsAndValues) {
+        sumT += t / 60;
+        sumV += v;
+        figures.minimum = std::min(figures.minimum, v);
+        figures.maximum = std::max(figures.maximum, v);
+    }
+    figures.mean = sumV / n;
+    double spreadV = 0, spreadT = 0, covariance = 0;
+    for (const auto& [t, v] : secondsAndValues) {
+        spreadV += (v - figures.mean) * (v - figures.mean);
+        spreadT += (t / 60 - sumT / n) * (t / 60 - sumT / n);
+        covariance += (t / 60 - sumT / n) * (v - figures.mean);
+    }
+    figures.deviation = std::sqrt(spreadV / (n - 1));
+    figures.slope = covariance / spreadT;
+    return figures;
+}
+
+bool close(double actual, double expected) {
+    return std::abs(actual - expected) <= 1e-6 * std::max(1.0, std::abs(expected));
+}
+
+// The tab on its own, shown offscreen, with a recorder the test feeds.
+struct ShownTrend {
+    ShownTrend() : view(readings) {
+        view.resize(900, 600);
+        view.show();
+    }
+    void feed(const Ended& ended) { readings.exchangeEnded(ended); }
+    QCPGraph* graph(int row) const { return view.plot()->graph(row); }
+    QString figure(const char* table, int row, int column) const {
+        return view.findChild<QTableWidget*>(QLatin1String(table))->item(row, column)->text();
+    }
+
+    TrendRecorder readings;
+    TrendView view;
+};
+
+} // namespace
+
+class TestTrendView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsTheChosenRowsNamedAsTheWindowNamesThem() {
+        ShownTrend trend;
+        for (int read = 0; read < 5; ++read) {
+            trend.feed(registerRead(kBase + read * 1000,
+                                    {20.0 + read, 50.0 - read, 300.0, 30.5, 1.0, 0, 0, 0, 0, 0}));
+        }
+        trend.view.redrawNow();
+        for (int row = 0; row < 4; ++row) {
+            QVERIFY(trend.graph(row)->visible());
+            QCOMPARE(trend.graph(row)->name(),
+                     QStringLiteral("%1 (%2)").arg(kt::registerLabel(row), kt::registerUnit(row)));
+        }
+        QCOMPARE(graphPoints(trend.graph(0)),
+                 (std::vector<std::pair<double, double>>{
+                     {0, 20.0}, {1, 21.0}, {2, 22.0}, {3, 23.0}, {4, 24.0}}));
+        QCOMPARE(graphPoints(trend.graph(1)).back(), (std::pair<double, double>{4, 46.0}));
+        QVERIFY(!trend.graph(4)->visible());
+        QVERIFY(trend.graph(4)->data()->isEmpty());
+
+        trend.view.setSeriesShown(4, true);
+        trend.view.redrawNow();
+        QCOMPARE(graphPoints(trend.graph(4)).size(), std::size_t{5});
+        QCOMPARE(trend.graph(4)->name(),
+                 QStringLiteral("%1 (%2)").arg(kt::registerLabel(4), kt::registerUnit(4)));
+    }
+
+    void aFailedReadIsAGapMarkedOnTheTimeAxis_data() {
+        QTest::addColumn<Outcome>("outcome");
+        QTest::newRow("no reply") << Outcome::NoReply;
+        QTest::newRow("CRC error") << Outcome::CrcError;
+        QTest::newRow("exception") << Outcome::Exception;
+        QTest::newRow("short reply") << Outcome::Short;
+        QTest::newRow("wrong station") << Outcome::WrongStation;
+    }
+    void aFailedReadIsAGapMarkedOnTheTimeAxis() {
+        QFETCH(Outcome, outcome);
+        ShownTrend trend;
+        trend.feed(registerRead(kBase, {21.5, 40, 300, 30}));
+        trend.feed(registerRead(kBase + 1000, {}, outcome));
+        trend.feed(registerRead(kBase + 2000, {22.5, 41, 301, 31}));
+        trend.view.redrawNow();
+        for (int row = 0; row < 4; ++row) {
+            const auto points = graphPoints(trend.graph(row));
+            QCOMPARE(points.size(), std::size_t{3});
+            QCOMPARE(points[1].first, 1.0);
+            QVERIFY2(std::isnan(points[1].second),
+                     qPrintable(QStringLiteral("row %1 drew %2 for a failed read")
+                                    .arg(row)
+                                    .arg(points[1].second)));
+        }
+        // The band on the time axis covers the failed read's instant.
+        const QCPGraph* band = trend.view.plot()->graph(kt::trend::kSeriesCount);
+        QCOMPARE(band->name(), QStringLiteral("读取失败"));
+        const auto covered = graphPoints(band);
+        QVERIFY(!covered.empty());
+        QCOMPARE(covered.front().first, 1.0);
+        QVERIFY(covered.back().first > 1.0);
+        QCOMPARE(trend.figure("trendViewFigures", 0, 2), QStringLiteral("21.50"));
+    }
+
+    void markersGiveTheFiguresBetweenThem() {
+        ShownTrend trend;
+        std::vector<std::pair<double, double>> marked;
+        const double temperatures[] = {20.1, 20.4, 19.9, 21.0, 20.7, 22.3, 21.8, 23.0};
+        for (int read = 0; read < 8; ++read) {
+            const double seconds = read * 15.0;
+            trend.feed(registerRead(kBase + read * 15'000, {temperatures[read], 50, 300, 30}));
+            if (read >= 2 && read <= 6) {
+                marked.emplace_back(seconds, temperatures[read]);
+            }
+        }
+        trend.feed(registerRead(kBase + 50'000, {}, Outcome::NoReply));
+        trend.view.setMarkers(kBase + 90'000, kBase + 30'000);
+        trend.view.redrawNow();
+
+        const Figures expected = figuresOf(marked);
+        const auto figures = trend.view.figuresBetweenMarkers(0);
+        QVERIFY(figures.has_value());
+        QCOMPARE(figures->count, std::size_t{5});
+        QVERIFY(close(figures->last, expected.last));
+        QVERIFY(close(figures->minimum, expected.minimum));
+        QVERIFY(close(figures->maximum, expected.maximum));
+        QVERIFY2(close(figures->mean, expected.mean), qPrintable(QString::number(figures->mean)));
+        QVERIFY2(close(figures->standardDeviation, expected.deviation),
+                 qPrintable(QString::number(figures->standardDeviation)));
+        QVERIFY2(close(figures->slopePerMinute, expected.slope),
+                 qPrintable(QString::number(figures->slopePerMinute)));
+        QCOMPARE(trend.view.findChild<QLabel*>(QStringLiteral("trendMarkerTitle"))->text(),
+                 QStringLiteral("标记间 60.000 s"));
+        QCOMPARE(trend.figure("trendMarkerFigures", 0, 1), QString::number(expected.last, 'f', 2));
+        QCOMPARE(trend.figure("trendMarkerFigures", 0, 4), QString::number(expected.mean, 'f', 3));
+        QCOMPARE(trend.figure("trendMarkerFigures", 0, 5),
+                 QString::number(expected.deviation, 'f', 3));
+        QCOMPARE(trend.figure("trendMarkerFigures", 0, 6), QString::number(expected.slope, 'f', 3));
+
+        // The span in view: every read.
+        trend.view.showSpan({kBase, kBase + 120'000});
+        trend.view.redrawNow();
+        std::vector<std::pair<double, double>> all;
+        for (int read = 0; read < 8; ++read) {
+            all.emplace_back(read * 15.0, temperatures[read]);
+        }
+        const Figures inView = figuresOf(all);
+        QCOMPARE(trend.view.figuresInView(0).count, std::size_t{8});
+        QCOMPARE(trend.figure("trendViewFigures", 0, 4), QString::number(inView.mean, 'f', 3));
+        QCOMPARE(trend.figure("trendViewFigures", 0, 6), QString::number(inView.slope, 'f', 3));
+
+        trend.view.clearMarkers();
+        trend.view.redrawNow();
+        QVERIFY(!trend.view.figuresBetweenMarkers(0).has_value());
+        QCOMPARE(trend.figure("trendMarkerFigures", 0, 4), QString());
+    }
+
+    // The wheel zooms and stops following; right-clicks place the markers; a double-click
+    // follows again.
+    void theOperatorZoomsMarksAndFollowsAgain() {
+        ShownTrend trend;
+        for (int read = 0; read < 600; ++read) {
+            trend.feed(registerRead(kBase + read * 1000, {20.0 + read % 7, 50, 300, 30}));
+        }
+        trend.view.redrawNow();
+        QVERIFY(trend.view.following());
+        QCustomPlot* plot = trend.view.plot();
+        const QPoint centre = plot->axisRect()->rect().center();
+        QWheelEvent wheel(centre, plot->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(plot, &wheel);
+        QVERIFY(!trend.view.following());
+        const TimeSpan zoomed = trend.view.spanInView();
+        QVERIFY2(zoomed.length() < 600'000, qPrintable(QString::number(zoomed.length())));
+        trend.view.redrawNow();
+
+        const QPoint first = centre - QPoint(100, 0);
+        const QPoint second = centre + QPoint(60, 0);
+        const TimeMs firstAt = std::llround(plot->xAxis->pixelToCoord(first.x()) * 1000);
+        const TimeMs secondAt = std::llround(plot->xAxis->pixelToCoord(second.x()) * 1000);
+        QTest::mouseClick(plot, Qt::RightButton, Qt::NoModifier, first);
+        QTest::mouseClick(plot, Qt::RightButton, Qt::NoModifier, second);
+        const auto marked = trend.view.markedSpan();
+        QVERIFY(marked.has_value());
+        QCOMPARE(marked->from, firstAt);
+        QCOMPARE(marked->to, secondAt + 1);
+
+        QTest::mouseDClick(plot, Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY(trend.view.following());
+        trend.view.redrawNow();
+        QCOMPARE(trend.view.spanInView().to, kBase + 599'001);
+    }
+
+    void eachSeriesOnItsOwnRangeOrOneAxisPerUnit() {
+        ShownTrend trend;
+        trend.view.setSeriesShown(4, true); // 温度误差校准, in ℃ as the temperature
+        for (int read = 0; read < 10; ++read) {
+            trend.feed(registerRead(kBase + read * 1000, {20.0 + read, 50, 300, 30, -1.0 + read}));
+        }
+        trend.view.redrawNow();
+        QCOMPARE(trend.graph(4)->valueAxis(), trend.graph(0)->valueAxis());
+        QVERIFY(trend.graph(1)->valueAxis() != trend.graph(0)->valueAxis());
+        QVERIFY(trend.graph(0)->valueAxis()->range().contains(-1.0));
+        QVERIFY(trend.graph(0)->valueAxis()->range().contains(29.0));
+
+        trend.view.setValueAxes(kt::trend::ValueAxes::PerSeries);
+        trend.view.redrawNow();
+        QVERIFY(trend.graph(4)->valueAxis() != trend.graph(0)->valueAxis());
+        QVERIFY(!trend.graph(0)->valueAxis()->range().contains(8.0));
+        QVERIFY(trend.graph(0)->valueAxis()->range().contains(20.0));
+        QVERIFY(trend.graph(4)->valueAxis()->range().contains(8.0));
+        QVERIFY(!trend.graph(4)->valueAxis()->range().contains(20.0));
+        QVERIFY(trend.graph(4)->valueAxis()->visible());
+    }
+
+    void writesAreMarkedWithTheirParameterAndValue() {
+        ShownTrend trend;
+        trend.feed(registerRead(kBase, {20, 50, 300, 30}));
+        trend.feed(parameterWrite(kBase + 5000, 0, 1.5));
+        Ended failed = parameterWrite(kBase + 8000, 3, -2.25);
+        failed.outcome = Outcome::NoReply;
+        trend.feed(failed);
+        trend.feed(registerRead(kBase + 10'000, {21, 50, 300, 30}));
+        trend.view.redrawNow();
+        QStringList marks;
+        for (int index = 0; index < trend.view.plot()->itemCount(); ++index) {
+            if (auto* text = qobject_cast<QCPItemText*>(trend.view.plot()->item(index))) {
+                marks << text->text();
+            }
+        }
+        QCOMPARE(marks, QStringList({kt::registerLabel(4) + QStringLiteral(" = 1.5"),
+                                     kt::registerLabel(7) + QStringLiteral(" = -2.25 (") +
+                                         kt::exchange::outcomeWords(Outcome::NoReply) +
+                                         QStringLiteral(")")}));
+    }
+
+    void pausingFreezesTheViewWhileTheReadsAreKept() {
+        ShownTrend trend;
+        trend.feed(registerRead(kBase, {20, 50, 300, 30}));
+        trend.view.redrawNow();
+        const TimeSpan frozen = trend.view.spanInView();
+        trend.view.setPaused(true);
+        for (int read = 1; read <= 20; ++read) {
+            trend.feed(registerRead(kBase + read * 1000, {20.0 + read, 50, 300, 30}));
+        }
+        QTest::qWait(300);
+        QCOMPARE(trend.view.spanInView().to, frozen.to);
+        QCOMPARE(trend.readings.store().size(), std::size_t{21});
+        trend.view.follow();
+        QTRY_COMPARE_WITH_TIMEOUT(trend.view.spanInView().to, kBase + 20'001, 2000);
+    }
+
+    // Many reads at once draw once; a hidden tab draws nothing until it is shown again.
+    void redrawsAreQueuedAndAHiddenTabDrawsNothing() {
+        ShownTrend trend;
+        trend.view.setFollowedSpan(kt::trend::FollowedSpan::LastMinute);
+        QTRY_VERIFY_WITH_TIMEOUT(trend.view.redraws() > 0, 2000);
+        const int before = trend.view.redraws();
+        for (int read = 0; read < 200; ++read) {
+            trend.feed(registerRead(kBase + read * 50, {20, 50, 300, 30}));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(trend.view.redraws(), before + 1, 2000);
+        QTest::qWait(300);
+        QCOMPARE(trend.view.redraws(), before + 1);
+
+        trend.view.hide();
+        for (int read = 200; read < 400; ++read) {
+            trend.feed(registerRead(kBase + read * 50, {20, 50, 300, 30}));
+        }
+        QTest::qWait(300);
+        QCOMPARE(trend.view.redraws(), before + 1);
+        trend.view.show();
+        QTRY_COMPARE_WITH_TIMEOUT(trend.view.redraws(), before + 2, 2000);
+        QCOMPARE(graphPoints(trend.graph(0)).back().first, 399 * 0.05);
+    }
+
+    void exportsAreWrittenAndReadable() {
+        ShownTrend trend;
+        trend.feed(registerRead(kBase, {20.25, 50, 300, 30}));
+        trend.feed(registerRead(kBase + 1000, {}, Outcome::CrcError));
+        trend.feed(registerRead(kBase + 2000, {20.75, 51, 301, 31}));
+        trend.view.showSpan({kBase, kBase + 3000});
+        trend.view.redrawNow();
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+
+        const QString png = folder.filePath(QStringLiteral("trend.png"));
+        QVERIFY(trend.view.exportPng(png));
+        const QImage image(png);
+        QVERIFY2(!image.isNull(), "the PNG does not load");
+        QCOMPARE(image.size(), trend.view.plot()->size());
+
+        const QString pdf = folder.filePath(QStringLiteral("trend.pdf"));
+        QVERIFY(trend.view.exportPdf(pdf));
+        QFile pdfFile(pdf);
+        QVERIFY(pdfFile.open(QIODevice::ReadOnly));
+        const QByteArray pdfBytes = pdfFile.readAll();
+        QVERIFY(pdfBytes.startsWith("%PDF-"));
+        QVERIFY(pdfBytes.contains("/Type /Page"));
+
+        const QString csv = folder.filePath(QStringLiteral("trend.csv"));
+        QVERIFY(trend.view.exportCsv(csv));
+        QFile csvFile(csv);
+        QVERIFY(csvFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = csvFile.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines =
+            QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("时间,%1 (℃),%2 (%Rh),%3 (Lux),%4 (%),读取")
+                               .arg(kt::registerLabel(0), kt::registerLabel(1),
+                                    kt::registerLabel(2), kt::registerLabel(3)));
+        const QStringList expectedTails{QStringLiteral(",20.25,50.00,300,30.00,ok"),
+                                        QStringLiteral(",,,,,failed"),
+                                        QStringLiteral(",20.75,51.00,301,31.00,ok")};
+        for (int read = 0; read < 3; ++read) {
+            const QString line = lines[read + 1];
+            const QString time = line.section(QLatin1Char(','), 0, 0);
+            QVERIFY2(QRegularExpression(
+                         QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$)"))
+                         .match(time)
+                         .hasMatch(),
+                     qPrintable(time));
+            const QDateTime parsed = QDateTime::fromString(time, Qt::ISODateWithMs);
+            QVERIFY2(parsed.isValid(), qPrintable(time));
+            QCOMPARE(parsed.toMSecsSinceEpoch(), kBase + read * 1000);
+            QCOMPARE(line.mid(time.size()), expectedTails[read]);
+        }
+    }
+
+    void anEarlierSessionIsShownInTheSameView() {
+        ShownTrend trend;
+        trend.feed(registerRead(kBase + 3'600'000, {30, 60, 400, 40}));
+        const std::vector<Ended> earlier{registerRead(kBase, {20, 50, 300, 30}),
+                                         registerRead(kBase + 1000, {}, Outcome::NoReply),
+                                         parameterWrite(kBase + 1500, 0, 0.5),
+                                         registerRead(kBase + 2000, {21, 51, 301, 31})};
+        trend.view.showEarlierSession(earlier, QStringLiteral("COM1 站号 1"));
+        trend.view.redrawNow();
+        QVERIFY(trend.view.showingEarlierSession());
+        QVERIFY(trend.view.findChild<QLabel*>(QStringLiteral("trendSessionTitle"))
+                    ->text()
+                    .contains(QStringLiteral("COM1 站号 1")));
+        const auto points = graphPoints(trend.graph(0));
+        QCOMPARE(points.size(), std::size_t{3});
+        QCOMPARE(points[0], (std::pair<double, double>{0, 20}));
+        QVERIFY(std::isnan(points[1].second));
+        QCOMPARE(points[2], (std::pair<double, double>{2, 21}));
+        QCOMPARE(trend.view.spanInView().to, kBase + 2001);
+
+        // The live readings go on being collected, and are shown again on request.
+        trend.feed(registerRead(kBase + 3'601'000, {31, 60, 400, 40}));
+        QTest::qWait(100);
+        QCOMPARE(trend.view.spanInView().to, kBase + 2001);
+        QCOMPARE(trend.readings.store().size(), std::size_t{2});
+        trend.view.showLiveReadings();
+        trend.view.redrawNow();
+        QVERIFY(!trend.view.showingEarlierSession());
+        QCOMPARE(graphPoints(trend.graph(0)).back(), (std::pair<double, double>{3601, 31}));
+    }
+
+    // The whole program: a single read answered, then one unanswered, reach the trend as a
+    // reading and a gap.
+    void theProgramsReadsReachTheTrend() {
+        ToolOnPty tool;
+        tool.type("txtDataLength", QStringLiteral("1"));
+        tool.click("comDoOnce");
+        QCOMPARE(tool.nextFrame().size(), 8);
+        tool.instrument->write(QByteArray::fromHex("0103020064B9AF"));
+        const kt::trend::SeriesStore& store = tool.program->trendReadings().store();
+        QTRY_COMPARE_WITH_TIMEOUT(store.size(), std::size_t{1}, 2000);
+        QCOMPARE(store.valueAt(0, 0), 1.0f);
+        QVERIFY(std::isnan(store.valueAt(1, 0)));
+        tool.click("comDoOnce");
+        QCOMPARE(tool.nextFrame().size(), 8);
+        QTRY_COMPARE_WITH_TIMEOUT(store.size(), std::size_t{2}, 3000);
+        QVERIFY(store.failedAt(1));
+        auto* tabs = tool.program->analysis().tabs();
+        QCOMPARE(tabs->tabText(tool.program->trendTab()), QStringLiteral("趋势图"));
+    }
+};
+
+QTEST_MAIN(TestTrendView)
+#include "tst_trend_view.moc"
