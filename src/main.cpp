@@ -1,11 +1,15 @@
+#include "core/messages.h"
 #include "ui/program.h"
 #include "ui/window_system_setup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     kt::prepareWindowSystem();
@@ -23,13 +27,37 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption analysisOption(
         QStringLiteral("analysis"), QStringLiteral("Open the second window (F2) at start."));
     options.addOption(analysisOption);
+    const QCommandLineOption trafficLogOption(
+        QStringLiteral("traffic-log"),
+        QStringLiteral("Append every exchange on the line to FILE as CSV."),
+        QStringLiteral("FILE"));
+    options.addOption(trafficLogOption);
     options.process(app);
 
     // Silent unless enabled, e.g. QT_LOGGING_RULES="kt4400r.startup.info=true": tells a
     // packaging check or a puzzled technician that the window is up and the event loop runs.
     const QLoggingCategory startup("kt4400r.startup", QtWarningMsg);
     kt::Program program;
+    std::optional<QString> trafficLogFailure;
+    const QString trafficLogPath = QDir::toNativeSeparators(options.value(trafficLogOption));
+    if (options.isSet(trafficLogOption)) {
+        trafficLogFailure = program.logTrafficTo(options.value(trafficLogOption));
+        if (trafficLogFailure) {
+            std::fprintf(stderr, "kt4400r-tool: cannot write the traffic log %s: %s\n",
+                         qUtf8Printable(trafficLogPath), qUtf8Printable(*trafficLogFailure));
+        }
+    }
     program.start();
+    if (trafficLogFailure) {
+        // Once the window is up, over it.
+        QTimer::singleShot(0, &app, [&program, &trafficLogPath, &trafficLogFailure] {
+            program.messages().showMessage(
+                {QCoreApplication::translate("kt::main",
+                                             "无法写入通信记录文件 %1：%2\n本次运行不写该文件。")
+                     .arg(trafficLogPath, *trafficLogFailure),
+                 kt::messages::kOpenFailureTitle, true});
+        });
+    }
     // The second window reopens where the last session left it open.
     const QString analysisWasOpen = QStringLiteral("analysis/open");
     if (options.isSet(analysisOption) || QSettings().value(analysisWasOpen).toBool()) {

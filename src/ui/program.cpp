@@ -1,9 +1,11 @@
 #include "program.h"
 
+#include "analysis/traffic_view.h"
 #include "modbus/instrument_protocol.h"
 #include "serial/port_resolver.h"
 #include "ui/selection_list.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -19,6 +21,22 @@ Program::Program(MessageSink* messages)
     auto* bringUpAnalysis = new QShortcut(QKeySequence(Qt::Key_F2), &window_);
     QObject::connect(bringUpAnalysis, &QShortcut::activated, &analysis_,
                      [this] { analysis_.bringUp(); });
+    controller_.exchanges().addObserver(&trafficLog_);
+    analysis_.addView(new TrafficView(trafficLog_, messages_),
+                      QCoreApplication::translate("kt::Program", "通信记录"));
+}
+
+std::optional<QString> Program::logTrafficTo(const QString& path) {
+    auto file = std::make_unique<traffic::TrafficFile>(path);
+    if (!file->isOpen()) {
+        return file->errorText();
+    }
+    if (trafficFile_) {
+        controller_.exchanges().removeObserver(trafficFile_.get());
+    }
+    trafficFile_ = std::move(file);
+    controller_.exchanges().addObserver(trafficFile_.get());
+    return std::nullopt;
 }
 
 void Program::ShownFirst::showMessage(const Message& message) {

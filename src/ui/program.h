@@ -1,6 +1,8 @@
 #pragma once
 
 #include "analysis/analysis_window.h"
+#include "analysis/traffic_file.h"
+#include "analysis/traffic_log.h"
 #include "core/frm_main.h"
 #include "serial/comm_control.h"
 #include "ui/frame_batched_view.h"
@@ -8,6 +10,7 @@
 #include "ui/message_box_sink.h"
 
 #include <memory>
+#include <optional>
 
 namespace kt {
 
@@ -24,11 +27,18 @@ public:
     // The second window; F2 in the main window brings it up.
     AnalysisWindow& analysis() { return analysis_; }
     FrmMain& controller() { return controller_; }
+    // Where the program's messages go: over the window, brought up to date first.
+    MessageSink& messages() { return messages_; }
     CommControl& comm() { return comm_; }
 
     // What the controller writes to: it holds the changes back from the window until a reply
     // has been handled or a frame has passed.
     FrameBatchedView& view() { return view_; }
+
+    // Every ended exchange, kept for the "通信记录" tab.
+    const traffic::TrafficLog& traffic() const { return trafficLog_; }
+    // Appends every ended exchange to `path` from now on; the reason when it cannot be written.
+    std::optional<QString> logTrafficTo(const QString& path);
 
 private:
     // Brings the window up to date before a message covers it.
@@ -49,6 +59,9 @@ private:
     FrameBatchedView view_;
     MessageBoxSink boxes_;
     ShownFirst messages_;
+    // Before the controller: they outlive the exchanges it reports.
+    traffic::TrafficLog trafficLog_;
+    std::unique_ptr<traffic::TrafficFile> trafficFile_;
     CommControl comm_;
     FrmMain controller_;
     AnalysisWindow analysis_;
