@@ -9,14 +9,17 @@
 //       when the window was shown, so that a caller can measure from before it spawned us.
 //   kt4400r-drive idle [--seconds S]
 //       Starts, stays idle S seconds (default 2), prints the resident memory.
-//   kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]
+//   kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden] [--analysis]
+//                      [--traffic-log FILE]
 //       Starts, types MS into txtTimerSet, clicks the start of polling, polls for S seconds,
 //       stops, waits for the last reply, and prints the attempts, replies, decoded replies and
 //       the CPU time used while polling. --preset-count sets the counters to N right after the
 //       start, to reach the attempt counter's wrap at 65535 without polling for an hour.
 //       --hidden hides the window once started, so that nothing is painted: the difference to
 //       a run with the window shown is what painting costs. The paints while polling are
-//       tallied by widget, and the window's repaint passes counted.
+//       tallied by widget, and the window's repaint passes counted. --analysis shows the second
+//       window at its "通信记录" tab beside the main one, following the newest exchange;
+//       --traffic-log FILE appends every exchange to FILE, as the tool's option of that name.
 #include "process_usage.h"
 
 #include "core/message_sink.h"
@@ -190,7 +193,8 @@ int usage() {
         stderr,
         "usage: kt4400r-drive start\n"
         "       kt4400r-drive idle [--seconds S]\n"
-        "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n");
+        "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
+        "                          [--analysis] [--traffic-log FILE]\n");
     return 2;
 }
 
@@ -200,6 +204,8 @@ struct Options {
     int interval = 50;
     long presetCount = 0;
     bool hidden = false;
+    bool analysis = false;
+    std::string trafficLog;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -214,6 +220,10 @@ std::optional<Options> parse(int argc, char** argv) {
             options.hidden = true;
             continue;
         }
+        if (arg == "--analysis") {
+            options.analysis = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return std::nullopt;
         }
@@ -224,6 +234,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.interval = std::atoi(value);
         } else if (arg == "--preset-count") {
             options.presetCount = std::atol(value);
+        } else if (arg == "--traffic-log") {
+            options.trafficLog = value;
         } else {
             return std::nullopt;
         }
@@ -307,6 +319,16 @@ int runPoll(QApplication& app, const Options& options) {
     kt::FrmMain& frm = program.controller();
     if (options.hidden) {
         program.window().hide();
+    }
+    if (options.analysis) {
+        program.analysis().bringUp(0);
+    }
+    if (!options.trafficLog.empty()) {
+        if (const auto failure = program.logTrafficTo(QString::fromStdString(options.trafficLog))) {
+            std::fprintf(stderr, "kt4400r-drive: cannot write %s: %s\n", options.trafficLog.c_str(),
+                         failure->toUtf8().constData());
+            return 1;
+        }
     }
 
     // Attempts as lblCounter counts them, across its wrap (the tick sets it to 0 past 65535).
