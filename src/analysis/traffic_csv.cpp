@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
-#include <QTimeZone>
-
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace kt::traffic {
@@ -22,18 +22,20 @@ QString tr(const char* source) {
     return QCoreApplication::translate(kContext, source);
 }
 
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
 QString hexByte(std::uint8_t byte) {
-    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    const QChar digits[] = {QLatin1Char(kHexDigits[byte >> 4]),
+                            QLatin1Char(kHexDigits[byte & 0x0F])};
+    return QString(digits, 2);
 }
 
 QString hexOf(const std::uint8_t* bytes, qsizetype count) {
-    QString text;
-    text.reserve(count * 3);
-    for (qsizetype index = 0; index < count; ++index) {
-        if (index > 0) {
-            text += u' ';
-        }
-        text += hexByte(bytes[index]);
+    QString text(count > 0 ? count * 3 - 1 : 0, u' ');
+    QChar* out = text.data();
+    for (qsizetype index = 0; index < count; ++index, out += 3) {
+        out[0] = QLatin1Char(kHexDigits[bytes[index] >> 4]);
+        out[1] = QLatin1Char(kHexDigits[bytes[index] & 0x0F]);
     }
     return text;
 }
@@ -64,18 +66,33 @@ QString csvField(const QString& text) {
 }
 
 QString isoTime(std::int64_t msSinceEpoch, int utcOffsetSeconds) {
-    const QDateTime shifted = QDateTime::fromMSecsSinceEpoch(
-        msSinceEpoch + std::int64_t{utcOffsetSeconds} * 1000, QTimeZone::utc());
-    const int minutes = std::abs(utcOffsetSeconds) / 60;
-    return shifted.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
-           (utcOffsetSeconds < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    using namespace std::chrono;
+    const sys_time<milliseconds> local{
+        milliseconds(msSinceEpoch + std::int64_t{utcOffsetSeconds} * 1000)};
+    const sys_days day = floor<days>(local);
+    const year_month_day date{day};
+    const hh_mm_ss<milliseconds> time{local - day};
+    const int offsetMinutes = std::abs(utcOffsetSeconds) / 60;
+    char text[40];
+    const int length = std::snprintf(
+        text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03d%c%02d:%02d", int(date.year()),
+        unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
+        int(time.minutes().count()), int(time.seconds().count()), int(time.subseconds().count()),
+        utcOffsetSeconds < 0 ? '-' : '+', offsetMinutes / 60, offsetMinutes % 60);
+    return QString::fromLatin1(text, length);
 }
 
 int localUtcOffset(std::int64_t msSinceEpoch) {
     return QDateTime::fromMSecsSinceEpoch(msSinceEpoch).offsetFromUtc();
+}
+
+int LocalOffsets::at(std::int64_t msSinceEpoch) {
+    const std::int64_t quarter = msSinceEpoch / kQuarterHourMs;
+    if (!quarter_ || *quarter_ != quarter) {
+        quarter_ = quarter;
+        offset_ = localUtcOffset(quarter * kQuarterHourMs);
+    }
+    return offset_;
 }
 
 QString hexBytes(const QByteArray& bytes) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace kt::traffic {
 
@@ -26,6 +27,18 @@ QString csvField(const QString& text);
 QString isoTime(std::int64_t msSinceEpoch, int utcOffsetSeconds);
 // The local time's offset from UTC at that moment, in seconds.
 int localUtcOffset(std::int64_t msSinceEpoch);
+
+// The same for a run of times close together, asking the time zone once per quarter hour:
+// offsets change only on quarter hours.
+class LocalOffsets {
+public:
+    int at(std::int64_t msSinceEpoch);
+
+private:
+    static constexpr std::int64_t kQuarterHourMs = 15 * 60 * 1000;
+    std::optional<std::int64_t> quarter_;
+    int offset_ = 0;
+};
 
 // Bytes as upper-case hex separated by blanks ("01 03 00 00 00 0A C5 CD"); empty for none.
 QString hexBytes(const QByteArray& bytes);

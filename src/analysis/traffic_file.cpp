@@ -1,6 +1,5 @@
 #include "traffic_file.h"
 
-#include "analysis/traffic_csv.h"
 #include "analysis/traffic_store.h"
 
 namespace kt::traffic {
@@ -16,7 +15,7 @@ void TrafficFile::exchangeEnded(const exchange::Ended& ended) {
         return;
     }
     const Entry entry = Entry::from(ended);
-    write(csvLine(entry, localUtcOffset(entry.sentAtMs)));
+    write(csvLine(entry, offsets_.at(entry.sentAtMs)));
 }
 
 // A failed write (a full disk) loses that line only; the next exchange tries again.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/traffic_csv.h"
 #include "exchange/exchange_facts.h"
 
 #include <QFile>
@@ -25,6 +26,7 @@ private:
     void write(const QString& text);
 
     QFile file_;
+    LocalOffsets offsets_;
 };
 
 } // namespace kt::traffic

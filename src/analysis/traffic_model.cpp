@@ -179,9 +179,10 @@ QVariant TrafficModel::headerData(int section, Qt::Orientation orientation, int 
 
 QByteArray TrafficModel::csv() const {
     QByteArray text = csvHeader().toUtf8();
+    LocalOffsets offsets;
     for (int row = 0; row < rowCount(); ++row) {
         if (const Entry* entry = entryAt(row)) {
-            text += csvLine(*entry, localUtcOffset(entry->sentAtMs)).toUtf8();
+            text += csvLine(*entry, offsets.at(entry->sentAtMs)).toUtf8();
         }
     }
     return text;

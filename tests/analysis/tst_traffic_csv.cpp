@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <ctime>
+
 using kt::exchange::EndCause;
 using kt::exchange::Outcome;
 using kt::exchange::Purpose;
@@ -104,6 +106,25 @@ private slots:
     void theLocalOffsetIsTheSystemsAtThatMoment() {
         const QDateTime now = QDateTime::currentDateTime();
         QCOMPARE(kt::traffic::localUtcOffset(now.toMSecsSinceEpoch()), now.offsetFromUtc());
+    }
+
+    // Summer time in Berlin begins at 01:00 UTC on 29 March 2026: the offsets asked in a row
+    // follow it to the millisecond.
+    void offsetsInARowFollowASummerTimeChange() {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const std::int64_t change =
+            QDateTime(QDate(2026, 3, 29), QTime(1, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+        kt::traffic::LocalOffsets offsets;
+        const QList<int> seen{offsets.at(change - 3'600'000), offsets.at(change - 1),
+                              offsets.at(change), offsets.at(change + 1)};
+        const QList<int> direct{kt::traffic::localUtcOffset(change - 1),
+                                kt::traffic::localUtcOffset(change)};
+        qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(direct, QList<int>({3600, 7200}));
+        QCOMPARE(seen, QList<int>({3600, 3600, 7200, 7200}));
     }
 
     void eachExchangeIsOneLine_data() {

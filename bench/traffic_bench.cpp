@@ -1,10 +1,16 @@
-// kt4400r-traffic-memory: what the traffic log's store costs when full. Fills a TrafficLog with
-// 100,000 ended polls of ten registers (each reply a buffer of its own, as the receive handler
-// makes them) and once round the ring again, then makes its model live over them, printing the
-// resident memory at each step as key=value lines.
+// kt4400r-traffic-bench [DIR]: what the traffic log costs. Fills a TrafficLog with 100,000 ended
+// polls of ten registers (each reply a buffer of its own, as the receive handler makes them) and
+// once round the ring again, then makes its model live over them, printing the resident memory
+// at each step; then the time --traffic-log takes per line (formatted, written and flushed to a
+// file in DIR, default /tmp) and the time the tab's "save as CSV" takes to make the text of
+// 100,000 rows. Key=value lines.
+#include "analysis/traffic_file.h"
 #include "analysis/traffic_model.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fstream>
@@ -60,5 +66,26 @@ int main(int argc, char* argv[]) {
     std::printf("store_kb=%ld\n", full - start);
     std::printf("store_and_live_model_kb=%ld\n", live - start);
     std::printf("rows=%d\n", model.rowCount());
+
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray csv = model.csv();
+    std::printf("save_text_ms=%.1f\n", static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    std::printf("save_text_mb=%.1f\n", static_cast<double>(csv.size()) / 1e6);
+
+    QTemporaryDir dir(QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath())
+                          .filePath(QStringLiteral("kt4400r-traffic-XXXXXX")));
+    kt::traffic::TrafficFile file(dir.filePath(QStringLiteral("traffic.csv")));
+    if (!file.isOpen()) {
+        std::fprintf(stderr, "kt4400r-traffic-bench: %s\n", qUtf8Printable(file.errorText()));
+        return 1;
+    }
+    constexpr int kLines = 20'000;
+    clock.restart();
+    for (int index = 0; index < kLines; ++index) {
+        ended.request.sentAt = kt::exchange::WallClock::now();
+        file.exchangeEnded(ended);
+    }
+    std::printf("file_line_us=%.2f\n", static_cast<double>(clock.nsecsElapsed()) / 1e3 / kLines);
     return 0;
 }
