@@ -1,5 +1,7 @@
 #include "traffic_view.h"
 
+#include "analysis/traffic_cell_delegate.h"
+#include "analysis/traffic_table.h"
 #include "core/messages.h"
 #include "exchange/outcome_text.h"
 
@@ -20,10 +22,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 
 namespace kt {
 
 namespace {
+
+// The counts are read, not watched: a few times a second is enough, and a repaint of the top of
+// the window apart from the rows' at the bottom would repaint all of it.
+constexpr std::chrono::milliseconds kCountsDelay{250};
 
 constexpr exchange::Outcome kOutcomes[] = {
     exchange::Outcome::Ok,           exchange::Outcome::CrcError,
@@ -36,10 +43,14 @@ constexpr exchange::Outcome kOutcomes[] = {
 
 TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, QWidget* parent)
     : QWidget(parent), log_(log), messages_(messages), model_(log), filter_(new QComboBox),
-      counts_(new QLabel), save_(new QPushButton(tr("保存为CSV…"))), table_(new QTableView) {
+      counts_(new QLabel), save_(new QPushButton(tr("保存为CSV…"))), table_(new TrafficTable) {
     setObjectName(QStringLiteral("trafficView"));
     filter_->setObjectName(QStringLiteral("trafficFilter"));
     counts_->setObjectName(QStringLiteral("trafficCounts"));
+    // Its text changes with every exchange: it neither moves the controls beside it nor makes
+    // the window behind it paint again.
+    counts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    counts_->setAutoFillBackground(true);
     save_->setObjectName(QStringLiteral("trafficSave"));
     table_->setObjectName(QStringLiteral("trafficTable"));
 
@@ -56,6 +67,7 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     connect(save_, &QPushButton::clicked, this, &TrafficView::chooseFileAndSave);
 
     table_->setModel(&model_);
+    table_->setItemDelegate(new TrafficCellDelegate(table_));
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setWordWrap(false);
@@ -63,7 +75,14 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     // One height for every row: the view never measures a row's contents.
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    // By pixels: following the newest row moves what is on the screen by exactly the rows
+    // added, which the view then copies rather than paints.
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // The scroll bars change with every batch of rows; they paint all of their area, so what
+    // lies behind them need not be painted first.
+    table_->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    table_->horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     const QString sample = QStringLiteral("00 00 00 00 00 00 00 00 ");
     const int columnWidths[] = {
         fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000 ")),
@@ -87,8 +106,13 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
         const QScrollBar* bar = table_->verticalScrollBar();
         atNewest_ = bar->value() >= bar->maximum();
     });
+    countsDue_.setSingleShot(true);
+    countsDue_.setInterval(kCountsDelay);
+    connect(&countsDue_, &QTimer::timeout, this, &TrafficView::showCounts);
     connect(&model_, &traffic::TrafficModel::synced, this, [this] {
-        showCounts();
+        if (!countsDue_.isActive()) {
+            countsDue_.start();
+        }
         followNewest();
     });
 
@@ -108,11 +132,13 @@ void TrafficView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     atNewest_ = true;
     model_.setLive(true);
+    showCounts();
 }
 
 void TrafficView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     model_.setLive(false);
+    countsDue_.stop();
 }
 
 void TrafficView::followNewest() {

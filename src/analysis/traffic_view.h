@@ -3,6 +3,7 @@
 #include "analysis/traffic_model.h"
 #include "core/message_sink.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QComboBox;
@@ -49,6 +50,7 @@ private:
     QLabel* counts_;
     QPushButton* save_;
     QTableView* table_;
+    QTimer countsDue_;
     bool atNewest_ = true;
 };
 

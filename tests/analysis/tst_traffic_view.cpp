@@ -5,9 +5,12 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -49,6 +52,26 @@ struct TrafficTab {
         return QTest::qWaitFor([&] { return rows() == before + 1; }, 2000);
     }
 
+    // The table's rows as they are on the screen, painted batch by batch, are what a full
+    // repaint of the table shows; when not, both pictures go to the temporary folder.
+    bool screenShowsWhatARepaintShows() {
+        QWidget* viewport = view->table()->viewport();
+        QWidget& window = tool.program->analysis();
+        const QPoint at = viewport->mapTo(&window, QPoint(0, 0));
+        const QImage onScreen =
+            viewport->screen()
+                ->grabWindow(window.winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage repainted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (onScreen == repainted) {
+            return true;
+        }
+        onScreen.save(QDir::temp().filePath(QStringLiteral("traffic-on-screen.png")));
+        repainted.save(QDir::temp().filePath(QStringLiteral("traffic-repainted.png")));
+        return false;
+    }
+
     ToolOnPty tool;
     kt::TrafficView* view = nullptr;
 };
@@ -66,6 +89,9 @@ private slots:
         QVERIFY(tab.readAnswered(kIllegalAddress));
         QVERIFY(tab.readAnswered({})); // the reply window passes
         QCOMPARE(tab.rows(), 4);
+        QTest::qWait(50); // the last batch painted
+        QVERIFY2(tab.screenShowsWhatARepaintShows(),
+                 "the rows on the screen differ from a full repaint");
         const QStringList outcomes{
             tab.cell(0, TrafficModel::Outcome), tab.cell(1, TrafficModel::Outcome),
             tab.cell(2, TrafficModel::Outcome), tab.cell(3, TrafficModel::Outcome)};
@@ -82,10 +108,12 @@ private slots:
         // The silent one waited its reply window (at 9600 baud about 116 ms).
         const double silentMs = tab.cell(3, TrafficModel::RoundTrip).toDouble();
         QVERIFY2(silentMs >= 100 && silentMs < 2000, qPrintable(QString::number(silentMs)));
-        const QString counts = tab.view->countsLabel()->text();
-        for (const char* part :
-             {"共 4 条", "正常 1", "CRC错误 1", "异常应答 1", "无应答 1", "应答不完整 0"}) {
-            QVERIFY2(counts.contains(QString::fromUtf8(part)), qPrintable(counts));
+        // The counts follow a few times a second.
+        const QLabel* counts = tab.view->countsLabel();
+        QTRY_VERIFY2(counts->text().contains(QStringLiteral("共 4 条")),
+                     qPrintable(counts->text()));
+        for (const char* part : {"正常 1", "CRC错误 1", "异常应答 1", "无应答 1", "应答不完整 0"}) {
+            QVERIFY2(counts->text().contains(QString::fromUtf8(part)), qPrintable(counts->text()));
         }
         QVERIFY(tab.tool.messages.shown.isEmpty());
     }
@@ -187,6 +215,17 @@ private slots:
         const int seen = tab.rows();
         QTRY_VERIFY(tab.rows() > seen + 3);
         QCOMPARE(bar->value(), bar->maximum());
+
+        // What is on the screen, painted batch by batch, is what a full repaint shows.
+        tab.tool.click("cmdStopOnce");
+        const int stoppedAt = tab.rows();
+        QTest::qWait(400); // the last reply window and batch
+        QVERIFY(tab.rows() <= stoppedAt + 1);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY2(tab.screenShowsWhatARepaintShows(),
+                 "the rows on the screen differ from a full repaint (see traffic-*.png in the "
+                 "temporary folder)");
+        tab.tool.click("cmdOneM");
 
         bar->setValue(0);
         const int scrolledAt = tab.rows();
