@@ -28,8 +28,7 @@ namespace kt {
 
 namespace {
 
-// The counts are read, not watched: a few times a second is enough, and a repaint of the top of
-// the window apart from the rows' at the bottom would repaint all of it.
+// The counts are read, not watched: a few times a second is enough.
 constexpr std::chrono::milliseconds kCountsDelay{250};
 
 constexpr exchange::Outcome kOutcomes[] = {
@@ -37,6 +36,27 @@ constexpr exchange::Outcome kOutcomes[] = {
     exchange::Outcome::WrongStation, exchange::Outcome::WrongFunction,
     exchange::Outcome::Exception,    exchange::Outcome::Short,
     exchange::Outcome::NoReply,
+};
+
+// Holds the counts' label without a layout: the label's text changes with every batch, and a
+// change of its size hint that reached the tab widget would make it repaint the whole window.
+class CountsHolder : public QWidget {
+public:
+    explicit CountsHolder(QLabel* label) : label_(label) {
+        label->setParent(this);
+        label->setAutoFillBackground(true);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {0, label_->sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        label_->setGeometry(rect());
+    }
+
+private:
+    QLabel* label_;
 };
 
 } // namespace
@@ -47,10 +67,6 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     setObjectName(QStringLiteral("trafficView"));
     filter_->setObjectName(QStringLiteral("trafficFilter"));
     counts_->setObjectName(QStringLiteral("trafficCounts"));
-    // Its text changes with every exchange: it neither moves the controls beside it nor makes
-    // the window behind it paint again.
-    counts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    counts_->setAutoFillBackground(true);
     save_->setObjectName(QStringLiteral("trafficSave"));
     table_->setObjectName(QStringLiteral("trafficTable"));
 
@@ -120,7 +136,7 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     bar->addWidget(new QLabel(tr("结果：")));
     bar->addWidget(filter_);
     bar->addSpacing(12);
-    bar->addWidget(counts_, 1);
+    bar->addWidget(new CountsHolder(counts_), 1);
     bar->addWidget(save_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
