@@ -99,13 +99,14 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     // lies behind them need not be painted first.
     table_->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     table_->horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
-    const QString sample = QStringLiteral("00 00 00 00 00 00 00 00 ");
+    // Wide enough for a request, a reply of ten registers and the longest outcome.
+    const QString hexByte = QStringLiteral("00 ");
     const int columnWidths[] = {
         fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000 ")),
         fontMetrics().horizontalAdvance(QStringLiteral("读设备信息 ")),
         fontMetrics().horizontalAdvance(QStringLiteral("站号 ")),
-        fontMetrics().horizontalAdvance(sample),
-        fontMetrics().horizontalAdvance(sample + sample),
+        fontMetrics().horizontalAdvance(hexByte.repeated(8)),
+        fontMetrics().horizontalAdvance(hexByte.repeated(25)),
         fontMetrics().horizontalAdvance(QStringLiteral("异常应答 02 非法数据地址 ")),
     };
     for (int column = 0; column < static_cast<int>(std::size(columnWidths)); ++column) {
@@ -172,6 +173,7 @@ void TrafficView::showCounts() {
                      .arg(store.count(outcome));
     }
     counts_->setText(parts.join(QStringLiteral("   ")));
+    counts_->setToolTip(parts.join(u'\n'));
 }
 
 QString TrafficView::selectedRowsText() const {
