@@ -1,6 +1,5 @@
 #include "traffic_cell_delegate.h"
 
-#include <QApplication>
 #include <QPainter>
 
 namespace kt {
@@ -32,9 +31,13 @@ void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     const QString text = cell.text;
-    cell.text.clear();
-    const QStyle* style = cell.widget != nullptr ? cell.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+    const bool selected = cell.state.testFlag(QStyle::State_Selected);
+    const QPalette::ColorGroup group =
+        cell.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    // The view's own background is the cell's unless it is selected.
+    if (selected) {
+        painter->fillRect(cell.rect, cell.palette.brush(group, QPalette::Highlight));
+    }
     if (text.isEmpty()) {
         return;
     }
@@ -44,12 +47,11 @@ void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const qreal x = cell.displayAlignment.testFlag(Qt::AlignRight) ? area.right() + 1 - size.width()
                                                                    : area.left();
     const qreal y = area.top() + (area.height() - size.height()) / 2;
-    const bool selected = cell.state.testFlag(QStyle::State_Selected);
     painter->save();
     painter->setClipRect(area, Qt::IntersectClip);
     painter->setFont(cell.font);
-    painter->setPen(cell.palette.color(QPalette::Normal,
-                                       selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawStaticText(QPointF(x, y), laid);
     painter->restore();
 }

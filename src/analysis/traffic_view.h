@@ -41,6 +41,7 @@ private:
     void chooseFileAndSave();
     void copySelectedRows();
     void showCounts();
+    void refreshSlowParts();
     void followNewest();
 
     const traffic::TrafficLog& log_;
@@ -50,7 +51,7 @@ private:
     QLabel* counts_;
     QPushButton* save_;
     QTableView* table_;
-    QTimer countsDue_;
+    QTimer slowRefresh_;
     bool atNewest_ = true;
 };
 
