@@ -9,7 +9,8 @@
 //       when the window was shown, so that a caller can measure from before it spawned us.
 //   kt4400r-drive idle [--seconds S]
 //       Starts, stays idle S seconds (default 2), prints the resident memory.
-//   kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]
+//   kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden] [--analysis]
+//                      [--traffic-log FILE]
 //       Starts, types MS into txtTimerSet, clicks the start of polling, polls for S seconds,
 //       stops, waits for the last reply, and prints the attempts, replies, decoded replies and
 //       the CPU time used while polling. --preset-count sets the counters to N right after the
@@ -22,6 +23,9 @@
 //       last minute (0), ten minutes (1, the default), hour (2) or the whole session (3).
 //       --screenshot PATH saves the
 //       screen as PNG when the polling has stopped (under Xvfb: what the display showed).
+//       --analysis shows the second
+//       window at its "通信记录" tab beside the main one, following the newest exchange;
+//       --traffic-log FILE appends every exchange to FILE, as the tool's option of that name.
 #include "process_usage.h"
 
 #include "core/message_sink.h"
@@ -200,7 +204,8 @@ int usage() {
         "usage: kt4400r-drive start\n"
         "       kt4400r-drive idle [--seconds S]\n"
         "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
-        "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n");
+        "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n"
+        "                          [--analysis] [--traffic-log FILE]\n");
     return 2;
 }
 
@@ -213,6 +218,8 @@ struct Options {
     bool trend = false;
     int trendSpan = -1;
     std::string screenshot;
+    bool analysis = false;
+    std::string trafficLog;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -225,6 +232,10 @@ std::optional<Options> parse(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--hidden" || arg == "--trend") {
             (arg == "--hidden" ? options.hidden : options.trend) = true;
+            continue;
+        }
+        if (arg == "--analysis") {
+            options.analysis = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -241,6 +252,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.trendSpan = std::atoi(value);
         } else if (arg == "--screenshot") {
             options.screenshot = value;
+        } else if (arg == "--traffic-log") {
+            options.trafficLog = value;
         } else {
             return std::nullopt;
         }
@@ -330,6 +343,16 @@ int runPoll(QApplication& app, const Options& options) {
         if (options.trendSpan >= 0) {
             program.analysis().findChild<kt::trend::TrendView*>()->setFollowedSpan(
                 static_cast<kt::trend::FollowedSpan>(options.trendSpan));
+        }
+    }
+    if (options.analysis) {
+        program.analysis().bringUp(program.trafficTab());
+    }
+    if (!options.trafficLog.empty()) {
+        if (const auto failure = program.logTrafficTo(QString::fromStdString(options.trafficLog))) {
+            std::fprintf(stderr, "kt4400r-drive: cannot write %s: %s\n", options.trafficLog.c_str(),
+                         failure->toUtf8().constData());
+            return 1;
         }
     }
 

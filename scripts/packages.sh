@@ -5,7 +5,7 @@ RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-wqy-zenhei fonts-liberation2 libxkbcommo
     libxcb-cursor0 libqcustomplot2.1-qt6)
 # scripts/package: dpkg-shlibdeps and dpkg-buildflags, and the file type CPack asks about.
 PACKAGING_PACKAGES=(dpkg-dev file)
-TEST_PACKAGES=(mbpoll clang libclang-rt-14-dev "${PACKAGING_PACKAGES[@]}" lintian)
+TEST_PACKAGES=(mbpoll clang libclang-rt-14-dev "${PACKAGING_PACKAGES[@]}" lintian xvfb xdotool)
 # scripts/figures and scripts/soak (on demand, not ./test): the benchmarks, an X server of their
 # own, the accessibility bus with a stand-in screen reader, mbpoll and strace; Qt Charts for the
 # plot libraries' comparison.

@@ -1,3 +1,4 @@
+#include "core/messages.h"
 #include "find/find_command.h"
 #include "ui/program.h"
 #include "ui/translation.h"
@@ -5,11 +6,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTimer>
 #include <QTranslator>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     if (kt::find::isFindCommand(argc, argv)) {
@@ -41,13 +45,37 @@ int main(int argc, char* argv[]) {
         QStringLiteral("trend"),
         QStringLiteral("Open the second window at the trend tab at start."));
     options.addOption(trendOption);
+    const QCommandLineOption trafficLogOption(
+        QStringLiteral("traffic-log"),
+        QStringLiteral("Append every exchange on the line to FILE as CSV."),
+        QStringLiteral("FILE"));
+    options.addOption(trafficLogOption);
     options.process(app);
 
     // Silent unless enabled, e.g. QT_LOGGING_RULES="kt4400r.startup.info=true": tells a
     // packaging check or a puzzled technician that the window is up and the event loop runs.
     const QLoggingCategory startup("kt4400r.startup", QtWarningMsg);
     kt::Program program;
+    std::optional<QString> trafficLogFailure;
+    const QString trafficLogPath = QDir::toNativeSeparators(options.value(trafficLogOption));
+    if (options.isSet(trafficLogOption)) {
+        trafficLogFailure = program.logTrafficTo(options.value(trafficLogOption));
+        if (trafficLogFailure) {
+            std::fprintf(stderr, "kt4400r-tool: cannot write the traffic log %s: %s\n",
+                         qUtf8Printable(trafficLogPath), qUtf8Printable(*trafficLogFailure));
+        }
+    }
     program.start();
+    if (trafficLogFailure) {
+        // Once the window is up, over it.
+        QTimer::singleShot(0, &app, [&program, &trafficLogPath, &trafficLogFailure] {
+            program.messages().showMessage(
+                {QCoreApplication::translate("kt::main",
+                                             "无法写入通信记录文件 %1：%2\n本次运行不写该文件。")
+                     .arg(trafficLogPath, *trafficLogFailure),
+                 kt::messages::shown(kt::messages::kOpenFailureTitle), true});
+        });
+    }
     // The second window reopens where the last session left it open.
     const QString analysisWasOpen = QStringLiteral("analysis/open");
     if (options.isSet(trendOption)) {

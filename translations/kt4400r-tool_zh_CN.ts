@@ -180,6 +180,10 @@
         <source>趋势图</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>通信记录</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::RegisterTable</name>
@@ -221,6 +225,41 @@
     </message>
     <message>
         <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::TrafficView</name>
+    <message>
+        <source>保存为CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结果：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共 %1 条</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法保存通信记录到 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通信记录-%1.csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存通信记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -478,6 +517,14 @@
     </message>
 </context>
 <context>
+    <name>kt::main</name>
+    <message>
+        <source>无法写入通信记录文件 %1：%2
+本次运行不写该文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::messages</name>
     <message>
         <source>KT4600R工具软件</source>
@@ -553,6 +600,37 @@
     </message>
     <message>
         <source>请指定正确的设备地址，正确值范围为1-250!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::traffic::TrafficModel</name>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用途</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>往返(ms)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "analysis/traffic_view.h"
 #include "modbus/instrument_protocol.h"
 #include "serial/port_resolver.h"
 #include "trend/trend_view.h"
@@ -17,16 +18,33 @@ Program::Program(MessageSink* messages)
       finder_(comm_), findView_(finder_, controller_, comm_, window_) {
     window_.portList()->setTooltipSource(portTooltips);
     connectControls();
-    analysis_.addView(&findView_, QCoreApplication::translate("kt::Program", "查找设备"));
-    findView_.stopWhenClosed(&analysis_);
     // Closing the main window ends the program, whatever the second window shows.
     analysis_.setAttribute(Qt::WA_QuitOnClose, false);
     auto* bringUpAnalysis = new QShortcut(QKeySequence(Qt::Key_F2), &window_);
     QObject::connect(bringUpAnalysis, &QShortcut::activated, &analysis_,
                      [this] { analysis_.bringUp(); });
+
+    controller_.exchanges().addObserver(&trafficLog_);
+    trafficTab_ = analysis_.addView(new TrafficView(trafficLog_, messages_),
+                                    QCoreApplication::translate("kt::Program", "通信记录"));
     controller_.exchanges().addObserver(&trendReadings_);
     trendTab_ = analysis_.addView(new trend::TrendView(trendReadings_),
                                   QCoreApplication::translate("kt::Program", "趋势图"));
+    analysis_.addView(&findView_, QCoreApplication::translate("kt::Program", "查找设备"));
+    findView_.stopWhenClosed(&analysis_);
+}
+
+std::optional<QString> Program::logTrafficTo(const QString& path) {
+    auto file = std::make_unique<traffic::TrafficFile>(path);
+    if (!file->isOpen()) {
+        return file->errorText();
+    }
+    if (trafficFile_) {
+        controller_.exchanges().removeObserver(trafficFile_.get());
+    }
+    trafficFile_ = std::move(file);
+    controller_.exchanges().addObserver(trafficFile_.get());
+    return std::nullopt;
 }
 
 void Program::ShownFirst::showMessage(const Message& message) {

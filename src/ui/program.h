@@ -1,6 +1,8 @@
 #pragma once
 
 #include "analysis/analysis_window.h"
+#include "analysis/traffic_file.h"
+#include "analysis/traffic_log.h"
 #include "core/frm_main.h"
 #include "find/find_view.h"
 #include "find/finder.h"
@@ -11,6 +13,7 @@
 #include "ui/message_box_sink.h"
 
 #include <memory>
+#include <optional>
 
 namespace kt {
 
@@ -29,6 +32,8 @@ public:
     FrmMain& controller() { return controller_; }
     // The tab "查找设备" and the search it runs on the port.
     find::FindView& findView() { return findView_; }
+    // Where the program's messages go: over the window, brought up to date first.
+    MessageSink& messages() { return messages_; }
     CommControl& comm() { return comm_; }
 
     // What the controller writes to: it holds the changes back from the window until a reply
@@ -38,6 +43,11 @@ public:
     // The readings over time and the second window's tab that shows them.
     trend::TrendRecorder& trendReadings() { return trendReadings_; }
     int trendTab() const { return trendTab_; }
+    // Every ended exchange, kept for the "通信记录" tab, and that tab.
+    const traffic::TrafficLog& traffic() const { return trafficLog_; }
+    int trafficTab() const { return trafficTab_; }
+    // Appends every ended exchange to `path` from now on; the reason when it cannot be written.
+    std::optional<QString> logTrafficTo(const QString& path);
 
 private:
     // Brings the window up to date before a message covers it.
@@ -60,6 +70,9 @@ private:
     ShownFirst messages_;
     // Before the controller that reports to it, so that it outlives it.
     trend::TrendRecorder trendReadings_;
+    // Before the controller: they outlive the exchanges it reports.
+    traffic::TrafficLog trafficLog_;
+    std::unique_ptr<traffic::TrafficFile> trafficFile_;
     CommControl comm_;
     FrmMain controller_;
     AnalysisWindow analysis_;
@@ -67,6 +80,7 @@ private:
     find::Finder finder_;
     find::FindView findView_;
     int trendTab_ = -1;
+    int trafficTab_ = -1;
 };
 
 } // namespace kt

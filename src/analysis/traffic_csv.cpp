@@ -1,0 +1,179 @@
+#include "traffic_csv.h"
+
+#include "exchange/outcome_text.h"
+#include "exchange/reply_check.h"
+#include "operations/register_table.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QStringList>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kt::traffic {
+
+namespace {
+
+constexpr char kContext[] = "kt::traffic";
+constexpr int kParameterFirstRow = 4;
+
+QString tr(const char* source) {
+    return QCoreApplication::translate(kContext, source);
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+QString hexByte(std::uint8_t byte) {
+    const QChar digits[] = {QLatin1Char(kHexDigits[byte >> 4]),
+                            QLatin1Char(kHexDigits[byte & 0x0F])};
+    return QString(digits, 2);
+}
+
+QString hexOf(const std::uint8_t* bytes, qsizetype count) {
+    QString text(count > 0 ? count * 3 - 1 : 0, u' ');
+    QChar* out = text.data();
+    for (qsizetype index = 0; index < count; ++index, out += 3) {
+        out[0] = QLatin1Char(kHexDigits[bytes[index] >> 4]);
+        out[1] = QLatin1Char(kHexDigits[bytes[index] & 0x0F]);
+    }
+    return text;
+}
+
+exchange::Request requestOf(const Entry& entry) {
+    exchange::Request request;
+    request.purpose = entry.purpose;
+    request.frame = entry.frame;
+    return request;
+}
+
+} // namespace
+
+QString csvHeader() {
+    return QStringLiteral(
+        "time,port,baud,station,purpose,request,reply,outcome,detail,round_trip_ms\r\n");
+}
+
+QString csvField(const QString& text) {
+    const bool quoted =
+        text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
+    if (!quoted) {
+        return text;
+    }
+    QString doubled = text;
+    doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + doubled + u'"';
+}
+
+QString isoTime(std::int64_t msSinceEpoch, int utcOffsetSeconds) {
+    using namespace std::chrono;
+    const sys_time<milliseconds> local{
+        milliseconds(msSinceEpoch + std::int64_t{utcOffsetSeconds} * 1000)};
+    const sys_days day = floor<days>(local);
+    const year_month_day date{day};
+    const hh_mm_ss<milliseconds> time{local - day};
+    const int offsetMinutes = std::abs(utcOffsetSeconds) / 60;
+    char text[40];
+    const int length = std::snprintf(
+        text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03d%c%02d:%02d", int(date.year()),
+        unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
+        int(time.minutes().count()), int(time.seconds().count()), int(time.subseconds().count()),
+        utcOffsetSeconds < 0 ? '-' : '+', offsetMinutes / 60, offsetMinutes % 60);
+    return QString::fromLatin1(text, length);
+}
+
+int localUtcOffset(std::int64_t msSinceEpoch) {
+    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch).offsetFromUtc();
+}
+
+int LocalOffsets::at(std::int64_t msSinceEpoch) {
+    const std::int64_t quarter = msSinceEpoch / kQuarterHourMs;
+    if (!quarter_ || *quarter_ != quarter) {
+        quarter_ = quarter;
+        offset_ = localUtcOffset(quarter * kQuarterHourMs);
+    }
+    return offset_;
+}
+
+QString hexBytes(const QByteArray& bytes) {
+    return hexOf(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size());
+}
+
+QString hexBytes(const RequestFrame& frame) {
+    return hexOf(frame.data(), static_cast<qsizetype>(frame.size()));
+}
+
+QString detail(const Entry& entry) {
+    QStringList parts;
+    if (entry.purpose == exchange::Purpose::Write && entry.parameter >= 0) {
+        const int row = kParameterFirstRow + entry.parameter;
+        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "写入 %1 = %2（寄存器值 %3）"))
+                     .arg(registerLabel(row).simplified(),
+                          QString::number(entry.typed) + registerUnit(row),
+                          QString::number(entry.sentValue()));
+    }
+    if (entry.purpose == exchange::Purpose::AddressChange && entry.targetAddress >= 0) {
+        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "新地址 %1")).arg(entry.targetAddress);
+    }
+    const auto* received = reinterpret_cast<const std::uint8_t*>(entry.received.constData());
+    const std::size_t expected = exchange::expectedReply(requestOf(entry)).length;
+    switch (entry.outcome) {
+    case exchange::Outcome::Ok:
+        if (entry.purpose == exchange::Purpose::AddressRead && !entry.received.isEmpty()) {
+            parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "应答地址 %1")).arg(received[0]);
+        }
+        break;
+    case exchange::Outcome::Exception:
+        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "异常码 %1 %2"))
+                     .arg(hexByte(entry.exceptionCode),
+                          exchange::exceptionName(entry.exceptionCode))
+                     .trimmed();
+        break;
+    case exchange::Outcome::WrongStation:
+        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "应答来自站 %1")).arg(received[0]);
+        break;
+    case exchange::Outcome::WrongFunction:
+        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "应答功能码 %1")).arg(hexByte(received[1]));
+        break;
+    case exchange::Outcome::CrcError:
+    case exchange::Outcome::Short:
+        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "收到 %1 字节，应答应为 %2 字节"))
+                     .arg(entry.received.size())
+                     .arg(expected);
+        break;
+    case exchange::Outcome::NoReply:
+        break;
+    }
+    if (entry.outcome != exchange::Outcome::Ok) {
+        if (entry.cause == exchange::EndCause::Superseded && entry.received.isEmpty()) {
+            parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "未等到应答：已发出下一个请求或关闭串口"));
+        } else if (entry.cause == exchange::EndCause::ReplyWindow) {
+            parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "应答时限已过"));
+        }
+    }
+    return parts.join(QStringLiteral("；"));
+}
+
+QString csvLine(const Entry& entry, int utcOffsetSeconds) {
+    const QStringList fields{
+        isoTime(entry.sentAtMs, utcOffsetSeconds),
+        entry.device,
+        QString::number(entry.baud),
+        QString::number(entry.station()),
+        exchange::purposeToken(entry.purpose),
+        hexBytes(entry.frame),
+        hexBytes(entry.received),
+        exchange::outcomeToken(entry.outcome),
+        detail(entry),
+        QString::number(static_cast<double>(entry.roundTripMs), 'f', 1),
+    };
+    QStringList quoted;
+    quoted.reserve(fields.size());
+    for (const QString& field : fields) {
+        quoted << csvField(field);
+    }
+    const QString line = quoted.join(u',');
+    return line + QStringLiteral("\r\n");
+}
+
+} // namespace kt::traffic

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "exchange/exchange_facts.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kt::traffic {
+
+// The essentials of one ended exchange, as the traffic log keeps them: what each column, the
+// file line and its detail are made from, and no more.
+struct Entry {
+    std::int64_t sentAtMs = 0; // the request's send time, milliseconds since the epoch
+    QString device;            // shared with the port's own name, not a copy per entry
+    QByteArray received;
+    double typed = 0.0; // exchange::Purpose::Write: the number typed
+    float roundTripMs = 0.0F;
+    std::int32_t baud = 0;
+    RequestFrame frame{};
+    exchange::Purpose purpose = exchange::Purpose::Read;
+    exchange::Outcome outcome = exchange::Outcome::NoReply;
+    exchange::EndCause cause = exchange::EndCause::Handled;
+    bool hasExceptionCode = false;
+    std::uint8_t exceptionCode = 0;
+    std::int8_t parameter = -1;      // exchange::Purpose::Write
+    std::int16_t targetAddress = -1; // exchange::Purpose::AddressChange
+
+    static Entry from(const exchange::Ended& ended);
+
+    std::uint8_t station() const { return frame[0]; }
+    // The register value a write sent.
+    std::uint16_t sentValue() const { return static_cast<std::uint16_t>(frame[4] << 8 | frame[5]); }
+};
+
+inline constexpr std::size_t kOutcomeCount = 7;
+
+// The last `capacity` exchanges, oldest first; when full, each new one pushes the oldest out.
+// It counts every exchange of the session by outcome, kept or not.
+class Store {
+public:
+    static constexpr std::size_t kCapacity = 100'000;
+
+    explicit Store(std::size_t capacity = kCapacity);
+
+    void append(Entry entry);
+
+    std::size_t size() const { return entries_.size(); }
+    std::size_t capacity() const { return capacity_; }
+    // Entry `index`, 0 the oldest kept.
+    const Entry& at(std::size_t index) const;
+
+    // Every exchange appended this session; the kept ones are numbered
+    // firstSequence() ... appended() - 1.
+    std::uint64_t appended() const { return appended_; }
+    std::uint64_t firstSequence() const { return appended_ - entries_.size(); }
+    // The entry numbered `sequence`, which must be kept.
+    const Entry& bySequence(std::uint64_t sequence) const {
+        return at(static_cast<std::size_t>(sequence - firstSequence()));
+    }
+
+    std::uint64_t count(exchange::Outcome outcome) const {
+        return counts_[static_cast<std::size_t>(outcome)];
+    }
+
+private:
+    std::size_t capacity_;
+    std::vector<Entry> entries_;
+    std::size_t oldest_ = 0; // the slot of entry 0 once the ring is full
+    std::uint64_t appended_ = 0;
+    std::array<std::uint64_t, kOutcomeCount> counts_{};
+};
+
+} // namespace kt::traffic

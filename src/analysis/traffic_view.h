@@ -1,0 +1,58 @@
+#pragma once
+
+#include "analysis/traffic_model.h"
+#include "core/message_sink.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace kt {
+
+// The "通信记录" tab: one row per ended exchange, following the newest unless the operator has
+// scrolled back; a filter by outcome, the session's counts per outcome, Ctrl+C copies the
+// selected rows, and the rows shown can be saved as CSV. Its model is live only while the tab
+// is shown.
+class TrafficView : public QWidget {
+    Q_OBJECT
+
+public:
+    TrafficView(const traffic::TrafficLog& log, MessageSink& messages, QWidget* parent = nullptr);
+
+    traffic::TrafficModel& model() { return model_; }
+    QTableView* table() const { return table_; }
+    QComboBox* filterBox() const { return filter_; }
+    QLabel* countsLabel() const { return counts_; }
+
+    // The selected rows as tab-separated text, one line each; what Ctrl+C puts on the clipboard.
+    QString selectedRowsText() const;
+    // Writes the rows shown to `path` whole or not at all; tells the operator when it fails.
+    bool saveAs(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void chooseFileAndSave();
+    void copySelectedRows();
+    void showCounts();
+    void refreshSlowParts();
+    void followNewest();
+
+    const traffic::TrafficLog& log_;
+    MessageSink& messages_;
+    traffic::TrafficModel model_;
+    QComboBox* filter_;
+    QLabel* counts_;
+    QPushButton* save_;
+    QTableView* table_;
+    QTimer slowRefresh_;
+    bool atNewest_ = true;
+};
+
+} // namespace kt
