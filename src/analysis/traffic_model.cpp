@@ -11,8 +11,10 @@ namespace kt::traffic {
 
 namespace {
 
-// About one screen frame: a burst of exchanges becomes one insertion.
-constexpr std::chrono::milliseconds kBatchDelay{16};
+// New rows arrive four times a second, as fast as a person reads a log: while following, each
+// insertion scrolls and repaints the whole table (about 4 ms under X), so at 50 ms polling one
+// insertion per screen frame would cost four times the read itself.
+constexpr std::chrono::milliseconds kBatchDelay{250};
 
 } // namespace
 

@@ -14,8 +14,8 @@
 namespace kt::traffic {
 
 // The traffic log's rows, over the store: oldest first, one per ended exchange, those of one
-// outcome when filtered. Live, it takes the exchanges that came at most once per screen
-// frame; not live, it has no rows and does nothing per exchange.
+// outcome when filtered. Live, it takes the exchanges that came at most four times a second;
+// not live, it has no rows and does nothing per exchange.
 class TrafficModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -218,8 +218,9 @@ private slots:
 
         // What is on the screen, painted batch by batch, is what a full repaint shows.
         tab.tool.click("cmdStopOnce");
-        const int stoppedAt = tab.rows();
-        QTest::qWait(400); // the last reply window and batch
+        // Exchanges ended so far, shown or waiting for the next batch of rows.
+        const auto stoppedAt = static_cast<int>(tab.tool.program->traffic().store().size());
+        QTest::qWait(600); // the last reply window and batch
         QVERIFY(tab.rows() <= stoppedAt + 1);
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY2(tab.screenShowsWhatARepaintShows(),
