@@ -1,0 +1,103 @@
+#pragma once
+
+#include "record/record_rows.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTimer>
+
+#include <deque>
+#include <map>
+#include <optional>
+
+namespace kt::record {
+
+// The record's database file: opens it (WAL, synchronous=NORMAL, the newest schema), keeps the
+// rows it is given in memory and commits them in one short transaction: batched polling rows
+// within half a second, writes, address changes and device information at once. Nothing ever
+// waits for a lock (busy timeout 0): a commit that cannot be made now is tried again at the next
+// batch, with the rows kept. It tells once of each condition it meets (where it records, that it
+// cannot, that the disk is full or the file locked, that a damaged file was moved aside) and
+// once when recording goes on again.
+class RecordStore : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kBatchMs = 500;
+    // Beyond this many uncommitted exchanges the oldest plain readings are let go.
+    static constexpr std::size_t kMaxPending = 72000;
+
+    explicit RecordStore(QObject* parent = nullptr);
+    ~RecordStore() override;
+
+    // Starts recording to `path`; the folder is made if it is missing.
+    void open(const QString& path);
+    // Records nothing this session and says so.
+    void disable(const QString& reason);
+
+    bool recording() const { return database_.isOpen(); }
+    const QString& path() const { return path_; }
+    // What the store last said about where it records.
+    const QString& status() const { return status_; }
+    // The open connection, for the record view's queries; invalid while not recording.
+    QSqlDatabase database() const { return database_; }
+
+    void setSession(const SessionFacts& session);
+    void setVisit(int visit, const VisitFacts& facts);
+    void add(ExchangeRow row);
+    void add(const ConfirmationRow& row);
+
+    // Commits what is kept now; false when it could not (the rows stay).
+    bool commitNow();
+    std::size_t pendingCount() const { return exchanges_.size() + confirmations_.size(); }
+
+    // The record view's changes to instruments, committed at once.
+    bool nameInstrument(qint64 instrument, const QString& name);
+    bool joinInstruments(qint64 kept, qint64 joined);
+    // Deletes sessions that started more than `days` ago and hold no write; the sessions
+    // deleted.
+    std::optional<int> prune(int days);
+
+signals:
+    // A new thing to tell the operator about the record (also written to stderr).
+    void said(const QString& text);
+
+private:
+    enum class Condition { None, Unwritable, Full, Locked, Failed, Off };
+
+    bool openFile();
+    bool configure(QString* error, int* code);
+    void closeDatabase();
+    void moveAside();
+    void handleFailure(int code, const QString& error);
+    bool writeBatch(QString* error, int* code);
+    std::optional<qint64> instrumentId(const VisitFacts& facts, QString* error, int* code);
+    void say(Condition condition, const QString& text);
+    void trim();
+
+    QString connectionName_;
+    QSqlDatabase database_;
+    QString path_;
+    QString status_;
+    // Where a damaged file went, told with the new file's place once that is open.
+    QString movedAside_;
+    Condition condition_ = Condition::None;
+    bool disabled_ = false;
+    QTimer batch_;
+
+    std::optional<SessionFacts> session_;
+    bool sessionDirty_ = false;
+    std::optional<qint64> sessionId_;
+    std::map<int, VisitFacts> visits_;
+    std::map<int, qint64> visitIds_;
+    std::map<int, bool> visitDirty_;
+    std::map<QString, qint64> instrumentIds_;
+    std::deque<ExchangeRow> exchanges_;
+    std::deque<ConfirmationRow> confirmations_;
+};
+
+// The primary SQLite result code in a Qt SQL error, 0 when there is none.
+int sqliteCode(const QString& nativeErrorCode);
+
+} // namespace kt::record
