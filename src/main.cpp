@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
@@ -23,12 +24,29 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption analysisOption(
         QStringLiteral("analysis"), QStringLiteral("Open the second window (F2) at start."));
     options.addOption(analysisOption);
+    const QCommandLineOption recordOption(
+        QStringLiteral("record"),
+        QStringLiteral("Keep the commissioning record in FILE (default: record.sqlite in the "
+                       "tool's data folder)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption noRecordOption(QStringLiteral("no-record"),
+                                            QStringLiteral("Keep no commissioning record."));
+    options.addOption(recordOption);
+    options.addOption(noRecordOption);
     options.process(app);
 
     // Silent unless enabled, e.g. QT_LOGGING_RULES="kt4400r.startup.info=true": tells a
     // packaging check or a puzzled technician that the window is up and the event loop runs.
     const QLoggingCategory startup("kt4400r.startup", QtWarningMsg);
     kt::Program program;
+    if (options.isSet(noRecordOption)) {
+        program.recordNowhere();
+    } else {
+        program.recordTo(options.isSet(recordOption)
+                             ? options.value(recordOption)
+                             : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                   QStringLiteral("/record.sqlite"));
+    }
     program.start();
     // The second window reopens where the last session left it open.
     const QString analysisWasOpen = QStringLiteral("analysis/open");

@@ -62,8 +62,10 @@ struct ExchangeRow {
     std::optional<AddressRow> address;
     std::optional<QString> deviceInfo;
 
-    // Rows that are committed at once rather than with the next batch.
-    bool urgent() const { return write || address || deviceInfo; }
+    // Whether it is committed at once: everything but a tick of polling, which waits for the
+    // next batch.
+    bool urgent() const { return !polled; }
+    bool polled = false;
 };
 
 struct ConfirmationRow {

@@ -86,6 +86,11 @@ bool exec(QSqlDatabase& database, const QString& text, QString* error, int* code
     return false;
 }
 
+// An empty text, never SQL's NULL, for the columns that must hold one.
+QString textOf(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QVariant optionalSeq(const std::optional<std::uint64_t>& seq) {
     return seq ? QVariant::fromValue(static_cast<qint64>(*seq)) : QVariant();
 }
@@ -394,15 +399,15 @@ bool RecordStore::writeBatch(QString* error, int* code) {
                          QStringLiteral("INSERT INTO session(started_at, utc_offset, operator,"
                                         " tool_version) VALUES(?, ?, ?, ?)"),
                          error, code);
-        if (!insert.run(session_->startedAt, session_->utcOffset, session_->operatorName,
-                        session_->toolVersion)) {
+        if (!insert.run(session_->startedAt, session_->utcOffset, textOf(session_->operatorName),
+                        textOf(session_->toolVersion))) {
             return false;
         }
         sessionId = insert.lastId();
     } else if (sessionId && sessionDirty_ && session_) {
         Statement update(database_, QStringLiteral("UPDATE session SET operator=? WHERE id=?"),
                          error, code);
-        if (!update.run(session_->operatorName, *sessionId)) {
+        if (!update.run(textOf(session_->operatorName), *sessionId)) {
             return false;
         }
     }
@@ -424,7 +429,7 @@ bool RecordStore::writeBatch(QString* error, int* code) {
             return std::nullopt;
         }
         instrumentIds_[facts.identity] = *instrument;
-        if (!insertVisit.run(*sessionId, *instrument, facts.com, facts.device, facts.baud,
+        if (!insertVisit.run(*sessionId, *instrument, facts.com, textOf(facts.device), facts.baud,
                              facts.station)) {
             return std::nullopt;
         }
@@ -474,7 +479,7 @@ bool RecordStore::writeBatch(QString* error, int* code) {
                                            row.write->sent, row.write->answered)) &&
             (!row.address || insertAddress.run(exchange, *visit, row.address->fromStation,
                                                row.address->toStation, row.address->answered)) &&
-            (!row.deviceInfo || insertInfo.run(exchange, *visit, *row.deviceInfo));
+            (!row.deviceInfo || insertInfo.run(exchange, *visit, textOf(*row.deviceInfo)));
         if (!detailed) {
             restore();
             return false;

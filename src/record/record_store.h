@@ -37,6 +37,8 @@ public:
     void disable(const QString& reason);
 
     bool recording() const { return database_.isOpen(); }
+    // Whether rows given to it are kept: recording, or waiting for a locked file.
+    bool accepting() const { return !disabled_; }
     const QString& path() const { return path_; }
     // What the store last said about where it records.
     const QString& status() const { return status_; }

@@ -87,6 +87,7 @@ void Recorder::exchangeEnded(const exchange::Ended& ended) {
     row.seq = request.id;
     row.at = millisecondsOf(request.sentAt);
     row.purpose = static_cast<int>(request.purpose);
+    row.polled = request.purpose == Purpose::Poll;
     row.outcome = static_cast<int>(ended.outcome);
     if (ended.exceptionCode) {
         row.exceptionCode = *ended.exceptionCode;

@@ -1,9 +1,12 @@
 #include "program.h"
 
 #include "modbus/instrument_protocol.h"
+#include "record/operator_name.h"
 #include "serial/port_resolver.h"
 #include "ui/selection_list.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -19,6 +22,30 @@ Program::Program(MessageSink* messages)
     auto* bringUpAnalysis = new QShortcut(QKeySequence(Qt::Key_F2), &window_);
     QObject::connect(bringUpAnalysis, &QShortcut::activated, &analysis_,
                      [this] { analysis_.bringUp(); });
+}
+
+Program::~Program() {
+    if (recorder_) {
+        controller_.exchanges().removeObserver(&*recorder_);
+    }
+}
+
+void Program::recordTo(const QString& path) {
+    recordStore_.open(path);
+    if (!recordStore_.accepting() || recorder_) {
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    recorder_.emplace(recordStore_,
+                      record::SessionFacts{now.toMSecsSinceEpoch(), now.offsetFromUtc(),
+                                           record::operatorName(),
+                                           QCoreApplication::applicationVersion()});
+    controller_.exchanges().addObserver(&*recorder_);
+}
+
+void Program::recordNowhere() {
+    recordStore_.disable(
+        QCoreApplication::translate("kt::Program", "本次不保存调试记录（--no-record）"));
 }
 
 void Program::ShownFirst::showMessage(const Message& message) {

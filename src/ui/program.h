@@ -2,12 +2,15 @@
 
 #include "analysis/analysis_window.h"
 #include "core/frm_main.h"
+#include "record/record_store.h"
+#include "record/recorder.h"
 #include "serial/comm_control.h"
 #include "ui/frame_batched_view.h"
 #include "ui/main_window.h"
 #include "ui/message_box_sink.h"
 
 #include <memory>
+#include <optional>
 
 namespace kt {
 
@@ -16,6 +19,15 @@ class Program {
 public:
     // `messages` replaces the message boxes (tests record them); null shows real boxes.
     explicit Program(MessageSink* messages = nullptr);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Keeps the commissioning record in the SQLite file `path` from now on.
+    void recordTo(const QString& path);
+    // Keeps no record this session, and says so where the record is shown.
+    void recordNowhere();
+    record::RecordStore& recordStore() { return recordStore_; }
 
     // Startup, then the window is shown centred.
     void start();
@@ -44,6 +56,10 @@ private:
     };
 
     void connectControls();
+
+    // Declared before the controller, so that they outlive its last report.
+    record::RecordStore recordStore_;
+    std::optional<record::Recorder> recorder_;
 
     MainWindow window_;
     FrameBatchedView view_;
