@@ -1,3 +1,4 @@
+#include "record/record_command_line.h"
 #include "ui/program.h"
 #include "ui/window_system_setup.h"
 
@@ -5,16 +6,11 @@
 #include <QCommandLineParser>
 #include <QLoggingCategory>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
-    kt::prepareWindowSystem();
-    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));
-    // Lets the desktop match the window to kt4400r-tool.desktop and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("kt4400r-tool"));
 
     QCommandLineParser options;
     options.setApplicationDescription(
@@ -24,28 +20,34 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption analysisOption(
         QStringLiteral("analysis"), QStringLiteral("Open the second window (F2) at start."));
     options.addOption(analysisOption);
-    const QCommandLineOption recordOption(
-        QStringLiteral("record"),
-        QStringLiteral("Keep the commissioning record in FILE (default: record.sqlite in the "
-                       "tool's data folder)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption noRecordOption(QStringLiteral("no-record"),
-                                            QStringLiteral("Keep no commissioning record."));
-    options.addOption(recordOption);
-    options.addOption(noRecordOption);
+    const kt::record::RecordOptions recordOptions;
+    recordOptions.addTo(options);
+
+    // An export or a pruning of the record needs no window, nor a display.
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    }
+    if (options.parse(arguments) && recordOptions.command(options)) {
+        QCoreApplication app(argc, argv);
+        options.process(app);
+        return kt::record::runRecordCommand(options, recordOptions);
+    }
+
+    kt::prepareWindowSystem();
+    QApplication app(argc, argv);
+    // Lets the desktop match the window to kt4400r-tool.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kt4400r-tool"));
     options.process(app);
 
     // Silent unless enabled, e.g. QT_LOGGING_RULES="kt4400r.startup.info=true": tells a
     // packaging check or a puzzled technician that the window is up and the event loop runs.
     const QLoggingCategory startup("kt4400r.startup", QtWarningMsg);
     kt::Program program;
-    if (options.isSet(noRecordOption)) {
+    if (options.isSet(recordOptions.noRecord)) {
         program.recordNowhere();
     } else {
-        program.recordTo(options.isSet(recordOption)
-                             ? options.value(recordOption)
-                             : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                                   QStringLiteral("/record.sqlite"));
+        program.recordTo(recordOptions.path(options));
     }
     program.start();
     // The second window reopens where the last session left it open.
