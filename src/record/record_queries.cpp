@@ -149,6 +149,11 @@ QString SessionRecord::timeText(qint64 at) const {
     return QDateTime::fromMSecsSinceEpoch(at, QTimeZone(utcOffset)).toString(Qt::ISODate);
 }
 
+QString SessionRecord::clockText(qint64 at) const {
+    return QDateTime::fromMSecsSinceEpoch(at, QTimeZone(utcOffset))
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 std::vector<InstrumentSummary> instruments(const QSqlDatabase& database, const QString& search) {
     QString filter;
     QVariantList values;

@@ -82,6 +82,8 @@ struct SessionRecord {
     int unconfirmedWrites() const;
     // A time of this session as the technician's clock showed it, with its offset.
     QString timeText(qint64 at) const;
+    // The same, shorter: date and time of day without the offset.
+    QString clockText(qint64 at) const;
 };
 
 // The instruments with at least one session, the last seen first. `search` keeps those whose

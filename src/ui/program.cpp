@@ -14,7 +14,15 @@ namespace kt {
 
 Program::Program(MessageSink* messages)
     : view_(window_), boxes_(&window_), messages_(view_, messages != nullptr ? *messages : boxes_),
-      comm_(resolvePortDevice), controller_(view_, comm_, messages_), analysis_(window_) {
+      comm_(resolvePortDevice), controller_(view_, comm_, messages_), analysis_(window_),
+      recordView_(new record::RecordView(recordStore_)) {
+    analysis_.addView(recordView_, QCoreApplication::translate("kt::Program", "调试记录"));
+    QObject::connect(recordView_, &record::RecordView::operatorNamed, recordView_,
+                     [this](const QString& name) {
+                         if (recorder_) {
+                             recorder_->setOperator(name);
+                         }
+                     });
     window_.portList()->setTooltipSource(portTooltips);
     connectControls();
     // Closing the main window ends the program, whatever the second window shows.

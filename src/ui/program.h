@@ -3,6 +3,7 @@
 #include "analysis/analysis_window.h"
 #include "core/frm_main.h"
 #include "record/record_store.h"
+#include "record/record_view.h"
 #include "record/recorder.h"
 #include "serial/comm_control.h"
 #include "ui/frame_batched_view.h"
@@ -28,6 +29,8 @@ public:
     // Keeps no record this session, and says so where the record is shown.
     void recordNowhere();
     record::RecordStore& recordStore() { return recordStore_; }
+    // The "调试记录" tab of the second window.
+    record::RecordView& recordView() { return *recordView_; }
 
     // Startup, then the window is shown centred.
     void start();
@@ -68,6 +71,7 @@ private:
     CommControl comm_;
     FrmMain controller_;
     AnalysisWindow analysis_;
+    record::RecordView* recordView_; // owned by the second window's tabs
 };
 
 } // namespace kt
