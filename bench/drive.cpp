@@ -16,7 +16,9 @@
 //       start, to reach the attempt counter's wrap at 65535 without polling for an hour.
 //       --hidden hides the window once started, so that nothing is painted: the difference to
 //       a run with the window shown is what painting costs. The paints while polling are
-//       tallied by widget, and the window's repaint passes counted.
+//       tallied by widget, and the window's repaint passes counted. --record FILE keeps the
+//       commissioning record in FILE as kt4400r-tool does by default; without it nothing is
+//       recorded, as with kt4400r-tool --no-record.
 #include "process_usage.h"
 
 #include "core/message_sink.h"
@@ -190,7 +192,8 @@ int usage() {
         stderr,
         "usage: kt4400r-drive start\n"
         "       kt4400r-drive idle [--seconds S]\n"
-        "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n");
+        "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
+        "                          [--record FILE]\n");
     return 2;
 }
 
@@ -200,6 +203,7 @@ struct Options {
     int interval = 50;
     long presetCount = 0;
     bool hidden = false;
+    std::string record;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -224,6 +228,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.interval = std::atoi(value);
         } else if (arg == "--preset-count") {
             options.presetCount = std::atol(value);
+        } else if (arg == "--record") {
+            options.record = value;
         } else {
             return std::nullopt;
         }
@@ -299,6 +305,9 @@ long counterValue(kt::Program& program) {
 int runPoll(QApplication& app, const Options& options) {
     CountingSink sink;
     kt::Program program(&sink);
+    if (!options.record.empty()) {
+        program.recordTo(QString::fromStdString(options.record));
+    }
     program.start();
     if (!program.comm().portOpen()) {
         std::fprintf(stderr, "kt4400r-drive: COM1 did not open\n");
