@@ -153,6 +153,8 @@ bool RecordStore::openFile() {
             error = database_.lastError().text();
             code = sqliteCode(database_.lastError().nativeErrorCode());
         } else if (configure(&error, &code)) {
+            checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+            commitsSinceCheckpoint_ = 0;
             say(Condition::None, movedAside_.isEmpty()
                                      ? tr("调试记录保存在 %1").arg(path_)
                                      : tr("调试记录文件已损坏，已改名为 %1；新记录保存在 %2")
@@ -199,7 +201,8 @@ bool RecordStore::configure(QString* error, int* code) {
     mode.finish();
     // In WAL mode a commit then waits for no disk flush; a power cut may lose the last
     // commits, never the database.
-    if (!exec(database_, QStringLiteral("PRAGMA synchronous=NORMAL"), error, code)) {
+    if (!exec(database_, QStringLiteral("PRAGMA synchronous=NORMAL"), error, code) ||
+        !exec(database_, QStringLiteral("PRAGMA wal_autocheckpoint=0"), error, code)) {
         return false;
     }
     if (!migrate(database_, error)) {
@@ -217,6 +220,7 @@ bool RecordStore::configure(QString* error, int* code) {
 }
 
 void RecordStore::closeDatabase() {
+    checkpointer_.reset();
     if (database_.isValid()) {
         database_.close();
     }
@@ -307,6 +311,10 @@ bool RecordStore::commitNow() {
         if (writeBatch(&error, &code)) {
             exchanges_.clear();
             confirmations_.clear();
+            if (++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint && checkpointer_) {
+                commitsSinceCheckpoint_ = 0;
+                checkpointer_->request();
+            }
             if (condition_ == Condition::Full || condition_ == Condition::Locked ||
                 condition_ == Condition::Failed) {
                 say(Condition::None, tr("调试记录恢复写入 %1").arg(path_));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record/record_rows.h"
+#include "record/wal_checkpointer.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -9,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace kt::record {
@@ -27,6 +29,9 @@ public:
     static constexpr int kBatchMs = 500;
     // Beyond this many uncommitted exchanges the oldest plain readings are let go.
     static constexpr std::size_t kMaxPending = 72000;
+    // The log is copied into the database file after this many commits (under a minute of
+    // polling at 50 ms, about 2 MB of log).
+    static constexpr int kCommitsPerCheckpoint = 100;
 
     explicit RecordStore(QObject* parent = nullptr);
     ~RecordStore() override;
@@ -44,6 +49,8 @@ public:
     const QString& status() const { return status_; }
     // The open connection, for the record view's queries; invalid while not recording.
     QSqlDatabase database() const { return database_; }
+    // Checkpoints completed since the file was opened.
+    int checkpoints() const { return checkpointer_ ? checkpointer_->completed() : 0; }
 
     void setSession(const SessionFacts& session);
     void setVisit(int visit, const VisitFacts& facts);
@@ -87,6 +94,8 @@ private:
     Condition condition_ = Condition::None;
     bool disabled_ = false;
     QTimer batch_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+    int commitsSinceCheckpoint_ = 0;
 
     std::optional<SessionFacts> session_;
     bool sessionDirty_ = false;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +172,24 @@ private slots:
                  QStringLiteral("info:KT4400R-TH V2.1"));
         QCOMPARE(look.value(QStringLiteral("SELECT text FROM device_info")).toString(),
                  QStringLiteral("KT4400R-TH V2.1"));
+    }
+
+    void theLogIsCopiedIntoTheFileBesideTheEventLoop() {
+        Recording recording;
+        QSqlQuery automatic(recording.store.database());
+        QVERIFY(automatic.exec(QStringLiteral("PRAGMA wal_autocheckpoint")) && automatic.next());
+        QCOMPARE(automatic.value(0).toInt(), 0);
+        automatic.finish();
+        const qint64 emptyFile = QFileInfo(recording.path).size();
+        for (int commit = 0; commit < RecordStore::kCommitsPerCheckpoint; ++commit) {
+            recording.recorder.exchangeEnded(recording.feed.read());
+            QVERIFY(recording.store.commitNow());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(recording.store.checkpoints(), 1, 5000);
+        QVERIFY2(QFileInfo(recording.path).size() > emptyFile,
+                 qPrintable(QString::number(QFileInfo(recording.path).size())));
+        SecondConnection look(recording.path);
+        QCOMPARE(look.count(QStringLiteral("reading")), RecordStore::kCommitsPerCheckpoint);
     }
 
     void aFolderThatCannotBeMadeRecordsNothingAndSaysSoOnce() {
