@@ -88,7 +88,7 @@ std::vector<SessionRecord> sessionsFrom(const QSqlDatabase& database, QSqlQuery&
         writes.prepare(QStringLiteral(
             "SELECT e.at, w.parameter, w.typed, w.sent, w.answered, w.confirmed, w.read_back"
             " FROM parameter_write w JOIN exchange e ON e.id = w.exchange_id"
-            " WHERE w.visit_id = ? ORDER BY e.id"));
+            " WHERE w.visit_id = ? ORDER BY w.exchange_id"));
         writes.addBindValue(record.visitId);
         writes.exec();
         while (writes.next()) {
@@ -108,7 +108,7 @@ std::vector<SessionRecord> sessionsFrom(const QSqlDatabase& database, QSqlQuery&
         addresses.prepare(QStringLiteral(
             "SELECT e.at, a.from_station, a.to_station, a.answered, a.confirmed FROM"
             " address_change a JOIN exchange e ON e.id = a.exchange_id WHERE a.visit_id = ?"
-            " ORDER BY e.id"));
+            " ORDER BY a.exchange_id"));
         addresses.addBindValue(record.visitId);
         addresses.exec();
         while (addresses.next()) {

@@ -50,6 +50,11 @@ const std::vector<Step>& steps() {
             "CREATE TABLE device_info(exchange_id INTEGER PRIMARY KEY REFERENCES exchange(id),"
             " visit_id INTEGER NOT NULL, text TEXT NOT NULL)",
         },
+        // A session's address changes and device information without a scan of its exchanges.
+        {
+            "CREATE INDEX address_change_by_visit ON address_change(visit_id)",
+            "CREATE INDEX device_info_by_visit ON device_info(visit_id)",
+        },
     };
     return all;
 }
@@ -69,7 +74,7 @@ int schemaVersion() {
     return static_cast<int>(steps().size());
 }
 
-bool migrate(QSqlDatabase& database, QString* error) {
+bool migrate(QSqlDatabase& database, QString* error, int upTo) {
     QSqlQuery version(database);
     if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
         *error = version.lastError().text();
@@ -82,7 +87,7 @@ bool migrate(QSqlDatabase& database, QString* error) {
             QStringLiteral("schema version %1 is newer than %2").arg(current).arg(schemaVersion());
         return false;
     }
-    for (int step = current; step < schemaVersion(); ++step) {
+    for (int step = current; step < upTo; ++step) {
         if (!run(database, QStringLiteral("BEGIN IMMEDIATE"), error)) {
             return false;
         }

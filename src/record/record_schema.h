@@ -10,8 +10,8 @@ namespace kt::record {
 // transaction together with the new number, so a database is always at one version or the next.
 int schemaVersion();
 
-// Applies the steps the database lacks. False, with `error` set, when a step failed (nothing of
-// that step is kept) or the database is newer than this tool knows.
-bool migrate(QSqlDatabase& database, QString* error);
+// Applies the steps the database lacks, up to version `upTo`. False, with `error` set, when a
+// step failed (nothing of that step is kept) or the database is newer than this tool knows.
+bool migrate(QSqlDatabase& database, QString* error, int upTo = schemaVersion());
 
 } // namespace kt::record

@@ -44,6 +44,8 @@ public:
         return ok;
     }
 
+    QSqlDatabase database() const { return QSqlDatabase::database(name_); }
+
     QString lastError;
 
 private:

@@ -77,8 +77,7 @@ private slots:
                  QStringLiteral("ok"));
         QSet<qint64> kept;
         {
-            QSqlQuery query(QSqlDatabase::database(
-                QStringLiteral("second-%1").arg(reinterpret_cast<quintptr>(&look))));
+            QSqlQuery query(look.database());
             QVERIFY(query.exec(QStringLiteral("SELECT seq FROM exchange")));
             while (query.next()) {
                 kept.insert(query.value(0).toLongLong());

@@ -83,6 +83,47 @@ private slots:
                  kt::record::schemaVersion());
     }
 
+    void aFileOfTheFirstVersionIsBroughtUpToDateKeepingItsRows() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("record.sqlite"));
+        {
+            SecondConnection old(path);
+            QSqlDatabase database = old.database();
+            QString error;
+            QVERIFY2(kt::record::migrate(database, &error, 1), qPrintable(error));
+            QVERIFY(old.exec(QStringLiteral(
+                "INSERT INTO session VALUES(1, 1767225600000, 28800, '王工', '0.9.0')")));
+            QCOMPARE(old.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        }
+        RecordStore store;
+        store.open(path);
+        QVERIFY(store.recording());
+        SecondConnection look(path);
+        QCOMPARE(look.value(QStringLiteral("PRAGMA user_version")).toInt(),
+                 kt::record::schemaVersion());
+        QCOMPARE(look.value(QStringLiteral("SELECT operator FROM session")).toString(),
+                 QStringLiteral("王工"));
+        QCOMPARE(look.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name ="
+                                           " 'address_change_by_visit'"))
+                     .toInt(),
+                 1);
+    }
+
+    void aFileOfANewerVersionIsLeftAlone() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("record.sqlite"));
+        {
+            SecondConnection newer(path);
+            QVERIFY(newer.exec(QStringLiteral("PRAGMA user_version = 99")));
+        }
+        RecordStore store;
+        store.open(path);
+        QVERIFY(!store.recording());
+        QVERIFY2(store.status().contains(QStringLiteral("无法")), qPrintable(store.status()));
+        SecondConnection look(path);
+        QCOMPARE(look.value(QStringLiteral("PRAGMA user_version")).toInt(), 99);
+    }
+
     void pollingIsBatchedWritesAreCommittedAtOnce() {
         Recording recording;
         SecondConnection look(recording.path);
