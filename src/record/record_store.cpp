@@ -40,40 +40,45 @@ bool looksLikeDatabase(const QString& path) {
     return file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
+// One use of a statement the store keeps prepared: its values bound, run, its result released
+// at the end of the scope.
 class Statement {
 public:
-    Statement(QSqlDatabase& database, const QString& text, QString* error, int* code)
-        : query_(database), error_(error), code_(code) {
-        ok_ = query_.prepare(text);
-        if (!ok_) {
-            fail();
+    Statement(PreparedStatements& statements, QSqlDatabase& database, const QString& text,
+              QString* error, int* code)
+        : query_(statements.prepared(database, text)), error_(error), code_(code) {
+        if (query_ == nullptr) {
+            *error_ = QStringLiteral("cannot prepare: ") + text;
         }
     }
+    ~Statement() {
+        if (query_ != nullptr) {
+            query_->finish();
+        }
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
     template <typename... Values> bool run(const Values&... values) {
-        if (!ok_) {
+        if (query_ == nullptr) {
             return false;
         }
         int index = 0;
-        (query_.bindValue(index++, QVariant::fromValue(values)), ...);
-        if (!query_.exec()) {
-            fail();
+        (query_->bindValue(index++, QVariant::fromValue(values)), ...);
+        if (!query_->exec()) {
+            *error_ = query_->lastError().text();
+            *code_ = sqliteCode(query_->lastError().nativeErrorCode());
             return false;
         }
         return true;
     }
-    QSqlQuery& query() { return query_; }
-    qint64 lastId() const { return query_.lastInsertId().toLongLong(); }
+    QSqlQuery& query() { return *query_; }
+    qint64 lastId() const { return query_->lastInsertId().toLongLong(); }
 
 private:
-    void fail() {
-        *error_ = query_.lastError().text();
-        *code_ = sqliteCode(query_.lastError().nativeErrorCode());
-    }
-
-    QSqlQuery query_;
+    QSqlQuery* query_;
     QString* error_;
     int* code_;
-    bool ok_ = false;
 };
 
 bool exec(QSqlDatabase& database, const QString& text, QString* error, int* code) {
@@ -97,6 +102,18 @@ QVariant optionalSeq(const std::optional<std::uint64_t>& seq) {
 
 } // namespace
 
+QSqlQuery* PreparedStatements::prepared(QSqlDatabase& database, const QString& text) {
+    auto& query = queries_[text];
+    if (!query) {
+        query = std::make_unique<QSqlQuery>(database);
+        if (!query->prepare(text)) {
+            queries_.erase(text);
+            return nullptr;
+        }
+    }
+    return query.get();
+}
+
 int sqliteCode(const QString& nativeErrorCode) {
     bool ok = false;
     const int code = nativeErrorCode.toInt(&ok);
@@ -106,7 +123,7 @@ int sqliteCode(const QString& nativeErrorCode) {
 RecordStore::RecordStore(QObject* parent)
     : QObject(parent),
       connectionName_(QStringLiteral("kt-record-%1").arg(reinterpret_cast<quintptr>(this))) {
-    batch_.setInterval(kBatchMs);
+    batch_.setInterval(kLatestCommitMs);
     batch_.setSingleShot(true);
     connect(&batch_, &QTimer::timeout, this, [this] { commitNow(); });
 }
@@ -221,6 +238,7 @@ bool RecordStore::configure(QString* error, int* code) {
 
 void RecordStore::closeDatabase() {
     checkpointer_.reset();
+    statements_.clear();
     if (database_.isValid()) {
         database_.close();
     }
@@ -273,9 +291,10 @@ void RecordStore::add(ExchangeRow row) {
     }
     const bool urgent = row.urgent();
     exchanges_.push_back(std::move(row));
-    if (urgent) {
+    if (urgent || (waiting_.isValid() && waiting_.elapsed() >= kBatchMs)) {
         commitNow();
-    } else if (!batch_.isActive()) {
+    } else if (!waiting_.isValid()) {
+        waiting_.start();
         batch_.start();
     }
 }
@@ -299,16 +318,14 @@ bool RecordStore::commitNow() {
         return true;
     }
     if (!database_.isOpen() && !openFile()) {
-        trim();
-        if (!disabled_) {
-            batch_.start();
-        }
+        retryLater();
         return false;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         QString error;
         int code = 0;
         if (writeBatch(&error, &code)) {
+            waiting_.invalidate();
             exchanges_.clear();
             confirmations_.clear();
             if (++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint && checkpointer_) {
@@ -334,11 +351,16 @@ bool RecordStore::commitNow() {
         handleFailure(code, error);
         break;
     }
+    retryLater();
+    return false;
+}
+
+void RecordStore::retryLater() {
     trim();
     if (!disabled_) {
+        waiting_.start();
         batch_.start();
     }
-    return false;
 }
 
 void RecordStore::handleFailure(int code, const QString& error) {
@@ -359,7 +381,7 @@ std::optional<qint64> RecordStore::instrumentId(const VisitFacts& facts, QString
     if (const auto known = instrumentIds_.find(facts.identity); known != instrumentIds_.end()) {
         return known->second;
     }
-    Statement find(database_,
+    Statement find(statements_, database_,
                    QStringLiteral("SELECT id, joined_to FROM instrument WHERE identity=?"), error,
                    code);
     if (!find.run(facts.identity)) {
@@ -369,8 +391,9 @@ std::optional<qint64> RecordStore::instrumentId(const VisitFacts& facts, QString
     if (find.query().next()) {
         id = find.query().value(0).toLongLong();
         QVariant joined = find.query().value(1);
-        Statement follow(database_, QStringLiteral("SELECT joined_to FROM instrument WHERE id=?"),
-                         error, code);
+        Statement follow(statements_, database_,
+                         QStringLiteral("SELECT joined_to FROM instrument WHERE id=?"), error,
+                         code);
         for (int hop = 0; !joined.isNull() && hop < 16; ++hop) {
             id = joined.toLongLong();
             if (!follow.run(*id)) {
@@ -380,7 +403,7 @@ std::optional<qint64> RecordStore::instrumentId(const VisitFacts& facts, QString
         }
     } else {
         Statement insert(
-            database_,
+            statements_, database_,
             QStringLiteral("INSERT INTO instrument(identity, device_info, com, station)"
                            " VALUES(?, ?, ?, ?)"),
             error, code);
@@ -403,7 +426,7 @@ bool RecordStore::writeBatch(QString* error, int* code) {
     auto restore = [&] { instrumentIds_ = knownInstruments; };
     std::optional<qint64> sessionId = sessionId_;
     if (!sessionId && session_) {
-        Statement insert(database_,
+        Statement insert(statements_, database_,
                          QStringLiteral("INSERT INTO session(started_at, utc_offset, operator,"
                                         " tool_version) VALUES(?, ?, ?, ?)"),
                          error, code);
@@ -413,8 +436,8 @@ bool RecordStore::writeBatch(QString* error, int* code) {
         }
         sessionId = insert.lastId();
     } else if (sessionId && sessionDirty_ && session_) {
-        Statement update(database_, QStringLiteral("UPDATE session SET operator=? WHERE id=?"),
-                         error, code);
+        Statement update(statements_, database_,
+                         QStringLiteral("UPDATE session SET operator=? WHERE id=?"), error, code);
         if (!update.run(textOf(session_->operatorName), *sessionId)) {
             return false;
         }
@@ -423,7 +446,7 @@ bool RecordStore::writeBatch(QString* error, int* code) {
         return exec(database_, QStringLiteral("COMMIT"), error, code);
     }
 
-    Statement insertVisit(database_,
+    Statement insertVisit(statements_, database_,
                           QStringLiteral("INSERT INTO visit(session_id, instrument_id, com,"
                                          " device, baud, station) VALUES(?, ?, ?, ?, ?, ?)"),
                           error, code);
@@ -446,25 +469,25 @@ bool RecordStore::writeBatch(QString* error, int* code) {
         return newVisitIds[visit];
     };
 
-    Statement insertExchange(database_,
+    Statement insertExchange(statements_, database_,
                              QStringLiteral("INSERT INTO exchange(visit_id, seq, at, purpose,"
                                             " outcome, exception, round_trip_us, request, reply)"
                                             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                              error, code);
-    Statement insertReading(database_,
+    Statement insertReading(statements_, database_,
                             QStringLiteral("INSERT INTO reading(exchange_id, raw) VALUES(?, ?)"),
                             error, code);
     Statement insertWrite(
-        database_,
+        statements_, database_,
         QStringLiteral("INSERT INTO parameter_write(exchange_id, visit_id,"
                        " parameter, typed, sent, answered) VALUES(?, ?, ?, ?, ?, ?)"),
         error, code);
-    Statement insertAddress(database_,
+    Statement insertAddress(statements_, database_,
                             QStringLiteral("INSERT INTO address_change(exchange_id, visit_id,"
                                            " from_station, to_station, answered)"
                                            " VALUES(?, ?, ?, ?, ?)"),
                             error, code);
-    Statement insertInfo(database_,
+    Statement insertInfo(statements_, database_,
                          QStringLiteral("INSERT INTO device_info(exchange_id, visit_id, text)"
                                         " VALUES(?, ?, ?)"),
                          error, code);
@@ -494,12 +517,12 @@ bool RecordStore::writeBatch(QString* error, int* code) {
         }
     }
 
-    Statement confirmWrite(database_,
+    Statement confirmWrite(statements_, database_,
                            QStringLiteral("UPDATE parameter_write SET confirmed=?, read_back=?,"
                                           " checked_by_seq=? WHERE exchange_id=(SELECT id FROM"
                                           " exchange WHERE visit_id=? AND seq=?)"),
                            error, code);
-    Statement confirmAddress(database_,
+    Statement confirmAddress(statements_, database_,
                              QStringLiteral("UPDATE address_change SET confirmed=? WHERE"
                                             " exchange_id=(SELECT id FROM exchange WHERE"
                                             " visit_id=? AND seq=?)"),
@@ -518,7 +541,7 @@ bool RecordStore::writeBatch(QString* error, int* code) {
         }
     }
 
-    Statement updateVisit(database_,
+    Statement updateVisit(statements_, database_,
                           QStringLiteral("UPDATE visit SET instrument_id=?, station=?,"
                                          " first_seen=?, last_seen=?, exchanges=?, writes=?,"
                                          " as_found_seq=?, as_left_seq=? WHERE id=?"),
@@ -581,8 +604,8 @@ void RecordStore::say(Condition condition, const QString& text) {
 bool RecordStore::nameInstrument(qint64 instrument, const QString& name) {
     QString error;
     int code = 0;
-    Statement update(database_, QStringLiteral("UPDATE instrument SET name=? WHERE id=?"), &error,
-                     &code);
+    Statement update(statements_, database_,
+                     QStringLiteral("UPDATE instrument SET name=? WHERE id=?"), &error, &code);
     return database_.isOpen() &&
            update.run(name.trimmed().isEmpty() ? QVariant() : QVariant(name.trimmed()), instrument);
 }
@@ -596,12 +619,13 @@ bool RecordStore::joinInstruments(qint64 kept, qint64 joined) {
     if (!exec(database_, QStringLiteral("BEGIN IMMEDIATE"), &error, &code)) {
         return false;
     }
-    Statement visits(database_,
+    Statement visits(statements_, database_,
                      QStringLiteral("UPDATE visit SET instrument_id=? WHERE instrument_id=?"),
                      &error, &code);
     Statement instruments(
-        database_, QStringLiteral("UPDATE instrument SET joined_to=? WHERE id=? OR joined_to=?"),
-        &error, &code);
+        statements_, database_,
+        QStringLiteral("UPDATE instrument SET joined_to=? WHERE id=? OR joined_to=?"), &error,
+        &code);
     if (visits.run(kept, joined) && instruments.run(kept, joined, joined) &&
         exec(database_, QStringLiteral("COMMIT"), &error, &code)) {
         instrumentIds_.clear();

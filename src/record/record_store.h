@@ -3,8 +3,10 @@
 #include "record/record_rows.h"
 #include "record/wal_checkpointer.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 
@@ -15,9 +17,21 @@
 
 namespace kt::record {
 
+// The store's statements, each prepared once per connection.
+class PreparedStatements {
+public:
+    QSqlQuery* prepared(QSqlDatabase& database, const QString& text);
+    void clear() { queries_.clear(); }
+
+private:
+    std::map<QString, std::unique_ptr<QSqlQuery>> queries_;
+};
+
 // The record's database file: opens it (WAL, synchronous=NORMAL, the newest schema), keeps the
-// rows it is given in memory and commits them in one short transaction: batched polling rows
-// within half a second, writes, address changes and device information at once. Nothing ever
+// rows it is given in memory and commits them in one short transaction: polling rows with the
+// first poll that ends half a second after the oldest of them (so that the event loop wakes for
+// no commit of its own while polling), or by a timer within 0.9 s when polling stopped; every
+// other exchange (writes, address changes, device information, single reads) at once. Nothing ever
 // waits for a lock (busy timeout 0): a commit that cannot be made now is tried again at the next
 // batch, with the rows kept. It tells once of each condition it meets (where it records, that it
 // cannot, that the disk is full or the file locked, that a damaged file was moved aside) and
@@ -27,6 +41,7 @@ class RecordStore : public QObject {
 
 public:
     static constexpr int kBatchMs = 500;
+    static constexpr int kLatestCommitMs = 900;
     // Beyond this many uncommitted exchanges the oldest plain readings are let go.
     static constexpr std::size_t kMaxPending = 72000;
     // The log is copied into the database file after this many commits (under a minute of
@@ -84,6 +99,7 @@ private:
     std::optional<qint64> instrumentId(const VisitFacts& facts, QString* error, int* code);
     void say(Condition condition, const QString& text);
     void trim();
+    void retryLater();
 
     QString connectionName_;
     QSqlDatabase database_;
@@ -94,6 +110,9 @@ private:
     Condition condition_ = Condition::None;
     bool disabled_ = false;
     QTimer batch_;
+    // Since the oldest uncommitted row came, or the last commit failed; invalid when none waits.
+    QElapsedTimer waiting_;
+    PreparedStatements statements_;
     std::unique_ptr<WalCheckpointer> checkpointer_;
     int commitsSinceCheckpoint_ = 0;
 

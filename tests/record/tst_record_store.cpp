@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using kt::record::Recorder;
 using kt::record::RecordStore;
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(look.count(QStringLiteral("exchange")), 0);
         // Within the batch time the readings are in the file.
         QTRY_COMPARE_WITH_TIMEOUT(look.count(QStringLiteral("exchange")), 2,
-                                  2 * RecordStore::kBatchMs);
+                                  2 * RecordStore::kLatestCommitMs);
         QCOMPARE(look.count(QStringLiteral("reading")), 1);
 
         recording.recorder.exchangeEnded(recording.feed.read());
@@ -145,6 +146,18 @@ private slots:
         QCOMPARE(look.value(QStringLiteral("SELECT operator FROM session")).toString(),
                  QStringLiteral("王工"));
         QCOMPARE(look.value(QStringLiteral("SELECT utc_offset FROM session")).toInt(), 3600);
+    }
+
+    void aPollHalfASecondAfterTheOldestUncommittedOneCommitsThemAll() {
+        Recording recording;
+        SecondConnection look(recording.path);
+        recording.recorder.exchangeEnded(recording.feed.read());
+        recording.recorder.exchangeEnded(recording.feed.read());
+        QCOMPARE(look.count(QStringLiteral("exchange")), 0);
+        // No event is handled meanwhile: the commit comes with the poll, not from a timer.
+        QThread::msleep(RecordStore::kBatchMs + 50);
+        recording.recorder.exchangeEnded(recording.feed.read());
+        QCOMPARE(look.count(QStringLiteral("exchange")), 3);
     }
 
     void asFoundIsTheFirstCompleteReadAsLeftTheLastAfterTheLastWrite() {
@@ -312,7 +325,7 @@ private slots:
         QVERIFY(other.exec(QStringLiteral("COMMIT")));
         // The next batch writes what was kept.
         QTRY_COMPARE_WITH_TIMEOUT(other.count(QStringLiteral("parameter_write")), 1,
-                                  4 * RecordStore::kBatchMs);
+                                  4 * RecordStore::kLatestCommitMs);
         QCOMPARE(other.count(QStringLiteral("exchange")), 2);
         QCOMPARE(said.count(), 2);
     }
