@@ -1,6 +1,6 @@
 // kt4400r-record-driver DB poll|write: the real program recording to DB, against the instrument
 // that KT4400R_COM1 names, driven through its controller's handlers as the buttons would: either
-// polling every 50 ms, or writing a parameter and reading it back, in turn, without end. It
+// polling every 50 ms, or polling and, every 70 ms, writing the next parameter. It
 // prints "<purpose> <request number>" for each exchange once the recorder has been told of it,
 // so that a test which kills it knows what the record must hold.
 #include "exchange/outcome_text.h"
@@ -47,25 +47,20 @@ int main(int argc, char* argv[]) {
     program.controller().exchanges().addObserver(&announcer);
 
     kt::FrmMain& frm = program.controller();
+    program.window()
+        .findChild<QLineEdit*>(QStringLiteral("txtTimerSet"))
+        ->setText(QStringLiteral("50"));
+    frm.cmdOneMClick();
     QTimer writer;
-    if (arguments.at(2) == QLatin1String("poll")) {
-        program.window()
-            .findChild<QLineEdit*>(QStringLiteral("txtTimerSet"))
-            ->setText(QStringLiteral("50"));
-        frm.cmdOneMClick();
-    } else {
-        int step = 0;
-        writer.setInterval(40);
+    int step = 0;
+    if (arguments.at(2) == QLatin1String("write")) {
+        writer.setInterval(70);
         QObject::connect(&writer, &QTimer::timeout, &program.window(), [&] {
-            const int parameter = (step / 2) % 5;
-            if (step % 2 == 0) {
-                program.window()
-                    .findChild<QLineEdit*>(QStringLiteral("txtValue(%1)").arg(4 + parameter))
-                    ->setText(QString::number(1 + step % 7));
-                frm.cmdSetClick(parameter);
-            } else {
-                frm.comDoOnceClick();
-            }
+            const int parameter = step % 5;
+            program.window()
+                .findChild<QLineEdit*>(QStringLiteral("txtValue(%1)").arg(4 + parameter))
+                ->setText(QString::number(1 + step % 7));
+            frm.cmdSetClick(parameter);
             ++step;
         });
         writer.start();
