@@ -49,6 +49,7 @@ Recorder::Recorder(RecordStore& store, const SessionFacts& session)
 void Recorder::setOperator(const QString& name) {
     session_.operatorName = name;
     store_.setSession(session_);
+    store_.commitNow();
 }
 
 int Recorder::visitFor(const exchange::Request& request, int station) {

@@ -160,6 +160,15 @@ private slots:
         QCOMPARE(look.count(QStringLiteral("exchange")), 3);
     }
 
+    void theOperatorNamedDuringTheSessionIsItsOperator() {
+        Recording recording;
+        recording.recorder.exchangeEnded(recording.feed.write(0, 1.0, 100));
+        recording.recorder.setOperator(QStringLiteral("赵工"));
+        SecondConnection look(recording.path);
+        QCOMPARE(look.value(QStringLiteral("SELECT operator FROM session")).toString(),
+                 QStringLiteral("赵工"));
+    }
+
     void asFoundIsTheFirstCompleteReadAsLeftTheLastAfterTheLastWrite() {
         Recording recording;
         auto& feed = recording.feed;
