@@ -21,11 +21,12 @@
 //       window at the trend tab, following the readings, beside the main window: the
 //       difference to a run without it is what the trend costs; --trend-span N follows the
 //       last minute (0), ten minutes (1, the default), hour (2) or the whole session (3).
-//       --screenshot PATH saves the
-//       screen as PNG when the polling has stopped (under Xvfb: what the display showed).
-//       --analysis shows the second
-//       window at its "通信记录" tab beside the main one, following the newest exchange;
-//       --traffic-log FILE appends every exchange to FILE, as the tool's option of that name.
+//       --screenshot PATH saves the screen as PNG when the polling has stopped (under Xvfb:
+//       what the display showed). --analysis shows the second window at its "通信记录" tab
+//       beside the main one, following the newest exchange; --traffic-log FILE appends every
+//       exchange to FILE, as the tool's option of that name. --record FILE keeps the
+//       commissioning record in FILE as kt4400r-tool does by default; without it nothing is
+//       recorded, as with kt4400r-tool --no-record.
 #include "process_usage.h"
 
 #include "core/message_sink.h"
@@ -205,7 +206,7 @@ int usage() {
         "       kt4400r-drive idle [--seconds S]\n"
         "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
         "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n"
-        "                          [--analysis] [--traffic-log FILE]\n");
+        "                          [--analysis] [--traffic-log FILE] [--record FILE]\n");
     return 2;
 }
 
@@ -220,6 +221,7 @@ struct Options {
     std::string screenshot;
     bool analysis = false;
     std::string trafficLog;
+    std::string record;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -254,6 +256,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.screenshot = value;
         } else if (arg == "--traffic-log") {
             options.trafficLog = value;
+        } else if (arg == "--record") {
+            options.record = value;
         } else {
             return std::nullopt;
         }
@@ -329,6 +333,9 @@ long counterValue(kt::Program& program) {
 int runPoll(QApplication& app, const Options& options) {
     CountingSink sink;
     kt::Program program(&sink);
+    if (!options.record.empty()) {
+        program.recordTo(QString::fromStdString(options.record));
+    }
     program.start();
     if (!program.comm().portOpen()) {
         std::fprintf(stderr, "kt4400r-drive: COM1 did not open\n");

@@ -1,11 +1,12 @@
 # Debian packages, by what needs them. Sourced by ./run and ./test.
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev qt6-tools-dev
     qt6-l10n-tools libqcustomplot-dev)
-RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-wqy-zenhei fonts-liberation2 libxkbcommon-x11-0
-    libxcb-cursor0 libqcustomplot2.1-qt6)
+RUNTIME_PACKAGES=(qt6-qpa-plugins libqt6sql6-sqlite fonts-wqy-zenhei fonts-liberation2
+    libxkbcommon-x11-0 libxcb-cursor0 libqcustomplot2.1-qt6)
 # scripts/package: dpkg-shlibdeps and dpkg-buildflags, and the file type CPack asks about.
 PACKAGING_PACKAGES=(dpkg-dev file)
-TEST_PACKAGES=(mbpoll clang libclang-rt-14-dev "${PACKAGING_PACKAGES[@]}" lintian xvfb xdotool)
+TEST_PACKAGES=(mbpoll poppler-utils clang libclang-rt-14-dev "${PACKAGING_PACKAGES[@]}" lintian xvfb
+    xdotool)
 # scripts/figures and scripts/soak (on demand, not ./test): the benchmarks, an X server of their
 # own, the accessibility bus with a stand-in screen reader, mbpoll and strace; Qt Charts for the
 # plot libraries' comparison.

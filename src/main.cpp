@@ -1,5 +1,6 @@
 #include "core/messages.h"
 #include "find/find_command.h"
+#include "record/record_command_line.h"
 #include "ui/program.h"
 #include "ui/translation.h"
 #include "ui/window_system_setup.h"
@@ -19,21 +20,10 @@ int main(int argc, char* argv[]) {
     if (kt::find::isFindCommand(argc, argv)) {
         return kt::find::runFindCommand(argc, argv);
     }
-    kt::prepareWindowSystem();
-    QApplication app(argc, argv);
-    // Before any text is made; with no catalogue for the system's language, the source texts.
-    QTranslator translator;
-    if (kt::loadTranslation(translator, QLocale::system())) {
-        QCoreApplication::installTranslator(&translator);
-    }
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));
-    // Lets the desktop match the window to kt4400r-tool.desktop and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("kt4400r-tool"));
 
     QCommandLineParser options;
-    options.setApplicationDescription(
-        QCoreApplication::translate("main", "Modbus RTU master for KT4400R display instruments."));
     options.addHelpOption();
     options.addVersionOption();
     const QCommandLineOption analysisOption(
@@ -50,12 +40,46 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Append every exchange on the line to FILE as CSV."),
         QStringLiteral("FILE"));
     options.addOption(trafficLogOption);
+    const kt::record::RecordOptions recordOptions;
+    recordOptions.addTo(options);
+    // Before any text is made; with no catalogue for the system's language, the source texts.
+    QTranslator translator;
+    const auto translate = [&translator, &options] {
+        if (kt::loadTranslation(translator, QLocale::system())) {
+            QCoreApplication::installTranslator(&translator);
+        }
+        options.setApplicationDescription(QCoreApplication::translate(
+            "main", "Modbus RTU master for KT4400R display instruments."));
+    };
+
+    // An export or a pruning of the record needs no window, nor a display.
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    }
+    if (options.parse(arguments) && recordOptions.command(options)) {
+        QCoreApplication app(argc, argv);
+        translate();
+        options.process(app);
+        return kt::record::runRecordCommand(options, recordOptions);
+    }
+
+    kt::prepareWindowSystem();
+    QApplication app(argc, argv);
+    translate();
+    // Lets the desktop match the window to kt4400r-tool.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kt4400r-tool"));
     options.process(app);
 
     // Silent unless enabled, e.g. QT_LOGGING_RULES="kt4400r.startup.info=true": tells a
     // packaging check or a puzzled technician that the window is up and the event loop runs.
     const QLoggingCategory startup("kt4400r.startup", QtWarningMsg);
     kt::Program program;
+    if (options.isSet(recordOptions.noRecord)) {
+        program.recordNowhere();
+    } else {
+        program.recordTo(recordOptions.path(options));
+    }
     std::optional<QString> trafficLogFailure;
     const QString trafficLogPath = QDir::toNativeSeparators(options.value(trafficLogOption));
     if (options.isSet(trafficLogOption)) {

@@ -184,6 +184,14 @@
         <source>通信记录</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>调试记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本次不保存调试记录（--no-record）</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::RegisterTable</name>
@@ -600,6 +608,368 @@
     </message>
     <message>
         <source>请指定正确的设备地址，正确值范围为1-250!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::record</name>
+    <message>
+        <source>找不到调试记录 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能读取调试记录 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 不是本工具能读的调试记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--since 需要 YYYY-MM-DD 形式的日期：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--prune-record 需要天数：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能整理调试记录 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已删除 %1 个早于 %2 天且没有写入的会话</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能读取调试记录：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未确认（读回值不同）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未读回确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KT4400R 仪表调试报告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工具版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作人员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口与波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>COM%1（%2），%3 bps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（本次未读取）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试前后读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无完整读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试前读数：%1；调试后读数：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试后</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本次没有写入参数。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读回确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>注意：%1 项写入中有 %2 项没有读回确认。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部 %1 项写入均已读回确认。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 站号由 %2 改为 %3：%4，%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试人员签名：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审核人签名：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::CsvFile</name>
+    <message>
+        <source>不能写入 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::InstrumentSummary</name>
+    <message>
+        <source>COM%1 站号 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::RecordStore</name>
+    <message>
+        <source>无法在 %1 保存调试记录：文件夹不能建立，本次不记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录保存在 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录文件已损坏，已改名为 %1；新记录保存在 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录文件 %1 被另一个程序锁定：记录暂存在内存中，解锁后写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法在 %1 保存调试记录（%2），本次不记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录文件 %1 已损坏且不能改名，本次不记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录恢复写入 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磁盘已满，调试记录不能写入 %1：记录暂存在内存中，有空间后写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录不能写入 %1（%2）：记录暂存在内存中，稍后再试</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::RecordView</name>
+    <message>
+        <source>保存PDF报告…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打印…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作人员：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作人员（请填写您的姓名）：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按设备信息或日期（YYYY-MM-DD）查找</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>命名…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合并到…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除旧记录…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>首次出现</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最后出现</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试会话</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1  %2  写入 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（%1 项未确认）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>命名仪表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表名称（留空则取消命名）：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合并仪表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”与哪台仪表是同一台？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存调试报告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能写入 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打印调试报告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除旧记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除多少天以前、没有任何写入的会话？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已删除 %1 个会话；有写入的会话都已保留。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能删除：调试记录现在不能写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::Report</name>
+    <message>
+        <source>KT4400R 仪表调试报告</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

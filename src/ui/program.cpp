@@ -2,11 +2,13 @@
 
 #include "analysis/traffic_view.h"
 #include "modbus/instrument_protocol.h"
+#include "record/operator_name.h"
 #include "serial/port_resolver.h"
 #include "trend/trend_view.h"
 #include "ui/selection_list.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -15,7 +17,8 @@ namespace kt {
 Program::Program(MessageSink* messages)
     : view_(window_), boxes_(&window_), messages_(view_, messages != nullptr ? *messages : boxes_),
       comm_(resolvePortDevice), controller_(view_, comm_, messages_), analysis_(window_),
-      finder_(comm_), findView_(finder_, controller_, comm_, window_) {
+      finder_(comm_), findView_(finder_, controller_, comm_, window_),
+      recordView_(new record::RecordView(recordStore_)) {
     window_.portList()->setTooltipSource(portTooltips);
     connectControls();
     // Closing the main window ends the program, whatever the second window shows.
@@ -27,6 +30,13 @@ Program::Program(MessageSink* messages)
     controller_.exchanges().addObserver(&trafficLog_);
     trafficTab_ = analysis_.addView(new TrafficView(trafficLog_, messages_),
                                     QCoreApplication::translate("kt::Program", "通信记录"));
+    analysis_.addView(recordView_, QCoreApplication::translate("kt::Program", "调试记录"));
+    QObject::connect(recordView_, &record::RecordView::operatorNamed, recordView_,
+                     [this](const QString& name) {
+                         if (recorder_) {
+                             recorder_->setOperator(name);
+                         }
+                     });
     controller_.exchanges().addObserver(&trendReadings_);
     trendTab_ = analysis_.addView(new trend::TrendView(trendReadings_),
                                   QCoreApplication::translate("kt::Program", "趋势图"));
@@ -45,6 +55,30 @@ std::optional<QString> Program::logTrafficTo(const QString& path) {
     trafficFile_ = std::move(file);
     controller_.exchanges().addObserver(trafficFile_.get());
     return std::nullopt;
+}
+
+Program::~Program() {
+    if (recorder_) {
+        controller_.exchanges().removeObserver(&*recorder_);
+    }
+}
+
+void Program::recordTo(const QString& path) {
+    recordStore_.open(path);
+    if (!recordStore_.accepting() || recorder_) {
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    recorder_.emplace(recordStore_,
+                      record::SessionFacts{now.toMSecsSinceEpoch(), now.offsetFromUtc(),
+                                           record::operatorName(),
+                                           QCoreApplication::applicationVersion()});
+    controller_.exchanges().addObserver(&*recorder_);
+}
+
+void Program::recordNowhere() {
+    recordStore_.disable(
+        QCoreApplication::translate("kt::Program", "本次不保存调试记录（--no-record）"));
 }
 
 void Program::ShownFirst::showMessage(const Message& message) {

@@ -6,6 +6,9 @@
 #include "core/frm_main.h"
 #include "find/find_view.h"
 #include "find/finder.h"
+#include "record/record_store.h"
+#include "record/record_view.h"
+#include "record/recorder.h"
 #include "serial/comm_control.h"
 #include "trend/trend_recorder.h"
 #include "ui/frame_batched_view.h"
@@ -22,6 +25,17 @@ class Program {
 public:
     // `messages` replaces the message boxes (tests record them); null shows real boxes.
     explicit Program(MessageSink* messages = nullptr);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Keeps the commissioning record in the SQLite file `path` from now on.
+    void recordTo(const QString& path);
+    // Keeps no record this session, and says so where the record is shown.
+    void recordNowhere();
+    record::RecordStore& recordStore() { return recordStore_; }
+    // The "调试记录" tab of the second window.
+    record::RecordView& recordView() { return *recordView_; }
 
     // Startup, then the window is shown centred.
     void start();
@@ -64,6 +78,10 @@ private:
 
     void connectControls();
 
+    // Declared before the controller, so that they outlive its last report.
+    record::RecordStore recordStore_;
+    std::optional<record::Recorder> recorder_;
+
     MainWindow window_;
     FrameBatchedView view_;
     MessageBoxSink boxes_;
@@ -81,6 +99,7 @@ private:
     find::FindView findView_;
     int trendTab_ = -1;
     int trafficTab_ = -1;
+    record::RecordView* recordView_; // owned by the second window's tabs
 };
 
 } // namespace kt

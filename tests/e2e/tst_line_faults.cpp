@@ -39,7 +39,8 @@ struct OtherProgram {
         env.insert(QStringLiteral("KT4400R_COM1"), device);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KT4400R_TOOL_PATH), {});
+        // Its record would go to the user's data folder.
+        process.start(QStringLiteral(KT4400R_TOOL_PATH), {QStringLiteral("--no-record")});
     }
     ~OtherProgram() {
         process.kill();

@@ -1,0 +1,130 @@
+#include "record/record_command_line.h"
+
+#include "record/record_export.h"
+#include "record/record_schema.h"
+#include "record/record_store.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <cstdio>
+
+namespace kt::record {
+
+namespace {
+
+constexpr int kFailed = 2;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("kt::record::Record", text);
+}
+
+int fail(const QString& text) {
+    std::fprintf(stderr, "kt4400r-tool: %s\n", text.simplified().toLocal8Bit().constData());
+    return kFailed;
+}
+
+// Reads the file without changing it: empty, or why it is not a record this tool can read.
+QString openForReading(QSqlDatabase& database, const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return tr("找不到调试记录 %1").arg(path);
+    }
+    database.setDatabaseName(path);
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
+    if (!database.open()) {
+        return tr("不能读取调试记录 %1：%2").arg(path, database.lastError().text());
+    }
+    QSqlQuery version(database);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next() ||
+        !version.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        return tr("不能读取调试记录 %1：%2").arg(path, version.lastError().text());
+    }
+    version.exec(QStringLiteral("PRAGMA user_version"));
+    version.next();
+    const int schema = version.value(0).toInt();
+    if (schema < 1 || schema > schemaVersion()) {
+        return tr("%1 不是本工具能读的调试记录").arg(path);
+    }
+    return {};
+}
+
+} // namespace
+
+void RecordOptions::addTo(QCommandLineParser& parser) const {
+    parser.addOptions({record, noRecord, exportRecord, exportReadings, since, prune});
+}
+
+bool RecordOptions::command(const QCommandLineParser& parser) const {
+    return parser.isSet(exportRecord) || parser.isSet(exportReadings) || parser.isSet(prune);
+}
+
+QString RecordOptions::path(const QCommandLineParser& parser) const {
+    if (parser.isSet(record)) {
+        return parser.value(record);
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/record.sqlite");
+}
+
+int runRecordCommand(const QCommandLineParser& parser, const RecordOptions& options) {
+    const QString path = options.path(parser);
+    qint64 since = 0;
+    if (parser.isSet(options.since)) {
+        const QDate day = QDate::fromString(parser.value(options.since), Qt::ISODate);
+        if (!day.isValid()) {
+            return fail(
+                tr("--since 需要 YYYY-MM-DD 形式的日期：%1").arg(parser.value(options.since)));
+        }
+        since = day.startOfDay().toMSecsSinceEpoch();
+    }
+    if (parser.isSet(options.prune)) {
+        bool ok = false;
+        const int days = parser.value(options.prune).toInt(&ok);
+        if (!ok || days < 0) {
+            return fail(tr("--prune-record 需要天数：%1").arg(parser.value(options.prune)));
+        }
+        if (!QFileInfo(path).isFile()) {
+            return fail(tr("找不到调试记录 %1").arg(path));
+        }
+        RecordStore store;
+        store.open(path);
+        const auto pruned = store.recording() ? store.prune(days) : std::nullopt;
+        if (!pruned) {
+            return fail(tr("不能整理调试记录 %1").arg(path));
+        }
+        std::printf("%s\n", tr("已删除 %1 个早于 %2 天且没有写入的会话")
+                                .arg(*pruned)
+                                .arg(days)
+                                .toLocal8Bit()
+                                .constData());
+    }
+    if (!parser.isSet(options.exportRecord) && !parser.isSet(options.exportReadings)) {
+        return 0;
+    }
+    const QString connection = QStringLiteral("kt-record-export");
+    int status = 0;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        QString error = openForReading(database, path);
+        if (error.isEmpty() && parser.isSet(options.exportRecord)) {
+            error = exportWrites(database, parser.value(options.exportRecord), since);
+        }
+        if (error.isEmpty() && parser.isSet(options.exportReadings)) {
+            error = exportReadings(database, parser.value(options.exportReadings), since);
+        }
+        if (!error.isEmpty()) {
+            status = fail(error);
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return status;
+}
+
+} // namespace kt::record

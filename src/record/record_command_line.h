@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+
+namespace kt::record {
+
+// The record's command-line options: where it is kept, and the commands that export or prune
+// it without opening a window.
+struct RecordOptions {
+    QCommandLineOption record{QStringLiteral("record"),
+                              QStringLiteral("Keep the commissioning record in FILE (default: "
+                                             "record.sqlite in the tool's data folder)."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption noRecord{QStringLiteral("no-record"),
+                                QStringLiteral("Keep no commissioning record.")};
+    QCommandLineOption exportRecord{
+        QStringLiteral("export-record"),
+        QStringLiteral("Write one CSV row per parameter write to FILE and exit."),
+        QStringLiteral("FILE")};
+    QCommandLineOption exportReadings{
+        QStringLiteral("export-readings"),
+        QStringLiteral("Write every register reading to the CSV FILE and exit."),
+        QStringLiteral("FILE")};
+    QCommandLineOption since{QStringLiteral("since"),
+                             QStringLiteral("Export only from DATE (YYYY-MM-DD) on."),
+                             QStringLiteral("DATE")};
+    QCommandLineOption prune{QStringLiteral("prune-record"),
+                             QStringLiteral("Delete the sessions older than DAYS days that hold "
+                                            "no write, and exit."),
+                             QStringLiteral("DAYS")};
+
+    void addTo(QCommandLineParser& parser) const;
+    // An export or a pruning: the program runs it and exits, with no window.
+    bool command(const QCommandLineParser& parser) const;
+    // The record's file: --record's, else record.sqlite in the data folder.
+    QString path(const QCommandLineParser& parser) const;
+};
+
+// Runs the export or pruning asked for: 0, or 2 with one line on stderr.
+int runRecordCommand(const QCommandLineParser& parser, const RecordOptions& options);
+
+} // namespace kt::record

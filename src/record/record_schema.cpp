@@ -1,0 +1,109 @@
+#include "record/record_schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <vector>
+
+namespace kt::record {
+
+namespace {
+
+using Step = std::vector<const char*>;
+
+// Times are milliseconds since 1970 UTC. An exchange's `seq` is its request number within the
+// session; summaries refer to exchanges by it. Readings keep the raw register values, two bytes
+// each, big-endian, in reply order; the register table turns them into values and texts.
+const std::vector<Step>& steps() {
+    static const std::vector<Step> all = {
+        {
+            "CREATE TABLE session(id INTEGER PRIMARY KEY, started_at INTEGER NOT NULL,"
+            " utc_offset INTEGER NOT NULL, operator TEXT NOT NULL, tool_version TEXT NOT NULL)",
+            "CREATE TABLE instrument(id INTEGER PRIMARY KEY, identity TEXT NOT NULL UNIQUE,"
+            " device_info TEXT, com INTEGER, station INTEGER, name TEXT,"
+            " joined_to INTEGER REFERENCES instrument(id))",
+            "CREATE TABLE visit(id INTEGER PRIMARY KEY,"
+            " session_id INTEGER NOT NULL REFERENCES session(id),"
+            " instrument_id INTEGER NOT NULL REFERENCES instrument(id),"
+            " com INTEGER, device TEXT, baud INTEGER, station INTEGER,"
+            " first_seen INTEGER, last_seen INTEGER, exchanges INTEGER NOT NULL DEFAULT 0,"
+            " writes INTEGER NOT NULL DEFAULT 0, as_found_seq INTEGER, as_left_seq INTEGER)",
+            "CREATE INDEX visit_by_instrument ON visit(instrument_id, first_seen)",
+            "CREATE INDEX visit_by_session ON visit(session_id)",
+            "CREATE INDEX visit_by_time ON visit(first_seen)",
+            "CREATE TABLE exchange(id INTEGER PRIMARY KEY,"
+            " visit_id INTEGER NOT NULL REFERENCES visit(id), seq INTEGER NOT NULL,"
+            " at INTEGER NOT NULL, purpose INTEGER NOT NULL, outcome INTEGER NOT NULL,"
+            " exception INTEGER, round_trip_us INTEGER, request BLOB, reply BLOB)",
+            "CREATE INDEX exchange_by_visit ON exchange(visit_id, seq)",
+            "CREATE TABLE reading(exchange_id INTEGER PRIMARY KEY REFERENCES exchange(id),"
+            " raw BLOB NOT NULL)",
+            "CREATE TABLE parameter_write(exchange_id INTEGER PRIMARY KEY"
+            " REFERENCES exchange(id), visit_id INTEGER NOT NULL, parameter INTEGER NOT NULL,"
+            " typed REAL, sent INTEGER NOT NULL, answered INTEGER NOT NULL, confirmed INTEGER,"
+            " read_back INTEGER, checked_by_seq INTEGER)",
+            "CREATE INDEX write_by_visit ON parameter_write(visit_id)",
+            "CREATE TABLE address_change(exchange_id INTEGER PRIMARY KEY"
+            " REFERENCES exchange(id), visit_id INTEGER NOT NULL, from_station INTEGER,"
+            " to_station INTEGER NOT NULL, answered INTEGER NOT NULL, confirmed INTEGER)",
+            "CREATE TABLE device_info(exchange_id INTEGER PRIMARY KEY REFERENCES exchange(id),"
+            " visit_id INTEGER NOT NULL, text TEXT NOT NULL)",
+        },
+        // A session's address changes and device information without a scan of its exchanges.
+        {
+            "CREATE INDEX address_change_by_visit ON address_change(visit_id)",
+            "CREATE INDEX device_info_by_visit ON device_info(visit_id)",
+        },
+    };
+    return all;
+}
+
+bool run(QSqlDatabase& database, const QString& statement, QString* error) {
+    QSqlQuery query(database);
+    if (query.exec(statement)) {
+        return true;
+    }
+    *error = query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+int schemaVersion() {
+    return static_cast<int>(steps().size());
+}
+
+bool migrate(QSqlDatabase& database, QString* error, int upTo) {
+    QSqlQuery version(database);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+        *error = version.lastError().text();
+        return false;
+    }
+    const int current = version.value(0).toInt();
+    version.finish();
+    if (current > schemaVersion()) {
+        *error =
+            QStringLiteral("schema version %1 is newer than %2").arg(current).arg(schemaVersion());
+        return false;
+    }
+    for (int step = current; step < upTo; ++step) {
+        if (!run(database, QStringLiteral("BEGIN IMMEDIATE"), error)) {
+            return false;
+        }
+        bool applied = true;
+        for (const char* statement : steps()[static_cast<std::size_t>(step)]) {
+            applied = applied && run(database, QString::fromLatin1(statement), error);
+        }
+        applied = applied &&
+                  run(database, QStringLiteral("PRAGMA user_version = %1").arg(step + 1), error);
+        if (!applied || !run(database, QStringLiteral("COMMIT"), error)) {
+            QString ignored;
+            run(database, QStringLiteral("ROLLBACK"), &ignored);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace kt::record

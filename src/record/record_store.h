@@ -1,0 +1,133 @@
+#pragma once
+
+#include "record/record_rows.h"
+#include "record/wal_checkpointer.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QTimer>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace kt::record {
+
+// The store's statements, each prepared once per connection.
+class PreparedStatements {
+public:
+    QSqlQuery* prepared(QSqlDatabase& database, const QString& text);
+    void clear() { queries_.clear(); }
+
+private:
+    std::map<QString, std::unique_ptr<QSqlQuery>> queries_;
+};
+
+// The record's database file: opens it (WAL, synchronous=NORMAL, the newest schema), keeps the
+// rows it is given in memory and commits them in one short transaction: polling rows with the
+// first poll that ends half a second after the oldest of them (so that the event loop wakes for
+// no commit of its own while polling), or by a timer within 0.9 s when polling stopped; every
+// other exchange (writes, address changes, device information, single reads) at once. Nothing ever
+// waits for a lock (busy timeout 0): a commit that cannot be made now is tried again at the next
+// batch, with the rows kept. It tells once of each condition it meets (where it records, that it
+// cannot, that the disk is full or the file locked, that a damaged file was moved aside) and
+// once when recording goes on again.
+class RecordStore : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kBatchMs = 500;
+    static constexpr int kLatestCommitMs = 900;
+    // Beyond this many uncommitted exchanges the oldest plain readings are let go.
+    static constexpr std::size_t kMaxPending = 72000;
+    // The log is copied into the database file after this many commits (under a minute of
+    // polling at 50 ms, about 2 MB of log).
+    static constexpr int kCommitsPerCheckpoint = 100;
+
+    explicit RecordStore(QObject* parent = nullptr);
+    ~RecordStore() override;
+
+    // Starts recording to `path`; the folder is made if it is missing.
+    void open(const QString& path);
+    // Records nothing this session and says so.
+    void disable(const QString& reason);
+
+    bool recording() const { return database_.isOpen(); }
+    // Whether rows given to it are kept: recording, or waiting for a locked file.
+    bool accepting() const { return !disabled_; }
+    const QString& path() const { return path_; }
+    // What the store last said about where it records.
+    const QString& status() const { return status_; }
+    // The open connection, for the record view's queries; invalid while not recording.
+    QSqlDatabase database() const { return database_; }
+    // Checkpoints completed since the file was opened.
+    int checkpoints() const { return checkpointer_ ? checkpointer_->completed() : 0; }
+
+    void setSession(const SessionFacts& session);
+    void setVisit(int visit, const VisitFacts& facts);
+    void add(ExchangeRow row);
+    void add(const ConfirmationRow& row);
+
+    // Commits what is kept now; false when it could not (the rows stay).
+    bool commitNow();
+    std::size_t pendingCount() const { return exchanges_.size() + confirmations_.size(); }
+
+    // The record view's changes to instruments, committed at once.
+    bool nameInstrument(qint64 instrument, const QString& name);
+    bool joinInstruments(qint64 kept, qint64 joined);
+    // Deletes sessions that started more than `days` ago and hold no write; the sessions
+    // deleted.
+    std::optional<int> prune(int days);
+
+signals:
+    // A new thing to tell the operator about the record (also written to stderr).
+    void said(const QString& text);
+
+private:
+    enum class Condition { None, Unwritable, Full, Locked, Failed, Off };
+
+    bool openFile();
+    bool configure(QString* error, int* code);
+    void closeDatabase();
+    void moveAside();
+    void handleFailure(int code, const QString& error);
+    bool writeBatch(QString* error, int* code);
+    std::optional<qint64> instrumentId(const VisitFacts& facts, QString* error, int* code);
+    void say(Condition condition, const QString& text);
+    void trim();
+    void retryLater();
+
+    QString connectionName_;
+    QSqlDatabase database_;
+    QString path_;
+    QString status_;
+    // Where a damaged file went, told with the new file's place once that is open.
+    QString movedAside_;
+    Condition condition_ = Condition::None;
+    bool disabled_ = false;
+    QTimer batch_;
+    // Since the oldest uncommitted row came, or the last commit failed; invalid when none waits.
+    QElapsedTimer waiting_;
+    PreparedStatements statements_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+    int commitsSinceCheckpoint_ = 0;
+
+    std::optional<SessionFacts> session_;
+    bool sessionDirty_ = false;
+    std::optional<qint64> sessionId_;
+    std::map<int, VisitFacts> visits_;
+    std::map<int, qint64> visitIds_;
+    std::map<int, bool> visitDirty_;
+    std::map<QString, qint64> instrumentIds_;
+    std::deque<ExchangeRow> exchanges_;
+    std::deque<ConfirmationRow> confirmations_;
+};
+
+// The primary SQLite result code in a Qt SQL error, 0 when there is none.
+int sqliteCode(const QString& nativeErrorCode);
+
+} // namespace kt::record

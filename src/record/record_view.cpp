@@ -1,0 +1,291 @@
+#include "record/record_view.h"
+
+#include "record/operator_name.h"
+#include "record/record_report.h"
+#include "record/record_store.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace kt::record {
+
+namespace {
+
+QString localTime(qint64 at) {
+    return QDateTime::fromMSecsSinceEpoch(at).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QTableWidgetItem* item(const QString& text) {
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return cell;
+}
+
+} // namespace
+
+RecordView::RecordView(RecordStore& store, QWidget* parent)
+    : QWidget(parent), store_(store), status_(new QLabel(this)), operator_(new QLineEdit(this)),
+      search_(new QLineEdit(this)), instruments_(new QTableWidget(0, 6, this)),
+      sessions_(new QListWidget(this)), details_(new QTextBrowser(this)),
+      report_(new QPushButton(tr("保存PDF报告…"), this)),
+      print_(new QPushButton(tr("打印…"), this)) {
+    status_->setText(store_.status());
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(&store_, &RecordStore::said, status_, &QLabel::setText);
+
+    auto* who = new QHBoxLayout;
+    const bool named = !QSettings().value(QStringLiteral("record/operator")).toString().isEmpty();
+    who->addWidget(new QLabel(named ? tr("操作人员：") : tr("操作人员（请填写您的姓名）："), this));
+    operator_->setText(operatorName());
+    connect(operator_, &QLineEdit::editingFinished, this, [this] {
+        const QString name = operator_->text().trimmed();
+        if (name.isEmpty() || name == operatorName()) {
+            return;
+        }
+        rememberOperatorName(name);
+        emit operatorNamed(name);
+    });
+    who->addWidget(operator_, 1);
+
+    auto* find = new QHBoxLayout;
+    search_->setPlaceholderText(tr("按设备信息或日期（YYYY-MM-DD）查找"));
+    search_->setClearButtonEnabled(true);
+    connect(search_, &QLineEdit::textChanged, this, &RecordView::refresh);
+    auto* refresh = new QPushButton(tr("刷新"), this);
+    connect(refresh, &QPushButton::clicked, this, &RecordView::refresh);
+    auto* name = new QPushButton(tr("命名…"), this);
+    connect(name, &QPushButton::clicked, this, &RecordView::askName);
+    auto* join = new QPushButton(tr("合并到…"), this);
+    connect(join, &QPushButton::clicked, this, &RecordView::askJoin);
+    auto* prune = new QPushButton(tr("删除旧记录…"), this);
+    connect(prune, &QPushButton::clicked, this, &RecordView::askPrune);
+    find->addWidget(search_, 1);
+    for (QPushButton* button : {refresh, name, join, prune}) {
+        find->addWidget(button);
+    }
+
+    instruments_->setHorizontalHeaderLabels(
+        {tr("仪表"), tr("站号"), tr("串口"), tr("首次出现"), tr("最后出现"), tr("写入")});
+    instruments_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    instruments_->setSelectionMode(QAbstractItemView::SingleSelection);
+    instruments_->verticalHeader()->hide();
+    instruments_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    connect(instruments_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { chooseInstrument(row); });
+    connect(sessions_, &QListWidget::currentRowChanged, this, &RecordView::showSession);
+    connect(report_, &QPushButton::clicked, this, &RecordView::askReport);
+    connect(print_, &QPushButton::clicked, this, &RecordView::askPrint);
+
+    auto* sessionSide = new QWidget(this);
+    auto* sessionLayout = new QVBoxLayout(sessionSide);
+    sessionLayout->setContentsMargins(0, 0, 0, 0);
+    sessionLayout->addWidget(new QLabel(tr("调试会话"), sessionSide));
+    sessionLayout->addWidget(sessions_, 1);
+    sessionLayout->addWidget(report_);
+    sessionLayout->addWidget(print_);
+    auto* lower = new QSplitter(Qt::Horizontal, this);
+    lower->addWidget(sessionSide);
+    lower->addWidget(details_);
+    lower->setStretchFactor(1, 3);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(instruments_);
+    split->addWidget(lower);
+    split->setStretchFactor(1, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addLayout(who);
+    layout->addLayout(find);
+    layout->addWidget(split, 1);
+    report_->setEnabled(false);
+    print_->setEnabled(false);
+}
+
+void RecordView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void RecordView::refresh() {
+    if (!store_.recording()) {
+        return;
+    }
+    store_.commitNow();
+    const qint64 chosen = instruments_->currentRow() >= 0 &&
+                                  instruments_->currentRow() < int(shownInstruments_.size())
+                              ? shownInstruments_[std::size_t(instruments_->currentRow())].id
+                              : -1;
+    shownInstruments_ = instruments(store_.database(), search_->text());
+    const QSignalBlocker quiet(instruments_);
+    instruments_->setRowCount(int(shownInstruments_.size()));
+    int keep = shownInstruments_.empty() ? -1 : 0;
+    for (int row = 0; row < int(shownInstruments_.size()); ++row) {
+        const InstrumentSummary& summary = shownInstruments_[std::size_t(row)];
+        instruments_->setItem(row, 0, item(summary.title()));
+        instruments_->setItem(row, 1, item(QString::number(summary.station)));
+        instruments_->setItem(row, 2, item(QStringLiteral("COM%1").arg(summary.com)));
+        instruments_->setItem(row, 3, item(localTime(summary.firstSeen)));
+        instruments_->setItem(row, 4, item(localTime(summary.lastSeen)));
+        instruments_->setItem(row, 5, item(QString::number(summary.writes)));
+        if (summary.id == chosen) {
+            keep = row;
+        }
+    }
+    instruments_->setCurrentCell(keep, 0);
+    chooseInstrument(keep);
+}
+
+void RecordView::chooseInstrument(int row) {
+    const QSignalBlocker quiet(sessions_);
+    sessions_->clear();
+    shownSessions_.clear();
+    if (row >= 0 && row < int(shownInstruments_.size())) {
+        shownSessions_ = sessionsOf(store_.database(), shownInstruments_[std::size_t(row)].id);
+    }
+    for (const SessionRecord& session : shownSessions_) {
+        QString line = tr("%1  %2  写入 %3")
+                           .arg(localTime(session.firstSeen), session.operatorName)
+                           .arg(session.writes.size());
+        if (session.unconfirmedWrites() > 0) {
+            line += tr("（%1 项未确认）").arg(session.unconfirmedWrites());
+        }
+        sessions_->addItem(line);
+    }
+    sessions_->setCurrentRow(shownSessions_.empty() ? -1 : 0);
+    showSession(sessions_->currentRow());
+}
+
+void RecordView::showSession(int row) {
+    const bool shown = row >= 0 && row < int(shownSessions_.size());
+    details_->setHtml(shown ? reportHtml(shownSessions_[std::size_t(row)]) : QString());
+    report_->setEnabled(shown);
+    print_->setEnabled(shown);
+}
+
+const SessionRecord* RecordView::chosenSession() const {
+    const int row = sessions_->currentRow();
+    return row >= 0 && row < int(shownSessions_.size()) ? &shownSessions_[std::size_t(row)]
+                                                        : nullptr;
+}
+
+bool RecordView::nameChosen(const QString& name) {
+    const int row = instruments_->currentRow();
+    if (row < 0 || row >= int(shownInstruments_.size()) ||
+        !store_.nameInstrument(shownInstruments_[std::size_t(row)].id, name)) {
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+bool RecordView::joinChosenInto(qint64 kept) {
+    const int row = instruments_->currentRow();
+    if (row < 0 || row >= int(shownInstruments_.size()) ||
+        !store_.joinInstruments(kept, shownInstruments_[std::size_t(row)].id)) {
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+bool RecordView::saveReport(const QString& path) const {
+    const SessionRecord* session = chosenSession();
+    return session != nullptr && writeReportPdf(*session, path);
+}
+
+void RecordView::askName() {
+    const int row = instruments_->currentRow();
+    if (row < 0 || row >= int(shownInstruments_.size())) {
+        return;
+    }
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, tr("命名仪表"), tr("仪表名称（留空则取消命名）："),
+                              QLineEdit::Normal, shownInstruments_[std::size_t(row)].name, &ok);
+    if (ok) {
+        nameChosen(name);
+    }
+}
+
+void RecordView::askJoin() {
+    const int row = instruments_->currentRow();
+    if (row < 0 || row >= int(shownInstruments_.size()) || shownInstruments_.size() < 2) {
+        return;
+    }
+    QStringList others;
+    std::vector<qint64> ids;
+    for (const InstrumentSummary& summary : shownInstruments_) {
+        if (summary.id != shownInstruments_[std::size_t(row)].id) {
+            others.append(summary.title());
+            ids.push_back(summary.id);
+        }
+    }
+    bool ok = false;
+    const QString target = QInputDialog::getItem(
+        this, tr("合并仪表"),
+        tr("“%1”与哪台仪表是同一台？").arg(shownInstruments_[std::size_t(row)].title()), others, 0,
+        false, &ok);
+    if (ok && others.contains(target)) {
+        joinChosenInto(ids[std::size_t(others.indexOf(target))]);
+    }
+}
+
+void RecordView::askReport() {
+    const SessionRecord* session = chosenSession();
+    if (session == nullptr) {
+        return;
+    }
+    const QString suggested = QStringLiteral("kt4400r-report-%1.pdf")
+                                  .arg(QDateTime::fromMSecsSinceEpoch(session->firstSeen)
+                                           .toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("保存调试报告"), suggested, tr("PDF 文件 (*.pdf)"));
+    if (!path.isEmpty() && !saveReport(path)) {
+        QMessageBox::warning(this, tr("调试记录"), tr("不能写入 %1").arg(path));
+    }
+}
+
+void RecordView::askPrint() {
+    const SessionRecord* session = chosenSession();
+    if (session == nullptr) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(tr("打印调试报告"));
+    if (dialog.exec() == QDialog::Accepted) {
+        renderReport(*session, printer);
+    }
+}
+
+void RecordView::askPrune() {
+    bool ok = false;
+    const int days = QInputDialog::getInt(
+        this, tr("删除旧记录"), tr("删除多少天以前、没有任何写入的会话？"), 90, 0, 36500, 1, &ok);
+    if (!ok) {
+        return;
+    }
+    const auto pruned = store_.prune(days);
+    QMessageBox::information(this, tr("删除旧记录"),
+                             pruned ? tr("已删除 %1 个会话；有写入的会话都已保留。").arg(*pruned)
+                                    : tr("没能删除：调试记录现在不能写入。"));
+    refresh();
+}
+
+} // namespace kt::record

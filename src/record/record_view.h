@@ -1,0 +1,77 @@
+#pragma once
+
+#include "record/record_queries.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QTextBrowser;
+
+namespace kt::record {
+
+class RecordStore;
+
+// The "调试记录" tab: where the record is kept, who commissions, the instruments seen (searched
+// by device information or date), and for the chosen one its sessions, each with its as-found
+// and as-left table and its writes; a session's report as PDF or on a printer. It reads the
+// summaries only, so it opens at once however long the polling was.
+class RecordView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RecordView(RecordStore& store, QWidget* parent = nullptr);
+
+    // Reads the instruments again, keeping the one chosen.
+    void refresh();
+    // Chooses the instrument at `row` of the list.
+    void chooseInstrument(int row);
+
+    QTableWidget* instrumentList() const { return instruments_; }
+    QListWidget* sessionList() const { return sessions_; }
+    QTextBrowser* sessionText() const { return details_; }
+    QLineEdit* searchBox() const { return search_; }
+    QLineEdit* operatorBox() const { return operator_; }
+    QLabel* statusLine() const { return status_; }
+    const std::vector<SessionRecord>& shownSessions() const { return shownSessions_; }
+
+    // The actions behind the buttons that ask nothing first.
+    bool nameChosen(const QString& name);
+    bool joinChosenInto(qint64 kept);
+    bool saveReport(const QString& path) const;
+
+signals:
+    // The operator typed a name: it is remembered and goes into the session from now on.
+    void operatorNamed(const QString& name);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showSession(int row);
+    void askName();
+    void askJoin();
+    void askReport();
+    void askPrint();
+    void askPrune();
+    const SessionRecord* chosenSession() const;
+
+    RecordStore& store_;
+    QLabel* status_;
+    QLineEdit* operator_;
+    QLineEdit* search_;
+    QTableWidget* instruments_;
+    QListWidget* sessions_;
+    QTextBrowser* details_;
+    QPushButton* report_;
+    QPushButton* print_;
+    std::vector<InstrumentSummary> shownInstruments_;
+    std::vector<SessionRecord> shownSessions_;
+};
+
+} // namespace kt::record

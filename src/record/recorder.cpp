@@ -1,0 +1,154 @@
+#include "record/recorder.h"
+
+#include "record/record_store.h"
+
+#include <chrono>
+
+namespace kt::record {
+
+namespace {
+
+std::int64_t millisecondsOf(exchange::WallClock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+
+QByteArray rawOf(const std::vector<exchange::RegisterReading>& readings) {
+    QByteArray raw;
+    raw.reserve(static_cast<qsizetype>(readings.size() * 2));
+    for (const exchange::RegisterReading& reading : readings) {
+        raw.append(static_cast<char>(reading.raw >> 8));
+        raw.append(static_cast<char>(reading.raw & 0xff));
+    }
+    return raw;
+}
+
+bool complete(const std::vector<exchange::RegisterReading>& readings) {
+    int next = 0;
+    for (const exchange::RegisterReading& reading : readings) {
+        if (reading.row == next && next < kRecordedRows) {
+            ++next;
+        }
+    }
+    return next == kRecordedRows;
+}
+
+} // namespace
+
+QString identityOf(const QString& deviceInfo, int com, int station) {
+    if (!deviceInfo.isEmpty()) {
+        return QStringLiteral("info:") + deviceInfo;
+    }
+    return QStringLiteral("port:COM%1/%2").arg(com).arg(station);
+}
+
+Recorder::Recorder(RecordStore& store, const SessionFacts& session)
+    : store_(store), session_(session) {
+    store_.setSession(session_);
+}
+
+void Recorder::setOperator(const QString& name) {
+    session_.operatorName = name;
+    store_.setSession(session_);
+    store_.commitNow();
+}
+
+int Recorder::visitFor(const exchange::Request& request, int station) {
+    const auto key = std::make_pair(request.comNumber, station);
+    if (const auto known = visitByPortAndStation_.find(key);
+        known != visitByPortAndStation_.end()) {
+        return known->second;
+    }
+    VisitFacts facts;
+    facts.com = request.comNumber;
+    facts.device = request.device;
+    facts.baud = request.baud;
+    facts.station = station;
+    facts.identity = identityOf(QString(), request.comNumber, station);
+    facts.firstSeen = millisecondsOf(request.sentAt);
+    visits_.push_back(facts);
+    const int visit = static_cast<int>(visits_.size()) - 1;
+    visitByPortAndStation_[key] = visit;
+    return visit;
+}
+
+void Recorder::exchangeEnded(const exchange::Ended& ended) {
+    using exchange::Outcome;
+    using exchange::Purpose;
+    const exchange::Request& request = ended.request;
+    const bool ok = ended.outcome == Outcome::Ok;
+    int station = request.station();
+    if (const auto* address = std::get_if<exchange::AddressPayload>(&ended.payload)) {
+        station = address->address;
+    }
+    const int visit = visitFor(request, station);
+    VisitFacts& facts = visits_[static_cast<std::size_t>(visit)];
+
+    ExchangeRow row;
+    row.visit = visit;
+    row.seq = request.id;
+    row.at = millisecondsOf(request.sentAt);
+    row.purpose = static_cast<int>(request.purpose);
+    row.polled = request.purpose == Purpose::Poll;
+    row.outcome = static_cast<int>(ended.outcome);
+    if (ended.exceptionCode) {
+        row.exceptionCode = *ended.exceptionCode;
+    }
+    row.roundTripUs = static_cast<std::int64_t>(ended.roundTripMs * 1000.0);
+    row.request = QByteArray(reinterpret_cast<const char*>(request.frame.data()),
+                             static_cast<qsizetype>(request.frame.size()));
+    row.reply = ended.received;
+
+    if (const auto* readings =
+            std::get_if<std::vector<exchange::RegisterReading>>(&ended.payload)) {
+        row.readingRaw = rawOf(*readings);
+        if (complete(*readings)) {
+            if (facts.writes == 0 && !facts.asFoundSeq) {
+                facts.asFoundSeq = request.id;
+            }
+            facts.asLeftSeq = request.id;
+        }
+    }
+    if (request.purpose == Purpose::Write) {
+        row.write = WriteRow{request.parameter, request.typed, request.secondField(), ok};
+        ++facts.writes;
+        facts.asLeftSeq.reset();
+        visitOfWrite_[request.id] = visit;
+    } else if (request.purpose == Purpose::AddressChange) {
+        row.address = AddressRow{request.station(), request.targetAddress, ok};
+        visitOfWrite_[request.id] = visit;
+        if (ok) {
+            // The same instrument answers at its new address from now on.
+            visitByPortAndStation_.erase(std::make_pair(request.comNumber, station));
+            visitByPortAndStation_[std::make_pair(request.comNumber, request.targetAddress)] =
+                visit;
+            facts.station = request.targetAddress;
+        }
+    } else if (const auto* info = std::get_if<exchange::DeviceInfoPayload>(&ended.payload)) {
+        row.deviceInfo = info->text;
+        if (!info->text.isEmpty()) {
+            facts.deviceInfo = info->text;
+            facts.identity = identityOf(info->text, facts.com, facts.station);
+        }
+    }
+    facts.lastSeen = millisecondsOf(ended.endedAt);
+    ++facts.exchanges;
+    store_.setVisit(visit, facts);
+    store_.add(std::move(row));
+}
+
+void Recorder::writeChecked(const exchange::Confirmation& confirmation) {
+    const auto visit = visitOfWrite_.find(confirmation.writeId);
+    if (visit == visitOfWrite_.end()) {
+        return;
+    }
+    ConfirmationRow row;
+    row.visit = visit->second;
+    row.writeSeq = confirmation.writeId;
+    row.checkedBySeq = confirmation.checkedById;
+    row.address = confirmation.purpose == exchange::Purpose::AddressChange;
+    row.confirmed = confirmation.confirmed;
+    row.readBack = confirmation.readBack;
+    store_.add(row);
+}
+
+} // namespace kt::record

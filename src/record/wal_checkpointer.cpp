@@ -1,0 +1,56 @@
+#include "record/wal_checkpointer.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace kt::record {
+
+WalCheckpointer::WalCheckpointer(const QString& path) : thread_([this, path] { run(path); }) {}
+
+WalCheckpointer::~WalCheckpointer() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void WalCheckpointer::request() {
+    {
+        const std::lock_guard lock(mutex_);
+        requested_ = true;
+    }
+    wake_.notify_one();
+}
+
+void WalCheckpointer::run(QString path) {
+    const QString name =
+        QStringLiteral("kt-record-checkpoint-%1").arg(reinterpret_cast<quintptr>(this));
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(path);
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        database.open();
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return requested_ || stopping_; });
+            if (stopping_) {
+                break;
+            }
+            requested_ = false;
+            lock.unlock();
+            QSqlQuery checkpoint(database);
+            if (checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"))) {
+                ++completed_;
+            }
+            checkpoint.finish();
+            lock.lock();
+        }
+        lock.unlock();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace kt::record

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace kt::record {
+
+// Copies the record's write-ahead log into the database file on a thread of its own, through a
+// connection of its own. The copy and its disk flush take tens of milliseconds now and then;
+// done in the event loop's commits (SQLite's automatic checkpoint) they would hold up the
+// window. A passive checkpoint never waits for the event loop's writes nor makes them wait.
+class WalCheckpointer {
+public:
+    explicit WalCheckpointer(const QString& path);
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    // Asks for a checkpoint soon; returns at once.
+    void request();
+    // Checkpoints completed so far.
+    int completed() const { return completed_.load(); }
+
+private:
+    void run(QString path);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+    std::atomic<int> completed_{0};
+    std::thread thread_;
+};
+
+} // namespace kt::record

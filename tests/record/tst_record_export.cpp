@@ -1,0 +1,211 @@
+// What the record gives back: the sessions with their as-found and as-left tables and writes,
+// the CSV exports (in process and through kt4400r-tool's command line with no display), and the
+// pruning that keeps every session with a write.
+#include "commissioning_fixture.h"
+#include "second_connection.h"
+
+#include "record/record_export.h"
+#include "record/record_queries.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using kt::record::Confirmed;
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// kt4400r-tool with no display at all and no platform chosen.
+ToolRun runTool(const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(variable));
+    }
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(KT4400R_TOOL_PATH), arguments);
+    if (!tool.waitForFinished(10000)) {
+        tool.kill();
+        tool.waitForFinished();
+    }
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            tool.readAllStandardOutput(), tool.readAllStandardError()};
+}
+
+QStringList linesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        return {QStringLiteral("no byte-order mark")};
+    }
+    QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+const QString kWriteHeader =
+    QStringLiteral("time,operator,port,station,device_info,parameter,as_found,typed,sent,as_left,"
+                   "confirmed");
+
+} // namespace
+
+class TestRecordExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        path_ = folder_.filePath(QStringLiteral("record.sqlite"));
+        Commissioning::write(path_);
+    }
+
+    void theSessionHoldsItsTablesAndWritesInOrder() {
+        kt::record::RecordStore store;
+        store.open(path_);
+        const auto instruments = kt::record::instruments(store.database());
+        QCOMPARE(instruments.size(), 1u);
+        QCOMPARE(instruments.front().title(), QStringLiteral("KT4400R-TH, V2.1"));
+        QCOMPARE(instruments.front().writes, 3);
+        const auto sessions = kt::record::sessionsOf(store.database(), instruments.front().id);
+        QCOMPARE(sessions.size(), 1u);
+        const kt::record::SessionRecord& session = sessions.front();
+        QCOMPARE(session.operatorName, QStringLiteral("王工"));
+        QCOMPARE(session.utcOffset, 28800);
+        QVERIFY(session.timeText(session.firstSeen).endsWith(QStringLiteral("+08:00")));
+        QVERIFY(session.asFound && session.asLeft);
+        QCOMPARE(session.asFound->text(0), QStringLiteral("23.45"));
+        QCOMPARE(session.asFound->text(4), QStringLiteral("0.10"));
+        QCOMPARE(session.asLeft->text(4), QStringLiteral("1.50"));
+        QCOMPARE(session.writes.size(), 3u);
+        QCOMPARE(session.writes[0].confirmed, Confirmed::Yes);
+        QCOMPARE(session.writes[1].confirmed, Confirmed::No);
+        QCOMPARE(session.writes[2].confirmed, Confirmed::Unread);
+        QVERIFY(!session.writes[2].answered);
+        QCOMPARE(session.unconfirmedWrites(), 2);
+    }
+
+    void theSearchFindsByDeviceInformationOrDate_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("found");
+        QTest::newRow("device information") << "TH, V2" << 1;
+        QTest::newRow("other text") << "KT4400R-L" << 0;
+        QTest::newRow("today") << QDate::currentDate().toString(Qt::ISODate) << 1;
+        QTest::newRow("another day") << "2020-01-01" << 0;
+    }
+    void theSearchFindsByDeviceInformationOrDate() {
+        QFETCH(QString, search);
+        QFETCH(int, found);
+        kt::record::RecordStore store;
+        store.open(path_);
+        QCOMPARE(int(kt::record::instruments(store.database(), search).size()), found);
+    }
+
+    void theWriteExportHasOneRowPerWrite() {
+        const QString csv = folder_.filePath(QStringLiteral("writes.csv"));
+        const ToolRun run =
+            runTool({QStringLiteral("--export-record"), csv, QStringLiteral("--record"), path_});
+        QVERIFY2(run.code == 0, run.err.constData());
+        const QStringList lines = linesOf(csv);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], kWriteHeader);
+        const QStringList first = lines[1].split(QLatin1Char(','));
+        QCOMPARE(first.size(), 12); // the device information holds a comma, so it is quoted
+        QVERIFY(first[0].endsWith(QStringLiteral("+08:00")));
+        QCOMPARE(
+            lines[1].mid(first[0].size() + 1),
+            QStringLiteral("王工,COM1,1,\"KT4400R-TH, V2.1\",温度误差校准,0.10,1.5,150,1.50,yes"));
+        QVERIFY2(lines[2].endsWith(QStringLiteral(",-0.25,65510,0.20,no")), qPrintable(lines[2]));
+        QVERIFY2(lines[3].endsWith(QStringLiteral(",30,3,300,30,unread")), qPrintable(lines[3]));
+    }
+
+    void theReadingExportHasEveryReading() {
+        const QString csv = folder_.filePath(QStringLiteral("readings.csv"));
+        const ToolRun run =
+            runTool({QStringLiteral("--export-readings"), csv, QStringLiteral("--record"), path_,
+                     QStringLiteral("--since"), QDate::currentDate().toString(Qt::ISODate)});
+        QVERIFY2(run.code == 0, run.err.constData());
+        const QStringList lines = linesOf(csv);
+        QCOMPARE(lines.size(), 1 + 7);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("time,station,device_info,温度值 (℃),")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].endsWith(QStringLiteral(
+                     ",1,\"KT4400R-TH, V2.1\",23.45,55.12,1200,3.77,0.10,0.20,30,1.00,0.0001,0")),
+                 qPrintable(lines[1]));
+    }
+
+    void aLaterSinceLeavesTheWritesOut() {
+        const QString csv = folder_.filePath(QStringLiteral("later.csv"));
+        const ToolRun run = runTool({QStringLiteral("--export-record"), csv,
+                                     QStringLiteral("--record"), path_, QStringLiteral("--since"),
+                                     QDate::currentDate().addDays(1).toString(Qt::ISODate)});
+        QCOMPARE(run.code, 0);
+        QCOMPARE(linesOf(csv), QStringList{kWriteHeader});
+    }
+
+    void aRecordItCannotReadOrAFileItCannotWriteEndsWithTwo_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("csv");
+        QTest::newRow("not a database") << "notes.txt"
+                                        << "out.csv";
+        QTest::newRow("no such record") << "missing.sqlite"
+                                        << "out.csv";
+        QTest::newRow("csv in a folder that is a file") << "record.sqlite"
+                                                        << "notes.txt/out.csv";
+    }
+    void aRecordItCannotReadOrAFileItCannotWriteEndsWithTwo() {
+        QFETCH(QString, record);
+        QFETCH(QString, csv);
+        QFile notes(folder_.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        notes.write("not a record\n");
+        notes.close();
+        const ToolRun run = runTool({QStringLiteral("--export-record"), folder_.filePath(csv),
+                                     QStringLiteral("--record"), folder_.filePath(record)});
+        QCOMPARE(run.code, 2);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY(run.err.startsWith("kt4400r-tool: "));
+        QVERIFY(!QFileInfo::exists(folder_.filePath(QStringLiteral("missing.sqlite"))));
+        QVERIFY(notes.open(QIODevice::ReadOnly));
+        QCOMPARE(notes.readAll(), QByteArray("not a record\n"));
+    }
+
+    void pruningKeepsEverySessionWithAWrite() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("record.sqlite"));
+        Commissioning::write(path, 40, 50); // polling 40 days ago, writing 50 days ago
+        Commissioning::write(path, 10);     // polling 10 days ago, writing today
+        {
+            SecondConnection look(path);
+            QCOMPARE(look.count(QStringLiteral("session")), 4);
+        }
+        const ToolRun run = runTool({QStringLiteral("--prune-record"), QStringLiteral("30"),
+                                     QStringLiteral("--record"), path});
+        QVERIFY2(run.code == 0, run.err.constData());
+        SecondConnection look(path);
+        QCOMPARE(look.count(QStringLiteral("session")), 3);
+        QCOMPARE(look.count(QStringLiteral("parameter_write")), 6);
+        QCOMPARE(look.value(QStringLiteral("SELECT count(*) FROM visit WHERE station = 7")).toInt(),
+                 1);
+        QCOMPARE(look.value(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+    }
+
+private:
+    QTemporaryDir folder_;
+    QString path_;
+};
+
+QTEST_GUILESS_MAIN(TestRecordExport)
+#include "tst_record_export.moc"
