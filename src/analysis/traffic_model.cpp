@@ -5,23 +5,25 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kt::traffic {
 
 namespace {
 
-// New rows arrive four times a second, as fast as a person reads a log: while following, each
-// insertion scrolls and repaints the whole table (about 4 ms under X), so at 50 ms polling one
-// insertion per screen frame would cost four times the read itself.
-constexpr std::chrono::milliseconds kBatchDelay{250};
+// A single exchange (a click) shows at the end of the frame. While exchanges keep coming, new
+// rows arrive once a second: following, each insertion scrolls and repaints the whole table
+// (about 4 ms under X), so at 50 ms polling one insertion per frame would cost four times the
+// read itself, and a person reads a scrolling log no faster.
+constexpr std::chrono::milliseconds kFrame{16};
+constexpr std::chrono::milliseconds kBusyInterval{1000};
 
 } // namespace
 
 TrafficModel::TrafficModel(const TrafficLog& log, QObject* parent)
     : QAbstractTableModel(parent), log_(log) {
     batch_.setSingleShot(true);
-    batch_.setInterval(kBatchDelay);
     connect(&batch_, &QTimer::timeout, this, &TrafficModel::sync);
 }
 
@@ -65,12 +67,16 @@ void TrafficModel::rebuild() {
 }
 
 void TrafficModel::scheduleSync() {
-    if (!batch_.isActive()) {
-        batch_.start();
+    if (batch_.isActive()) {
+        return;
     }
+    const std::chrono::milliseconds sinceSync{sinceSync_.isValid() ? sinceSync_.elapsed()
+                                                                   : kBusyInterval.count()};
+    batch_.start(std::max(kFrame, kBusyInterval - sinceSync));
 }
 
 void TrafficModel::sync() {
+    sinceSync_.start();
     const Store& store = log_.store();
     const std::uint64_t first = store.firstSequence();
     int dropped = 0;

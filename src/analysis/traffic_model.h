@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -14,8 +15,9 @@
 namespace kt::traffic {
 
 // The traffic log's rows, over the store: oldest first, one per ended exchange, those of one
-// outcome when filtered. Live, it takes the exchanges that came at most four times a second;
-// not live, it has no rows and does nothing per exchange.
+// outcome when filtered. Live, it takes an exchange that ends after a quiet second at the end of
+// the screen frame, and while exchanges keep coming (polling) those of each second at once; not
+// live, it has no rows and does nothing per exchange.
 class TrafficModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -60,6 +62,8 @@ private:
     std::optional<exchange::Outcome> filter_;
     bool live_ = false;
     QTimer batch_;
+    // Since the rows were last brought up to date; invalid before the first time.
+    QElapsedTimer sinceSync_;
     QMetaObject::Connection following_;
 };
 

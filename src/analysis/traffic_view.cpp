@@ -22,15 +22,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 
 namespace kt {
 
 namespace {
-
-// The counts and the scroll bar's handle are read, not watched: a few times a second is enough,
-// and painting the tall scroll bar with every batch costs more than all the rest.
-constexpr std::chrono::milliseconds kSlowRefresh{500};
 
 constexpr exchange::Outcome kOutcomes[] = {
     exchange::Outcome::Ok,           exchange::Outcome::CrcError,
@@ -124,20 +119,10 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
         const QScrollBar* bar = table_->verticalScrollBar();
         atNewest_ = bar->value() >= bar->maximum();
     });
-    slowRefresh_.setSingleShot(true);
-    slowRefresh_.setInterval(kSlowRefresh);
-    connect(&slowRefresh_, &QTimer::timeout, this, &TrafficView::refreshSlowParts);
     connect(&model_, &traffic::TrafficModel::synced, this, [this] {
-        if (!slowRefresh_.isActive()) {
-            QScrollBar* bar = table_->verticalScrollBar();
-            bar->setUpdatesEnabled(bar->isSliderDown());
-            slowRefresh_.start();
-        }
+        showCounts();
         followNewest();
     });
-    // What the operator does with the scroll bar shows at once.
-    connect(table_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
-            [this] { table_->verticalScrollBar()->setUpdatesEnabled(true); });
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(tr("结果：")));
@@ -161,13 +146,6 @@ void TrafficView::showEvent(QShowEvent* event) {
 void TrafficView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     model_.setLive(false);
-    slowRefresh_.stop();
-    table_->verticalScrollBar()->setUpdatesEnabled(true);
-}
-
-void TrafficView::refreshSlowParts() {
-    showCounts();
-    table_->verticalScrollBar()->setUpdatesEnabled(true);
 }
 
 void TrafficView::followNewest() {

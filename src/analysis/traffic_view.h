@@ -3,7 +3,6 @@
 #include "analysis/traffic_model.h"
 #include "core/message_sink.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class QComboBox;
@@ -41,7 +40,6 @@ private:
     void chooseFileAndSave();
     void copySelectedRows();
     void showCounts();
-    void refreshSlowParts();
     void followNewest();
 
     const traffic::TrafficLog& log_;
@@ -51,7 +49,6 @@ private:
     QLabel* counts_;
     QPushButton* save_;
     QTableView* table_;
-    QTimer slowRefresh_;
     bool atNewest_ = true;
 };
 

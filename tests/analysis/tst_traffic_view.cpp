@@ -220,7 +220,7 @@ private slots:
         tab.tool.click("cmdStopOnce");
         // Exchanges ended so far, shown or waiting for the next batch of rows.
         const auto stoppedAt = static_cast<int>(tab.tool.program->traffic().store().size());
-        QTest::qWait(600); // the last reply window and batch
+        QTest::qWait(1200); // the last reply window and batch
         QVERIFY(tab.rows() <= stoppedAt + 1);
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY2(tab.screenShowsWhatARepaintShows(),
