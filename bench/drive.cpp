@@ -102,17 +102,6 @@ std::optional<std::int64_t> processStartBoottimeNs() {
     return static_cast<std::int64_t>(std::stoll(field) * (1'000'000'000 / ticks));
 }
 
-long vmRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
 class CountingSink : public kt::MessageSink {
 public:
     void showMessage(const kt::Message& message) override {
@@ -309,7 +298,7 @@ int runIdle(QApplication& app, const Options& options) {
                        &QCoreApplication::quit);
     QApplication::exec();
     const ProcessUsage cpu = processUsageNow();
-    std::printf("vmrss_kb=%ld\n", vmRssKb());
+    std::printf("vmrss_kb=%ld\n", residentKbNow());
     std::printf("maxrss_kb=%ld\n", cpu.maxRssKb);
     std::printf("cpu_s=%.6f\n", cpu.user + cpu.system);
     std::printf("port_open=%d\n", program.comm().portOpen() ? 1 : 0);
@@ -460,7 +449,7 @@ int runPoll(QApplication& app, const Options& options) {
     // Wall-clock bounds of the polling, to pick its part out of a system-call trace.
     std::printf("poll_start_realtime_ns=%lld\n", static_cast<long long>(startRealtimeNs));
     std::printf("poll_stop_realtime_ns=%lld\n", static_cast<long long>(stopRealtimeNs));
-    std::printf("vmrss_kb=%ld\n", vmRssKb());
+    std::printf("vmrss_kb=%ld\n", residentKbNow());
     std::printf("maxrss_kb=%ld\n", after.maxRssKb);
     std::printf("cpu_total_s=%.6f\n", after.user + after.system);
     return 0;

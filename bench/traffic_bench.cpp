@@ -4,6 +4,8 @@
 // at each step; then the time --traffic-log takes per line (formatted, written and flushed to a
 // file in DIR, default /tmp) and the time the tab's "save as CSV" takes to make the text of
 // 100,000 rows. Key=value lines.
+#include "process_usage.h"
+
 #include "analysis/traffic_file.h"
 #include "analysis/traffic_model.h"
 
@@ -13,27 +15,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <fstream>
-#include <string>
 
-namespace {
-
-long vmRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const long start = vmRssKb();
+    const long start = residentKbNow();
     kt::traffic::TrafficLog log;
     kt::exchange::Ended ended;
     ended.request.device =
@@ -51,13 +38,13 @@ int main(int argc, char* argv[]) {
         ended.roundTripMs = 24.0 + static_cast<double>(index % 7);
         log.exchangeEnded(ended);
         if (index + 1 == capacity) {
-            std::printf("rss_full_kb=%ld\n", vmRssKb());
+            std::printf("rss_full_kb=%ld\n", residentKbNow());
         }
     }
-    const long full = vmRssKb();
+    const long full = residentKbNow();
     kt::traffic::TrafficModel model(log);
     model.setLive(true);
-    const long live = vmRssKb();
+    const long live = residentKbNow();
     std::printf("kept=%zu\n", log.store().size());
     std::printf("entry_bytes=%zu\n", sizeof(kt::traffic::Entry));
     std::printf("rss_start_kb=%ld\n", start);

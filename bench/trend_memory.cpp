@@ -3,6 +3,7 @@
 // not open); then 576,000 reads, as the controller reports them, are fed to it in bursts, the
 // event loop running between them so that the tab redraws as it would. Prints the resident
 // memory before and after, and the difference, as key=value lines.
+#include "process_usage.h"
 #include "trend_feed.h"
 
 #include "core/message_sink.h"
@@ -13,21 +14,8 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 namespace {
-
-long vmRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
 
 class SilentSink : public kt::MessageSink {
 public:
@@ -56,7 +44,7 @@ int main(int argc, char** argv) {
     program.start();
     program.analysis().bringUp(program.trendTab());
     runEventLoop(500);
-    const long before = vmRssKb();
+    const long before = residentKbNow();
     // Bursts of ten minutes of reads, each followed by a few frames of the event loop.
     constexpr int kBurst = 12'000;
     for (int read = 0; read < kEightHoursAt50Ms; ++read) {
@@ -66,7 +54,7 @@ int main(int argc, char** argv) {
         }
     }
     runEventLoop(500);
-    const long after = vmRssKb();
+    const long after = residentKbNow();
     std::printf("platform=%s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("reads=%zu\n", program.trendReadings().store().size());
     std::printf("vmrss_before_kb=%ld\n", before);

@@ -2,6 +2,9 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
+#include <string>
+
 // What the process has used so far, from getrusage: for the figures, and for the tests that
 // check that the program stays idle.
 struct ProcessUsage {
@@ -19,4 +22,16 @@ inline ProcessUsage processUsageNow() {
     auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return {secs(usage.ru_utime), secs(usage.ru_stime), usage.ru_maxrss,
             usage.ru_nvcsw + usage.ru_nivcsw};
+}
+
+// The resident memory now (VmRSS), in KiB; -1 when the kernel does not say.
+inline long residentKbNow() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
 }
