@@ -47,12 +47,10 @@ void TrendRecorder::exchangeEnded(const exchange::Ended& ended) {
     }
 }
 
-void TrendRecorder::replay(const std::vector<exchange::Ended>& exchanges) {
+void TrendRecorder::replay(const ExchangeSource& source) {
     clear();
     const auto changed = std::exchange(changed_, nullptr);
-    for (const exchange::Ended& ended : exchanges) {
-        exchangeEnded(ended);
-    }
+    source(*this);
     changed_ = changed;
     if (changed_) {
         changed_();

@@ -401,8 +401,18 @@ void TrendView::setPaused(bool paused) {
 
 void TrendView::showEarlierSession(const std::vector<exchange::Ended>& exchanges,
                                    const QString& title) {
+    showEarlierSession(
+        [&exchanges](exchange::Observer& observer) {
+            for (const exchange::Ended& ended : exchanges) {
+                observer.exchangeEnded(ended);
+            }
+        },
+        title);
+}
+
+void TrendView::showEarlierSession(const ExchangeSource& source, const QString& title) {
     earlier_ = std::make_unique<TrendRecorder>();
-    earlier_->replay(exchanges);
+    earlier_->replay(source);
     sessionTitle_->setText(tr("较早的会话：%1").arg(title));
     sessionTitle_->show();
     liveButton_->show();

@@ -52,6 +52,8 @@ public:
     // them) in place of the live readings, whole, until showLiveReadings(); the live readings go
     // on being collected meanwhile.
     void showEarlierSession(const std::vector<exchange::Ended>& exchanges, const QString& title);
+    // The same, handed over one by one (from the record, without holding them all).
+    void showEarlierSession(const ExchangeSource& source, const QString& title);
     void showLiveReadings();
     bool showingEarlierSession() const { return earlier_ != nullptr; }
 
