@@ -13,7 +13,9 @@
 //   kt4400r-record-bench replay --file F [--reads N]
 //       Makes F, if it is missing, with one session of N polling reads at 50 ms (default
 //       576,000: eight hours) with a write every hour and a failed read every thousand; then
-//       prints how long reading the session back takes, alone and into the trend's readings.
+//       prints how long reading the session back takes: whole, and in the trend tab's parts
+//       into the trend's readings (the parts' median and longest: how long a turn of the event
+//       loop it holds up).
 #include "commissioning_fixture.h"
 
 #include "record/record_view.h"
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -172,16 +175,24 @@ int replay(const QString& path, long reads) {
     Counted counted;
     kt::record::replaySession(store.database(), visit, counted);
     const double aloneMs = double(clock.nsecsElapsed()) / 1e6;
-    clock.start();
+    // As the trend tab takes it: a part per turn of the event loop.
     kt::trend::TrendRecorder trend;
-    trend.replay([&](kt::exchange::Observer& observer) {
-        kt::record::replaySession(store.database(), visit, observer);
-    });
-    const double trendMs = double(clock.nsecsElapsed()) / 1e6;
+    std::vector<double> partMs;
+    qint64 after = -1;
+    for (bool complete = false; !complete;) {
+        clock.start();
+        const auto part = kt::record::replaySession(store.database(), visit, trend, after,
+                                                    kt::record::kReplayPartSize);
+        partMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        complete = !part || part->complete;
+        after = part ? part->lastSeq : after;
+    }
+    const double totalMs = std::accumulate(partMs.begin(), partMs.end(), 0.0);
+    std::sort(partMs.begin(), partMs.end());
     std::printf("file_mb=%.1f\nexchanges=%zu\ntrend_reads=%zu\nreplay_ms=%.1f\n"
-                "replay_into_trend_ms=%.1f\n",
+                "parts=%zu\nparts_into_trend_ms=%.1f\npart_median_ms=%.2f\npart_max_ms=%.2f\n",
                 double(fileBytes(path)) / 1e6, counted.count, trend.store().size(), aloneMs,
-                trendMs);
+                partMs.size(), totalMs, partMs[partMs.size() / 2], partMs.back());
     return 0;
 }
 

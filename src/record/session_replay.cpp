@@ -27,8 +27,9 @@ std::vector<exchange::RegisterReading> readingsOf(const QByteArray& raw) {
 
 } // namespace
 
-std::optional<std::size_t> replaySession(const QSqlDatabase& database, qint64 visit,
-                                         exchange::Observer& observer) {
+std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 visit,
+                                          exchange::Observer& observer, qint64 afterSeq,
+                                          int limit) {
     exchange::Request port;
     {
         QSqlQuery query(database);
@@ -50,15 +51,17 @@ std::optional<std::size_t> replaySession(const QSqlDatabase& database, qint64 vi
         " r.raw, w.parameter, w.typed FROM exchange e"
         " LEFT JOIN reading r ON r.exchange_id = e.id"
         " LEFT JOIN parameter_write w ON w.exchange_id = e.id"
-        " WHERE e.visit_id = ? AND e.purpose IN (?, ?, ?) ORDER BY e.seq"));
+        " WHERE e.visit_id = ? AND e.seq > ? AND e.purpose IN (?, ?, ?) ORDER BY e.seq LIMIT ?"));
     query.addBindValue(visit);
+    query.addBindValue(afterSeq);
     for (const Purpose purpose : {Purpose::Read, Purpose::Poll, Purpose::Write}) {
         query.addBindValue(static_cast<int>(purpose));
     }
+    query.addBindValue(limit);
     if (!query.exec()) {
         return std::nullopt;
     }
-    std::size_t handed = 0;
+    ReplayedPart part;
     while (query.next()) {
         exchange::Ended ended;
         exchange::Request& request = ended.request;
@@ -88,9 +91,11 @@ std::optional<std::size_t> replaySession(const QSqlDatabase& database, qint64 vi
             ended.payload = readingsOf(query.value(7).toByteArray());
         }
         observer.exchangeEnded(ended);
-        ++handed;
+        ++part.handed;
+        part.lastSeq = static_cast<qint64>(request.id);
     }
-    return handed;
+    part.complete = limit < 0 || part.handed < static_cast<std::size_t>(limit);
+    return part;
 }
 
 } // namespace kt::record

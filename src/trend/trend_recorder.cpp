@@ -47,16 +47,6 @@ void TrendRecorder::exchangeEnded(const exchange::Ended& ended) {
     }
 }
 
-void TrendRecorder::replay(const ExchangeSource& source) {
-    clear();
-    const auto changed = std::exchange(changed_, nullptr);
-    source(*this);
-    changed_ = changed;
-    if (changed_) {
-        changed_();
-    }
-}
-
 void TrendRecorder::clear() {
     store_.clear();
     writes_.clear();

@@ -18,9 +18,6 @@ struct WriteMark {
     exchange::Outcome outcome = exchange::Outcome::Ok;
 };
 
-// Hands the ended exchanges of an earlier session, in order, to the observer it is given.
-using ExchangeSource = std::function<void(exchange::Observer&)>;
-
 // Collects the readings of every register read, single or polled, as they end: one series per
 // register row, a failed read as a gap in all of them, and the writes as marks. Whatever view
 // shows it, it keeps collecting (a paused or hidden view included).
@@ -28,8 +25,6 @@ class TrendRecorder : public exchange::Observer {
 public:
     void exchangeEnded(const exchange::Ended& ended) override;
 
-    // An earlier session, from its ended exchanges in order, in place of what was collected.
-    void replay(const ExchangeSource& source);
     void clear();
 
     const SeriesStore& store() const { return store_; }

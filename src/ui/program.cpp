@@ -44,8 +44,15 @@ Program::Program(MessageSink* messages)
     QObject::connect(recordView_, &record::RecordView::trendAsked, trendView,
                      [this, trendView](qint64 visit, const QString& title) {
                          trendView->showEarlierSession(
-                             [this, visit](exchange::Observer& trend) {
-                                 record::replaySession(recordStore_.database(), visit, trend);
+                             [this, visit, after = qint64(-1)](exchange::Observer& trend) mutable {
+                                 const auto part =
+                                     record::replaySession(recordStore_.database(), visit, trend,
+                                                           after, record::kReplayPartSize);
+                                 if (!part) {
+                                     return false;
+                                 }
+                                 after = part->lastSeq;
+                                 return !part->complete;
                              },
                              title);
                          analysis_.bringUp(trendTab_);

@@ -19,9 +19,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <qcustomplot.h>
-
-#include <cmath>
 
 namespace {
 
@@ -35,10 +32,11 @@ struct Collected : kt::exchange::Observer {
 };
 
 // A session at station 1 through the real recorder: its device information, a poll, an
-// unanswered poll, an exception reply, a write, and a single read after it; a poll of station 7
-// on the same line between them.
+// unanswered poll, an exception reply, a write, and a single read after it, then as many polls
+// reading 25.00 ℃ as asked; a poll of station 7 on the same line between them.
 struct RecordedSession {
-    RecordedSession() : path(folder.filePath(QStringLiteral("record.sqlite"))) {
+    explicit RecordedSession(int laterPolls = 0)
+        : path(folder.filePath(QStringLiteral("record.sqlite"))) {
         kt::record::RecordStore store;
         store.open(path);
         kt::record::Recorder recorder(store, {QDateTime::currentMSecsSinceEpoch(), 28800,
@@ -58,6 +56,10 @@ struct RecordedSession {
         sent.push_back(feed.read(Purpose::Read));
         for (const Ended& ended : sent) {
             recorder.exchangeEnded(ended);
+        }
+        feed.registers[0] = 2500;
+        for (int poll = 0; poll < laterPolls; ++poll) {
+            recorder.exchangeEnded(feed.read());
         }
         store.commitNow();
     }
@@ -94,10 +96,12 @@ private slots:
         kt::record::RecordStore store;
         store.open(session.path);
         Collected collected;
-        const auto handed = kt::record::replaySession(
+        const auto part = kt::record::replaySession(
             store.database(), visitOf(store.database(), QStringLiteral("KT4400R-TH, V2.1")),
             collected);
-        QCOMPARE(handed, std::optional<std::size_t>(session.sent.size()));
+        QVERIFY(part.has_value());
+        QCOMPARE(part->handed, session.sent.size());
+        QVERIFY(part->complete);
         const std::vector<Ended>& back = collected.exchanges;
         QCOMPARE(back.size(), session.sent.size());
         for (std::size_t index = 0; index < back.size(); ++index) {
@@ -134,6 +138,30 @@ private slots:
         QCOMPARE(afterWrite->at(4).raw, 150);
     }
 
+    // Parts of two, each after the last one's request, hand over the same exchanges.
+    void thePartsFollowOneAnother() {
+        RecordedSession session;
+        kt::record::RecordStore store;
+        store.open(session.path);
+        const qint64 visit = visitOf(store.database(), QStringLiteral("KT4400R-TH, V2.1"));
+        Collected collected;
+        qint64 after = -1;
+        std::vector<std::size_t> sizes;
+        for (bool complete = false; !complete && sizes.size() < 10;) {
+            const auto part =
+                kt::record::replaySession(store.database(), visit, collected, after, 2);
+            QVERIFY(part.has_value());
+            sizes.push_back(part->handed);
+            after = part->lastSeq;
+            complete = part->complete;
+        }
+        QCOMPARE(sizes, (std::vector<std::size_t>{2, 2, 1}));
+        QCOMPARE(collected.exchanges.size(), session.sent.size());
+        for (std::size_t index = 0; index < session.sent.size(); ++index) {
+            QCOMPARE(collected.exchanges[index].request.id, session.sent[index].request.id);
+        }
+    }
+
     void anUnknownSessionIsNoneAndNothingIsHanded() {
         RecordedSession session;
         kt::record::RecordStore store;
@@ -144,9 +172,11 @@ private slots:
     }
 
     // The whole program recording to the file: the record tab's button shows the chosen
-    // session in the trend tab, brought up, with the recorded values and the failures as gaps.
+    // session, longer than a part, in the trend tab, brought up, with the recorded values and
+    // no value for the failed reads.
     void theRecordTabShowsASessionInTheTrend() {
-        RecordedSession session;
+        const int laterPolls = kt::record::kReplayPartSize + 100;
+        RecordedSession session(laterPolls);
         RecordingSink messages;
         kt::Program program(&messages);
         program.recordTo(session.path);
@@ -171,17 +201,15 @@ private slots:
         QVERIFY(trend->findChild<QLabel*>(QStringLiteral("trendSessionTitle"))
                     ->text()
                     .contains(QStringLiteral("KT4400R-TH, V2.1")));
-        trend->redrawNow();
-        std::vector<double> temperatures;
-        const QCPGraph* graph = trend->plot()->graph(0);
-        for (auto point = graph->data()->constBegin(); point != graph->data()->constEnd();
-             ++point) {
-            temperatures.push_back(point->value);
-        }
-        QVERIFY(temperatures.size() >= 3);
-        QCOMPARE(temperatures.front(), double(23.45f));
-        QVERIFY(std::isnan(temperatures[1]));
-        QCOMPARE(temperatures.back(), 24.0);
+        // The two reads before the polls, and the polls.
+        const std::size_t readsWithValues = 2 + std::size_t(laterPolls);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (trend->redrawNow(), trend->figuresInView(0).count == readsWithValues), 5000);
+        const kt::trend::SpanStatistics temperature = trend->figuresInView(0);
+        // The failed reads are no value (never a 0).
+        QCOMPARE(temperature.minimum, double(23.45f));
+        QCOMPARE(temperature.maximum, 25.0);
+        QCOMPARE(temperature.last, 25.0);
     }
 };
 
