@@ -10,9 +10,17 @@
 //       an hour on five instruments, each session with three writes; then prints how long the
 //       record view takes to open on it: from opening the file to the tab showing the last seen
 //       instrument's sessions.
+//   kt4400r-record-bench replay --file F [--reads N]
+//       Makes F, if it is missing, with one session of N polling reads at 50 ms (default
+//       576,000: eight hours) with a write every hour and a failed read every thousand; then
+//       prints how long reading the session back takes: whole, and in the trend tab's parts
+//       into the trend's readings (the parts' median and longest: how long a turn of the event
+//       loop it holds up).
 #include "commissioning_fixture.h"
 
 #include "record/record_view.h"
+#include "record/session_replay.h"
+#include "trend/trend_recorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -126,16 +135,79 @@ int open(const QString& path, int hours) {
     return 0;
 }
 
+void makeSession(const QString& path, long reads) {
+    kt::record::RecordStore store;
+    store.open(path);
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() - reads * 50;
+    kt::record::Recorder recorder(store, sessionAt(start));
+    ExchangeFeed feed;
+    feed.now = kt::exchange::WallClock::time_point(std::chrono::milliseconds(start));
+    recorder.exchangeEnded(feed.deviceInfo(QStringLiteral("KT4400R-TH V2.1 SN 000123")));
+    for (long read = 0; read < reads; ++read) {
+        feed.registers[0] = static_cast<std::uint16_t>(2300 + read % 97);
+        recorder.exchangeEnded(read % 1000 == 999 ? feed.noReply() : feed.read());
+        if (read % 72000 == 100) {
+            recorder.exchangeEnded(feed.write(int(read / 72000 % 5), 1.0, 100));
+        }
+        if ((read + 1) % 20000 == 0) {
+            store.commitNow();
+        }
+    }
+    store.commitNow();
+}
+
+struct Counted : kt::exchange::Observer {
+    void exchangeEnded(const kt::exchange::Ended& /*ended*/) override { ++count; }
+    std::size_t count = 0;
+};
+
+int replay(const QString& path, long reads) {
+    if (!QFileInfo::exists(path)) {
+        makeSession(path, reads);
+    }
+    kt::record::RecordStore store;
+    store.open(path);
+    const auto sessions = kt::record::sessionsOf(
+        store.database(), kt::record::instruments(store.database()).at(0).id);
+    const qint64 visit = sessions.at(0).visitId;
+    QElapsedTimer clock;
+    clock.start();
+    Counted counted;
+    kt::record::replaySession(store.database(), visit, counted);
+    const double aloneMs = double(clock.nsecsElapsed()) / 1e6;
+    // As the trend tab takes it: a part per turn of the event loop.
+    kt::trend::TrendRecorder trend;
+    std::vector<double> partMs;
+    qint64 after = -1;
+    for (bool complete = false; !complete;) {
+        clock.start();
+        const auto part = kt::record::replaySession(store.database(), visit, trend, after,
+                                                    kt::record::kReplayPartSize);
+        partMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        complete = !part || part->complete;
+        after = part ? part->lastSeq : after;
+    }
+    const double totalMs = std::accumulate(partMs.begin(), partMs.end(), 0.0);
+    std::sort(partMs.begin(), partMs.end());
+    std::printf("file_mb=%.1f\nexchanges=%zu\ntrend_reads=%zu\nreplay_ms=%.1f\n"
+                "parts=%zu\nparts_into_trend_ms=%.1f\npart_median_ms=%.2f\npart_max_ms=%.2f\n",
+                double(fileBytes(path)) / 1e6, counted.count, trend.store().size(), aloneMs,
+                partMs.size(), totalMs, partMs[partMs.size() / 2], partMs.back());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: kt4400r-record-bench growth [--reads N] [--file F]\n"
-                             "       kt4400r-record-bench open --file F [--hours H]\n");
+                             "       kt4400r-record-bench open --file F [--hours H]\n"
+                             "       kt4400r-record-bench replay --file F [--reads N]\n");
         return 2;
     }
-    long reads = 72000;
+    const bool replaying = std::strcmp(argv[1], "replay") == 0;
+    long reads = replaying ? 576000 : 72000;
     int hours = 100;
     QString file;
     for (int i = 2; i + 1 < argc; i += 2) {
@@ -152,6 +224,9 @@ int main(int argc, char* argv[]) {
     }
     if (std::strcmp(argv[1], "open") == 0 && !file.isEmpty()) {
         return open(file, hours);
+    }
+    if (replaying && !file.isEmpty()) {
+        return replay(file, reads);
     }
     return 2;
 }

@@ -965,6 +965,14 @@
         <source>没能删除：调试记录现在不能写入。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>在趋势图中查看</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1  %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::Report</name>

@@ -43,7 +43,8 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
       search_(new QLineEdit(this)), instruments_(new QTableWidget(0, 6, this)),
       sessions_(new QListWidget(this)), details_(new QTextBrowser(this)),
       report_(new QPushButton(tr("保存PDF报告…"), this)),
-      print_(new QPushButton(tr("打印…"), this)) {
+      print_(new QPushButton(tr("打印…"), this)),
+      trend_(new QPushButton(tr("在趋势图中查看"), this)) {
     status_->setText(store_.status());
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -91,6 +92,16 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     connect(sessions_, &QListWidget::currentRowChanged, this, &RecordView::showSession);
     connect(report_, &QPushButton::clicked, this, &RecordView::askReport);
     connect(print_, &QPushButton::clicked, this, &RecordView::askPrint);
+    connect(trend_, &QPushButton::clicked, this, [this] {
+        const int instrument = instruments_->currentRow();
+        const SessionRecord* session = chosenSession();
+        if (session == nullptr || instrument < 0 || instrument >= int(shownInstruments_.size())) {
+            return;
+        }
+        emit trendAsked(session->visitId,
+                        tr("%1  %2").arg(shownInstruments_[std::size_t(instrument)].title(),
+                                         localTime(session->firstSeen)));
+    });
 
     auto* sessionSide = new QWidget(this);
     auto* sessionLayout = new QVBoxLayout(sessionSide);
@@ -99,6 +110,7 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     sessionLayout->addWidget(sessions_, 1);
     sessionLayout->addWidget(report_);
     sessionLayout->addWidget(print_);
+    sessionLayout->addWidget(trend_);
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(sessionSide);
     lower->addWidget(details_);
@@ -113,8 +125,9 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     layout->addLayout(who);
     layout->addLayout(find);
     layout->addWidget(split, 1);
-    report_->setEnabled(false);
-    print_->setEnabled(false);
+    for (QPushButton* button : {report_, print_, trend_}) {
+        button->setEnabled(false);
+    }
 }
 
 void RecordView::showEvent(QShowEvent* event) {
@@ -174,8 +187,9 @@ void RecordView::chooseInstrument(int row) {
 void RecordView::showSession(int row) {
     const bool shown = row >= 0 && row < int(shownSessions_.size());
     details_->setHtml(shown ? reportHtml(shownSessions_[std::size_t(row)]) : QString());
-    report_->setEnabled(shown);
-    print_->setEnabled(shown);
+    for (QPushButton* button : {report_, print_, trend_}) {
+        button->setEnabled(shown);
+    }
 }
 
 const SessionRecord* RecordView::chosenSession() const {

@@ -38,6 +38,7 @@ public:
     QLineEdit* searchBox() const { return search_; }
     QLineEdit* operatorBox() const { return operator_; }
     QLabel* statusLine() const { return status_; }
+    QPushButton* trendButton() const { return trend_; }
     const std::vector<SessionRecord>& shownSessions() const { return shownSessions_; }
 
     // The actions behind the buttons that ask nothing first.
@@ -48,6 +49,9 @@ public:
 signals:
     // The operator typed a name: it is remembered and goes into the session from now on.
     void operatorNamed(const QString& name);
+    // "在趋势图中查看" for the chosen session: its visit and a title naming the instrument and
+    // when the session began.
+    void trendAsked(qint64 visit, const QString& title);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +74,7 @@ private:
     QTextBrowser* details_;
     QPushButton* report_;
     QPushButton* print_;
+    QPushButton* trend_;
     std::vector<InstrumentSummary> shownInstruments_;
     std::vector<SessionRecord> shownSessions_;
 };

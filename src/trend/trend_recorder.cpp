@@ -47,18 +47,6 @@ void TrendRecorder::exchangeEnded(const exchange::Ended& ended) {
     }
 }
 
-void TrendRecorder::replay(const std::vector<exchange::Ended>& exchanges) {
-    clear();
-    const auto changed = std::exchange(changed_, nullptr);
-    for (const exchange::Ended& ended : exchanges) {
-        exchangeEnded(ended);
-    }
-    changed_ = changed;
-    if (changed_) {
-        changed_();
-    }
-}
-
 void TrendRecorder::clear() {
     store_.clear();
     writes_.clear();

@@ -25,8 +25,6 @@ class TrendRecorder : public exchange::Observer {
 public:
     void exchangeEnded(const exchange::Ended& ended) override;
 
-    // An earlier session, from its ended exchanges in order, in place of what was collected.
-    void replay(const std::vector<exchange::Ended>& exchanges);
     void clear();
 
     const SeriesStore& store() const { return store_; }

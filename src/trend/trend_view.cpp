@@ -176,6 +176,8 @@ TrendView::TrendView(TrendRecorder& readings, QWidget* parent)
         }
         scheduleFollowingRedraw();
     });
+    earlierPartDue_.setSingleShot(true);
+    connect(&earlierPartDue_, &QTimer::timeout, this, &TrendView::loadEarlierPart);
     figuresDue_.setSingleShot(true);
     figuresDue_.setInterval(kFiguresFollowingMs);
     connect(&figuresDue_, &QTimer::timeout, this, &TrendView::fillFigures);
@@ -401,15 +403,44 @@ void TrendView::setPaused(bool paused) {
 
 void TrendView::showEarlierSession(const std::vector<exchange::Ended>& exchanges,
                                    const QString& title) {
+    // One part, handed over before this returns.
+    showEarlierSession(
+        [&exchanges](exchange::Observer& observer) {
+            for (const exchange::Ended& ended : exchanges) {
+                observer.exchangeEnded(ended);
+            }
+            return false;
+        },
+        title);
+}
+
+void TrendView::showEarlierSession(EarlierSessionParts parts, const QString& title) {
     earlier_ = std::make_unique<TrendRecorder>();
-    earlier_->replay(exchanges);
+    earlierParts_ = std::move(parts);
+    loadEarlierPart();
     sessionTitle_->setText(tr("较早的会话：%1").arg(title));
     sessionTitle_->show();
     liveButton_->show();
     setFollowedSpan(FollowedSpan::WholeSession);
 }
 
+void TrendView::loadEarlierPart() {
+    if (!earlier_ || !earlierParts_) {
+        return;
+    }
+    if (earlierParts_(*earlier_)) {
+        earlierPartDue_.start();
+    } else {
+        earlierParts_ = nullptr;
+    }
+    if (following()) {
+        scheduleRedraw();
+    }
+}
+
 void TrendView::showLiveReadings() {
+    earlierPartDue_.stop();
+    earlierParts_ = nullptr;
     earlier_.reset();
     sessionTitle_->hide();
     liveButton_->hide();

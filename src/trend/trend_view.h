@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +24,10 @@ class QPushButton;
 class QTableWidget;
 
 namespace kt::trend {
+
+// Hands the next part of an earlier session's ended exchanges, in order, to the observer;
+// false once the whole session has been handed over.
+using EarlierSessionParts = std::function<bool(exchange::Observer&)>;
 
 // How much of the session the time axis shows while it follows the readings.
 enum class FollowedSpan { LastMinute, LastTenMinutes, LastHour, WholeSession };
@@ -52,6 +57,10 @@ public:
     // them) in place of the live readings, whole, until showLiveReadings(); the live readings go
     // on being collected meanwhile.
     void showEarlierSession(const std::vector<exchange::Ended>& exchanges, const QString& title);
+    // The same, in parts (from the record: an eight-hour session takes seconds to read): the
+    // first at once, each further one in a turn of the event loop of its own, until `parts`
+    // says none is left or the view goes back to the live readings.
+    void showEarlierSession(EarlierSessionParts parts, const QString& title);
     void showLiveReadings();
     bool showingEarlierSession() const { return earlier_ != nullptr; }
 
@@ -102,9 +111,12 @@ private:
     void rangeChangedByOperator();
     void placeMarkerAt(double seconds);
     void chooseExportFile(const QString& filter, const QString& suffix);
+    void loadEarlierPart();
 
     TrendRecorder& readings_;
     std::unique_ptr<TrendRecorder> earlier_;
+    EarlierSessionParts earlierParts_;
+    QTimer earlierPartDue_;
     QCustomPlot* plot_ = nullptr;
     std::array<QCPGraph*, kSeriesCount> graphs_{};
     std::array<QCPAxis*, kSeriesCount> seriesAxes_{};

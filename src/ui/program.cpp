@@ -3,6 +3,7 @@
 #include "analysis/traffic_view.h"
 #include "modbus/instrument_protocol.h"
 #include "record/operator_name.h"
+#include "record/session_replay.h"
 #include "serial/port_resolver.h"
 #include "trend/trend_view.h"
 #include "ui/selection_list.h"
@@ -38,8 +39,24 @@ Program::Program(MessageSink* messages)
                          }
                      });
     controller_.exchanges().addObserver(&trendReadings_);
-    trendTab_ = analysis_.addView(new trend::TrendView(trendReadings_),
-                                  QCoreApplication::translate("kt::Program", "趋势图"));
+    auto* trendView = new trend::TrendView(trendReadings_);
+    trendTab_ = analysis_.addView(trendView, QCoreApplication::translate("kt::Program", "趋势图"));
+    QObject::connect(recordView_, &record::RecordView::trendAsked, trendView,
+                     [this, trendView](qint64 visit, const QString& title) {
+                         trendView->showEarlierSession(
+                             [this, visit, after = qint64(-1)](exchange::Observer& trend) mutable {
+                                 const auto part =
+                                     record::replaySession(recordStore_.database(), visit, trend,
+                                                           after, record::kReplayPartSize);
+                                 if (!part) {
+                                     return false;
+                                 }
+                                 after = part->lastSeq;
+                                 return !part->complete;
+                             },
+                             title);
+                         analysis_.bringUp(trendTab_);
+                     });
     analysis_.addView(&findView_, QCoreApplication::translate("kt::Program", "查找设备"));
     findView_.stopWhenClosed(&analysis_);
 }

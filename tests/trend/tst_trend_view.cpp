@@ -444,6 +444,38 @@ private slots:
         QCOMPARE(graphPoints(trend.graph(0)).back(), (std::pair<double, double>{3601, 31}));
     }
 
+    // A session handed over in parts, one a turn of the event loop: the first at once, the rest
+    // after it, and none once the view is back at the live readings.
+    void anEarlierSessionComesInParts() {
+        ShownTrend trend;
+        int parts = 0;
+        trend.view.showEarlierSession(
+            [&parts](kt::exchange::Observer& observer) {
+                observer.exchangeEnded(registerRead(kBase + parts * 1000, {20.0 + parts}));
+                return ++parts < 3;
+            },
+            QStringLiteral("COM1 站号 1"));
+        QCOMPARE(parts, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(parts, 3, 2000);
+        trend.view.redrawNow();
+        const auto points = graphPoints(trend.graph(0));
+        QCOMPARE(points.size(), std::size_t{3});
+        QCOMPARE(points.back(), (std::pair<double, double>{2, 22}));
+        QCOMPARE(trend.view.spanInView().to, kBase + 2001);
+
+        parts = 0;
+        trend.view.showEarlierSession(
+            [&parts](kt::exchange::Observer& observer) {
+                observer.exchangeEnded(registerRead(kBase + parts * 1000, {20.0 + parts}));
+                ++parts;
+                return true;
+            },
+            QStringLiteral("COM1 站号 1"));
+        trend.view.showLiveReadings();
+        QTest::qWait(50);
+        QCOMPARE(parts, 1);
+    }
+
     // The whole program: a single read answered, then one unanswered, reach the trend as a
     // reading and a gap.
     void theProgramsReadsReachTheTrend() {
