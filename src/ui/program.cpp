@@ -28,9 +28,20 @@ Program::Program(MessageSink* messages)
     QObject::connect(bringUpAnalysis, &QShortcut::activated, &analysis_,
                      [this] { analysis_.bringUp(); });
 
+    addTrafficView();
+    addRecordView();
+    addTrendView();
+    analysis_.addView(&findView_, QCoreApplication::translate("kt::Program", "查找设备"));
+    findView_.stopWhenClosed(&analysis_);
+}
+
+void Program::addTrafficView() {
     controller_.exchanges().addObserver(&trafficLog_);
     trafficTab_ = analysis_.addView(new TrafficView(trafficLog_, messages_),
                                     QCoreApplication::translate("kt::Program", "通信记录"));
+}
+
+void Program::addRecordView() {
     analysis_.addView(recordView_, QCoreApplication::translate("kt::Program", "调试记录"));
     QObject::connect(recordView_, &record::RecordView::operatorNamed, recordView_,
                      [this](const QString& name) {
@@ -38,6 +49,10 @@ Program::Program(MessageSink* messages)
                              recorder_->setOperator(name);
                          }
                      });
+}
+
+// The trend tab; an earlier session chosen in the record tab is read into it in parts.
+void Program::addTrendView() {
     controller_.exchanges().addObserver(&trendReadings_);
     auto* trendView = new trend::TrendView(trendReadings_);
     trendTab_ = analysis_.addView(trendView, QCoreApplication::translate("kt::Program", "趋势图"));
@@ -57,8 +72,6 @@ Program::Program(MessageSink* messages)
                              title);
                          analysis_.bringUp(trendTab_);
                      });
-    analysis_.addView(&findView_, QCoreApplication::translate("kt::Program", "查找设备"));
-    findView_.stopWhenClosed(&analysis_);
 }
 
 std::optional<QString> Program::logTrafficTo(const QString& path) {

@@ -77,6 +77,10 @@ private:
     };
 
     void connectControls();
+    // The second window's tabs, in their order.
+    void addTrafficView();
+    void addRecordView();
+    void addTrendView();
 
     // Declared before the controller, so that they outlive its last report.
     record::RecordStore recordStore_;
