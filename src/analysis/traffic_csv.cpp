@@ -2,12 +2,12 @@
 
 #include "exchange/outcome_text.h"
 #include "exchange/reply_check.h"
+#include "modbus/instrument_protocol.h"
 #include "operations/register_table.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,7 +16,6 @@ namespace kt::traffic {
 namespace {
 
 constexpr char kContext[] = "kt::traffic";
-constexpr int kParameterFirstRow = 4;
 
 QString tr(const char* source) {
     return QCoreApplication::translate(kContext, source);
@@ -54,47 +53,6 @@ QString csvHeader() {
         "time,port,baud,station,purpose,request,reply,outcome,detail,round_trip_ms\r\n");
 }
 
-QString csvField(const QString& text) {
-    const bool quoted =
-        text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
-    if (!quoted) {
-        return text;
-    }
-    QString doubled = text;
-    doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + doubled + u'"';
-}
-
-QString isoTime(std::int64_t msSinceEpoch, int utcOffsetSeconds) {
-    using namespace std::chrono;
-    const sys_time<milliseconds> local{
-        milliseconds(msSinceEpoch + std::int64_t{utcOffsetSeconds} * 1000)};
-    const sys_days day = floor<days>(local);
-    const year_month_day date{day};
-    const hh_mm_ss<milliseconds> time{local - day};
-    const int offsetMinutes = std::abs(utcOffsetSeconds) / 60;
-    char text[40];
-    const int length = std::snprintf(
-        text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03d%c%02d:%02d", int(date.year()),
-        unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
-        int(time.minutes().count()), int(time.seconds().count()), int(time.subseconds().count()),
-        utcOffsetSeconds < 0 ? '-' : '+', offsetMinutes / 60, offsetMinutes % 60);
-    return QString::fromLatin1(text, length);
-}
-
-int localUtcOffset(std::int64_t msSinceEpoch) {
-    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch).offsetFromUtc();
-}
-
-int LocalOffsets::at(std::int64_t msSinceEpoch) {
-    const std::int64_t quarter = msSinceEpoch / kQuarterHourMs;
-    if (!quarter_ || *quarter_ != quarter) {
-        quarter_ = quarter;
-        offset_ = localUtcOffset(quarter * kQuarterHourMs);
-    }
-    return offset_;
-}
-
 QString hexBytes(const QByteArray& bytes) {
     return hexOf(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size());
 }
@@ -106,7 +64,7 @@ QString hexBytes(const RequestFrame& frame) {
 QString detail(const Entry& entry) {
     QStringList parts;
     if (entry.purpose == exchange::Purpose::Write && entry.parameter >= 0) {
-        const int row = kParameterFirstRow + entry.parameter;
+        const int row = protocol::kFirstParameterRow + entry.parameter;
         parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "写入 %1 = %2（寄存器值 %3）"))
                      .arg(registerLabel(row).simplified(),
                           QString::number(entry.typed) + registerUnit(row),
@@ -167,13 +125,7 @@ QString csvLine(const Entry& entry, int utcOffsetSeconds) {
         detail(entry),
         QString::number(static_cast<double>(entry.roundTripMs), 'f', 1),
     };
-    QStringList quoted;
-    quoted.reserve(fields.size());
-    for (const QString& field : fields) {
-        quoted << csvField(field);
-    }
-    const QString line = quoted.join(u',');
-    return line + QStringLiteral("\r\n");
+    return csvRow(fields);
 }
 
 } // namespace kt::traffic

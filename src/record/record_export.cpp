@@ -1,5 +1,6 @@
 #include "record/record_export.h"
 
+#include "core/csv_text.h"
 #include "operations/register_table.h"
 #include "record/record_queries.h"
 
@@ -22,16 +23,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("kt::record::Record", text);
 }
 
-QString field(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
-        return text;
-    }
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 class CsvFile {
 public:
     explicit CsvFile(const QString& path) : file_(path) {
@@ -39,14 +30,7 @@ public:
             file_.write("\xEF\xBB\xBF");
         }
     }
-    void line(const QStringList& fields) {
-        QStringList quoted;
-        quoted.reserve(fields.size());
-        for (const QString& text : fields) {
-            quoted.append(field(text));
-        }
-        file_.write((quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
-    }
+    void line(const QStringList& fields) { file_.write(csvRow(fields).toUtf8()); }
     // Empty, or why the file could not be written.
     QString finish() {
         if (!file_.isOpen()) {

@@ -81,7 +81,7 @@ private slots:
     void fieldsAreQuotedOnlyWhenTheyMustBe() {
         QFETCH(QString, text);
         QFETCH(QString, field);
-        QCOMPARE(kt::traffic::csvField(text), field);
+        QCOMPARE(kt::csvField(text), field);
     }
 
     void timesAreLocalWithMillisecondsAndOffset_data() {
@@ -100,12 +100,12 @@ private slots:
         QFETCH(qint64, msSinceEpoch);
         QFETCH(int, offset);
         QFETCH(QString, text);
-        QCOMPARE(kt::traffic::isoTime(msSinceEpoch, offset), text);
+        QCOMPARE(kt::isoTime(msSinceEpoch, offset), text);
     }
 
     void theLocalOffsetIsTheSystemsAtThatMoment() {
         const QDateTime now = QDateTime::currentDateTime();
-        QCOMPARE(kt::traffic::localUtcOffset(now.toMSecsSinceEpoch()), now.offsetFromUtc());
+        QCOMPARE(kt::localUtcOffset(now.toMSecsSinceEpoch()), now.offsetFromUtc());
     }
 
     // Summer time in Berlin begins at 01:00 UTC on 29 March 2026: the offsets asked in a row
@@ -116,11 +116,10 @@ private slots:
         tzset();
         const std::int64_t change =
             QDateTime(QDate(2026, 3, 29), QTime(1, 0), QTimeZone::utc()).toMSecsSinceEpoch();
-        kt::traffic::LocalOffsets offsets;
+        kt::LocalOffsets offsets;
         const QList<int> seen{offsets.at(change - 3'600'000), offsets.at(change - 1),
                               offsets.at(change), offsets.at(change + 1)};
-        const QList<int> direct{kt::traffic::localUtcOffset(change - 1),
-                                kt::traffic::localUtcOffset(change)};
+        const QList<int> direct{kt::localUtcOffset(change - 1), kt::localUtcOffset(change)};
         qputenv("TZ", zone);
         tzset();
         QCOMPARE(direct, QList<int>({3600, 7200}));
