@@ -658,143 +658,9 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>KT4400R 仪表调试报告</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>工具版本</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>调试时间</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>操作人员</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>串口与波特率</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>COM%1（%2），%3 bps</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>站号</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备信息</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>（本次未读取）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>调试前后读数</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无完整读数</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>调试前读数：%1；调试后读数：%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>项目</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>单位</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>调试前</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>调试后</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>参数写入</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>本次没有写入参数。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>时间</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>参数</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>输入值</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>发送值</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>仪表应答</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>读回确认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>已应答</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无应答</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>注意：%1 项写入中有 %2 项没有读回确认。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>全部 %1 项写入均已读回确认。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 站号由 %2 改为 %3：%4，%5</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>调试人员签名：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>日期：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>审核人签名：</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kt::record::CsvFile</name>
-    <message>
         <source>不能写入 %1：%2</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>kt::record::InstrumentSummary</name>
     <message>
         <source>COM%1 站号 %2</source>
         <translation type="unfinished"></translation>
@@ -978,6 +844,169 @@
     <name>kt::record::Report</name>
     <message>
         <source>KT4400R 仪表调试报告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工具版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作人员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口与波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>COM%1（%2），%3 bps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（本次未读取）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试前后读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无完整读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试前读数：%1；调试后读数：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试后</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本次没有写入参数。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读回确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>注意：%1 项写入中有 %2 项没有读回确认。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部 %1 项写入均已读回确认。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 站号由 %2 改为 %3：%4，%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试人员签名：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>审核人签名：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::traffic</name>
+    <message>
+        <source>写入 %1 = %2（寄存器值 %3）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新地址 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应答地址 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>异常码 %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应答来自站 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应答功能码 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收到 %1 字节，应答应为 %2 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未等到应答：已发出下一个请求或关闭串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应答时限已过</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

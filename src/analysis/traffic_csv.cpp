@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kt::traffic {
 
@@ -17,7 +15,7 @@ namespace {
 
 constexpr char kContext[] = "kt::traffic";
 
-QString tr(const char* source) {
+QString translated(const char* source) {
     return QCoreApplication::translate(kContext, source);
 }
 
@@ -65,37 +63,38 @@ QString detail(const Entry& entry) {
     QStringList parts;
     if (entry.purpose == exchange::Purpose::Write && entry.parameter >= 0) {
         const int row = protocol::kFirstParameterRow + entry.parameter;
-        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "写入 %1 = %2（寄存器值 %3）"))
+        parts << translated(QT_TRANSLATE_NOOP("kt::traffic", "写入 %1 = %2（寄存器值 %3）"))
                      .arg(registerLabel(row).simplified(),
                           QString::number(entry.typed) + registerUnit(row),
                           QString::number(entry.sentValue()));
     }
     if (entry.purpose == exchange::Purpose::AddressChange && entry.targetAddress >= 0) {
-        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "新地址 %1")).arg(entry.targetAddress);
+        parts << translated(QT_TRANSLATE_NOOP("kt::traffic", "新地址 %1")).arg(entry.targetAddress);
     }
     const auto* received = reinterpret_cast<const std::uint8_t*>(entry.received.constData());
     const std::size_t expected = exchange::expectedReply(requestOf(entry)).length;
     switch (entry.outcome) {
     case exchange::Outcome::Ok:
         if (entry.purpose == exchange::Purpose::AddressRead && !entry.received.isEmpty()) {
-            parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "应答地址 %1")).arg(received[0]);
+            parts << translated(QT_TRANSLATE_NOOP("kt::traffic", "应答地址 %1")).arg(received[0]);
         }
         break;
     case exchange::Outcome::Exception:
-        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "异常码 %1 %2"))
+        parts << translated(QT_TRANSLATE_NOOP("kt::traffic", "异常码 %1 %2"))
                      .arg(hexByte(entry.exceptionCode),
                           exchange::exceptionName(entry.exceptionCode))
                      .trimmed();
         break;
     case exchange::Outcome::WrongStation:
-        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "应答来自站 %1")).arg(received[0]);
+        parts << translated(QT_TRANSLATE_NOOP("kt::traffic", "应答来自站 %1")).arg(received[0]);
         break;
     case exchange::Outcome::WrongFunction:
-        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "应答功能码 %1")).arg(hexByte(received[1]));
+        parts << translated(QT_TRANSLATE_NOOP("kt::traffic", "应答功能码 %1"))
+                     .arg(hexByte(received[1]));
         break;
     case exchange::Outcome::CrcError:
     case exchange::Outcome::Short:
-        parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "收到 %1 字节，应答应为 %2 字节"))
+        parts << translated(QT_TRANSLATE_NOOP("kt::traffic", "收到 %1 字节，应答应为 %2 字节"))
                      .arg(entry.received.size())
                      .arg(expected);
         break;
@@ -104,9 +103,10 @@ QString detail(const Entry& entry) {
     }
     if (entry.outcome != exchange::Outcome::Ok) {
         if (entry.cause == exchange::EndCause::Superseded && entry.received.isEmpty()) {
-            parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "未等到应答：已发出下一个请求或关闭串口"));
+            parts << translated(
+                QT_TRANSLATE_NOOP("kt::traffic", "未等到应答：已发出下一个请求或关闭串口"));
         } else if (entry.cause == exchange::EndCause::ReplyWindow) {
-            parts << tr(QT_TRANSLATE_NOOP("kt::traffic", "应答时限已过"));
+            parts << translated(QT_TRANSLATE_NOOP("kt::traffic", "应答时限已过"));
         }
     }
     return parts.join(QStringLiteral("；"));

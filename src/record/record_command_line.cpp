@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kFailed = 2;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("kt::record::Record", text);
+QString translated(const char* text) {
+    return QCoreApplication::translate("kt::record", text);
 }
 
 int fail(const QString& text) {
@@ -33,23 +33,25 @@ int fail(const QString& text) {
 // Reads the file without changing it: empty, or why it is not a record this tool can read.
 QString openForReading(QSqlDatabase& database, const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        return tr("找不到调试记录 %1").arg(path);
+        return translated(QT_TRANSLATE_NOOP("kt::record", "找不到调试记录 %1")).arg(path);
     }
     database.setDatabaseName(path);
     database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
     if (!database.open()) {
-        return tr("不能读取调试记录 %1：%2").arg(path, database.lastError().text());
+        return translated(QT_TRANSLATE_NOOP("kt::record", "不能读取调试记录 %1：%2"))
+            .arg(path, database.lastError().text());
     }
     QSqlQuery version(database);
     if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next() ||
         !version.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        return tr("不能读取调试记录 %1：%2").arg(path, version.lastError().text());
+        return translated(QT_TRANSLATE_NOOP("kt::record", "不能读取调试记录 %1：%2"))
+            .arg(path, version.lastError().text());
     }
     version.exec(QStringLiteral("PRAGMA user_version"));
     version.next();
     const int schema = version.value(0).toInt();
     if (schema < 1 || schema > schemaVersion()) {
-        return tr("%1 不是本工具能读的调试记录").arg(path);
+        return translated(QT_TRANSLATE_NOOP("kt::record", "%1 不是本工具能读的调试记录")).arg(path);
     }
     return {};
 }
@@ -78,8 +80,9 @@ int runRecordCommand(const QCommandLineParser& parser, const RecordOptions& opti
     if (parser.isSet(options.since)) {
         const QDate day = QDate::fromString(parser.value(options.since), Qt::ISODate);
         if (!day.isValid()) {
-            return fail(
-                tr("--since 需要 YYYY-MM-DD 形式的日期：%1").arg(parser.value(options.since)));
+            return fail(translated(QT_TRANSLATE_NOOP("kt::record",
+                                                     "--since 需要 YYYY-MM-DD 形式的日期：%1"))
+                            .arg(parser.value(options.since)));
         }
         since = day.startOfDay().toMSecsSinceEpoch();
     }
@@ -87,18 +90,21 @@ int runRecordCommand(const QCommandLineParser& parser, const RecordOptions& opti
         bool ok = false;
         const int days = parser.value(options.prune).toInt(&ok);
         if (!ok || days < 0) {
-            return fail(tr("--prune-record 需要天数：%1").arg(parser.value(options.prune)));
+            return fail(translated(QT_TRANSLATE_NOOP("kt::record", "--prune-record 需要天数：%1"))
+                            .arg(parser.value(options.prune)));
         }
         if (!QFileInfo(path).isFile()) {
-            return fail(tr("找不到调试记录 %1").arg(path));
+            return fail(translated(QT_TRANSLATE_NOOP("kt::record", "找不到调试记录 %1")).arg(path));
         }
         RecordStore store;
         store.open(path);
         const auto pruned = store.recording() ? store.prune(days) : std::nullopt;
         if (!pruned) {
-            return fail(tr("不能整理调试记录 %1").arg(path));
+            return fail(
+                translated(QT_TRANSLATE_NOOP("kt::record", "不能整理调试记录 %1")).arg(path));
         }
-        std::printf("%s\n", tr("已删除 %1 个早于 %2 天且没有写入的会话")
+        std::printf("%s\n", translated(QT_TRANSLATE_NOOP("kt::record",
+                                                         "已删除 %1 个早于 %2 天且没有写入的会话"))
                                 .arg(*pruned)
                                 .arg(days)
                                 .toLocal8Bit()

@@ -19,8 +19,8 @@ namespace kt::record {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("kt::record::Record", text);
+QString translated(const char* text) {
+    return QCoreApplication::translate("kt::record", text);
 }
 
 class CsvFile {
@@ -34,10 +34,12 @@ public:
     // Empty, or why the file could not be written.
     QString finish() {
         if (!file_.isOpen()) {
-            return tr("不能写入 %1：%2").arg(file_.fileName(), file_.errorString());
+            return translated(QT_TRANSLATE_NOOP("kt::record", "不能写入 %1：%2"))
+                .arg(file_.fileName(), file_.errorString());
         }
         if (!file_.flush() || file_.error() != QFileDevice::NoError) {
-            return tr("不能写入 %1：%2").arg(file_.fileName(), file_.errorString());
+            return translated(QT_TRANSLATE_NOOP("kt::record", "不能写入 %1：%2"))
+                .arg(file_.fileName(), file_.errorString());
         }
         file_.close();
         return {};
@@ -49,7 +51,8 @@ private:
 };
 
 QString readError(const QSqlQuery& query) {
-    return tr("不能读取调试记录：%1").arg(query.lastError().text());
+    return translated(QT_TRANSLATE_NOOP("kt::record", "不能读取调试记录：%1"))
+        .arg(query.lastError().text());
 }
 
 } // namespace

@@ -15,8 +15,8 @@ namespace kt::record {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("kt::record::Record", text);
+QString translated(const char* text) {
+    return QCoreApplication::translate("kt::record", text);
 }
 
 Confirmed confirmedOf(const QVariant& value) {
@@ -130,7 +130,7 @@ QString InstrumentSummary::title() const {
     if (!deviceInfo.isEmpty()) {
         return deviceInfo;
     }
-    return tr("COM%1 站号 %2").arg(com).arg(station);
+    return translated(QT_TRANSLATE_NOOP("kt::record", "COM%1 站号 %2")).arg(com).arg(station);
 }
 
 QString RegisterSnapshot::text(int row) const {
@@ -239,13 +239,13 @@ QString confirmedToken(Confirmed confirmed) {
 QString confirmedWords(Confirmed confirmed) {
     switch (confirmed) {
     case Confirmed::Yes:
-        return tr("已确认");
+        return translated(QT_TRANSLATE_NOOP("kt::record", "已确认"));
     case Confirmed::No:
-        return tr("未确认（读回值不同）");
+        return translated(QT_TRANSLATE_NOOP("kt::record", "未确认（读回值不同）"));
     case Confirmed::Unread:
         break;
     }
-    return tr("未读回确认");
+    return translated(QT_TRANSLATE_NOOP("kt::record", "未读回确认"));
 }
 
 } // namespace kt::record

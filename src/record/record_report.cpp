@@ -16,7 +16,7 @@ namespace kt::record {
 
 namespace {
 
-QString tr(const char* text) {
+QString translated(const char* text) {
     return QCoreApplication::translate("kt::record::Report", text);
 }
 
@@ -43,32 +43,49 @@ QString reportHtml(const SessionRecord& session) {
         "table { border-collapse: collapse; } th, td { border: 1px solid #444; padding: 3px; }"
         "th { background: #e8e8e8; text-align: left; } .note { font-weight: bold; }"
         "</style></head><body>");
-    html += QStringLiteral("<h1>%1</h1>").arg(tr("KT4400R 仪表调试报告").toHtmlEscaped());
+    html += QStringLiteral("<h1>%1</h1>")
+                .arg(translated(QT_TRANSLATE_NOOP("kt::record::Report", "KT4400R 仪表调试报告"))
+                         .toHtmlEscaped());
 
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\">");
-    html += factRow(tr("工具版本"), QStringLiteral("kt4400r-tool ") + session.toolVersion);
-    html += factRow(tr("调试时间"), session.timeText(session.firstSeen) + QStringLiteral(" — ") +
-                                        session.timeText(session.lastSeen));
-    html += factRow(tr("操作人员"), session.operatorName);
-    html +=
-        factRow(tr("串口与波特率"),
-                tr("COM%1（%2），%3 bps").arg(session.com).arg(session.device).arg(session.baud));
-    html += factRow(tr("站号"), QString::number(session.station));
-    html += factRow(tr("设备信息"),
-                    session.deviceInfo.isEmpty() ? tr("（本次未读取）") : session.deviceInfo);
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Report", "工具版本")),
+                    QStringLiteral("kt4400r-tool ") + session.toolVersion);
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Report", "调试时间")),
+                    session.timeText(session.firstSeen) + QStringLiteral(" — ") +
+                        session.timeText(session.lastSeen));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Report", "操作人员")),
+                    session.operatorName);
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Report", "串口与波特率")),
+                    translated(QT_TRANSLATE_NOOP("kt::record::Report", "COM%1（%2），%3 bps"))
+                        .arg(session.com)
+                        .arg(session.device)
+                        .arg(session.baud));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Report", "站号")),
+                    QString::number(session.station));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Report", "设备信息")),
+                    session.deviceInfo.isEmpty()
+                        ? translated(QT_TRANSLATE_NOOP("kt::record::Report", "（本次未读取）"))
+                        : session.deviceInfo);
     html += QStringLiteral("</table>");
 
-    html += QStringLiteral("<h2>%1</h2>").arg(tr("调试前后读数").toHtmlEscaped());
+    html += QStringLiteral("<h2>%1</h2>")
+                .arg(translated(QT_TRANSLATE_NOOP("kt::record::Report", "调试前后读数"))
+                         .toHtmlEscaped());
     auto readTime = [&](const std::optional<RegisterSnapshot>& read) {
-        return read ? session.clockText(read->at) : tr("无完整读数");
+        return read ? session.clockText(read->at)
+                    : translated(QT_TRANSLATE_NOOP("kt::record::Report", "无完整读数"));
     };
     html += QStringLiteral("<p>%1</p>")
-                .arg(tr("调试前读数：%1；调试后读数：%2")
+                .arg(translated(
+                         QT_TRANSLATE_NOOP("kt::record::Report", "调试前读数：%1；调试后读数：%2"))
                          .arg(readTime(session.asFound), readTime(session.asLeft))
                          .toHtmlEscaped());
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\"><tr>") +
-            cell(tr("项目"), "th") + cell(tr("单位"), "th") + cell(tr("调试前"), "th") +
-            cell(tr("调试后"), "th") + QStringLiteral("</tr>");
+            cell(translated(QT_TRANSLATE_NOOP("kt::record::Report", "项目")), "th") +
+            cell(translated(QT_TRANSLATE_NOOP("kt::record::Report", "单位")), "th") +
+            cell(translated(QT_TRANSLATE_NOOP("kt::record::Report", "调试前")), "th") +
+            cell(translated(QT_TRANSLATE_NOOP("kt::record::Report", "调试后")), "th") +
+            QStringLiteral("</tr>");
     for (int row = 0; row < kRecordedRows; ++row) {
         html += QStringLiteral("<tr>") + cell(registerLabel(row).simplified()) +
                 cell(registerUnit(row)) +
@@ -78,41 +95,59 @@ QString reportHtml(const SessionRecord& session) {
     }
     html += QStringLiteral("</table>");
 
-    html += QStringLiteral("<h2>%1</h2>").arg(tr("参数写入").toHtmlEscaped());
+    html +=
+        QStringLiteral("<h2>%1</h2>")
+            .arg(translated(QT_TRANSLATE_NOOP("kt::record::Report", "参数写入")).toHtmlEscaped());
     if (session.writes.empty()) {
-        html += QStringLiteral("<p>%1</p>").arg(tr("本次没有写入参数。").toHtmlEscaped());
+        html += QStringLiteral("<p>%1</p>")
+                    .arg(translated(QT_TRANSLATE_NOOP("kt::record::Report", "本次没有写入参数。"))
+                             .toHtmlEscaped());
     } else {
         html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\"><tr>") +
-                cell(tr("时间"), "th") + cell(tr("参数"), "th") + cell(tr("输入值"), "th") +
-                cell(tr("发送值"), "th") + cell(tr("仪表应答"), "th") + cell(tr("读回确认"), "th") +
+                cell(translated(QT_TRANSLATE_NOOP("kt::record::Report", "时间")), "th") +
+                cell(translated(QT_TRANSLATE_NOOP("kt::record::Report", "参数")), "th") +
+                cell(translated(QT_TRANSLATE_NOOP("kt::record::Report", "输入值")), "th") +
+                cell(translated(QT_TRANSLATE_NOOP("kt::record::Report", "发送值")), "th") +
+                cell(translated(QT_TRANSLATE_NOOP("kt::record::Report", "仪表应答")), "th") +
+                cell(translated(QT_TRANSLATE_NOOP("kt::record::Report", "读回确认")), "th") +
                 QStringLiteral("</tr>");
         for (const WriteEntry& write : session.writes) {
             html +=
                 QStringLiteral("<tr>") + cell(session.clockText(write.at)) +
                 cell(registerLabel(protocol::kFirstParameterRow + write.parameter).simplified()) +
                 cell(numberText(write.typed)) + cell(QString::number(write.sent)) +
-                cell(write.answered ? tr("已应答") : tr("无应答")) +
+                cell(write.answered
+                         ? translated(QT_TRANSLATE_NOOP("kt::record::Report", "已应答"))
+                         : translated(QT_TRANSLATE_NOOP("kt::record::Report", "无应答"))) +
                 cell(confirmedWords(write.confirmed)) + QStringLiteral("</tr>");
         }
         html += QStringLiteral("</table>");
         const int unconfirmed = session.unconfirmedWrites();
-        html += QStringLiteral("<p class=\"note\">%1</p>")
-                    .arg((unconfirmed > 0
-                              ? tr("注意：%1 项写入中有 %2 项没有读回确认。")
-                                    .arg(session.writes.size())
-                                    .arg(unconfirmed)
-                              : tr("全部 %1 项写入均已读回确认。").arg(session.writes.size()))
-                             .toHtmlEscaped());
+        html +=
+            QStringLiteral("<p class=\"note\">%1</p>")
+                .arg((unconfirmed > 0
+                          ? translated(QT_TRANSLATE_NOOP("kt::record::Report",
+                                                         "注意：%1 项写入中有 %2 项没有读回确认。"))
+                                .arg(session.writes.size())
+                                .arg(unconfirmed)
+                          : translated(QT_TRANSLATE_NOOP("kt::record::Report",
+                                                         "全部 %1 项写入均已读回确认。"))
+                                .arg(session.writes.size()))
+                         .toHtmlEscaped());
     }
     for (const AddressEntry& change : session.addressChanges) {
-        html += QStringLiteral("<p>%1</p>")
-                    .arg(tr("%1 站号由 %2 改为 %3：%4，%5")
-                             .arg(session.clockText(change.at))
-                             .arg(change.fromStation)
-                             .arg(change.toStation)
-                             .arg(change.answered ? tr("已应答") : tr("无应答"),
-                                  confirmedWords(change.confirmed))
-                             .toHtmlEscaped());
+        html +=
+            QStringLiteral("<p>%1</p>")
+                .arg(translated(
+                         QT_TRANSLATE_NOOP("kt::record::Report", "%1 站号由 %2 改为 %3：%4，%5"))
+                         .arg(session.clockText(change.at))
+                         .arg(change.fromStation)
+                         .arg(change.toStation)
+                         .arg(change.answered
+                                  ? translated(QT_TRANSLATE_NOOP("kt::record::Report", "已应答"))
+                                  : translated(QT_TRANSLATE_NOOP("kt::record::Report", "无应答")),
+                              confirmedWords(change.confirmed))
+                         .toHtmlEscaped());
     }
 
     html += QStringLiteral("<br><table width=\"100%\" cellspacing=\"0\" style=\"border: none\">"
@@ -120,8 +155,11 @@ QString reportHtml(const SessionRecord& session) {
                            "<td style=\"border: none\">%2 ____________</td></tr>"
                            "<tr><td style=\"border: none\" height=\"40\">%3 ________________</td>"
                            "<td style=\"border: none\">%2 ____________</td></tr></table>")
-                .arg(tr("调试人员签名：").toHtmlEscaped(), tr("日期：").toHtmlEscaped(),
-                     tr("审核人签名：").toHtmlEscaped());
+                .arg(translated(QT_TRANSLATE_NOOP("kt::record::Report", "调试人员签名："))
+                         .toHtmlEscaped(),
+                     translated(QT_TRANSLATE_NOOP("kt::record::Report", "日期：")).toHtmlEscaped(),
+                     translated(QT_TRANSLATE_NOOP("kt::record::Report", "审核人签名："))
+                         .toHtmlEscaped());
     html += QStringLiteral("</body></html>");
     return html;
 }
