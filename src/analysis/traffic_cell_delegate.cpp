@@ -6,54 +6,51 @@ namespace kt {
 
 namespace {
 
-constexpr qsizetype kMostTextsKept = 4000;
 // The text's distance from the cell's sides, as the style's item views keep it.
 constexpr int kTextMargin = 3;
 
 } // namespace
 
-const QStaticText& TrafficCellDelegate::laidOut(const QString& text) const {
-    auto found = texts_.constFind(text);
-    if (found != texts_.cend()) {
-        return *found;
-    }
-    if (texts_.size() >= kMostTextsKept) {
-        texts_.clear();
-    }
-    QStaticText staticText(text);
-    staticText.setTextFormat(Qt::PlainText);
-    staticText.setPerformanceHint(QStaticText::AggressiveCaching);
-    return *texts_.insert(text, staticText);
-}
-
 void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
-    QStyleOptionViewItem cell = option;
-    initStyleOption(&cell, index);
-    const QString text = cell.text;
-    const bool selected = cell.state.testFlag(QStyle::State_Selected);
+    // The model gives each cell its text and alignment only, so the style's full gathering of
+    // a cell's roles is not needed.
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QPalette::ColorGroup group =
-        cell.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
     // The view's own background is the cell's unless it is selected.
     if (selected) {
-        painter->fillRect(cell.rect, cell.palette.brush(group, QPalette::Highlight));
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
     }
+    const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty()) {
         return;
     }
-    const QStaticText& laid = laidOut(text);
-    const QRect area = cell.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-    const QSizeF size = laid.size();
-    const qreal x = cell.displayAlignment.testFlag(Qt::AlignRight) ? area.right() + 1 - size.width()
-                                                                   : area.left();
-    const qreal y = area.top() + (area.height() - size.height()) / 2;
-    painter->save();
-    painter->setClipRect(area, Qt::IntersectClip);
-    painter->setFont(cell.font);
-    painter->setPen(
-        cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawStaticText(QPointF(x, y), laid);
-    painter->restore();
+    const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const QColor color =
+        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRect area = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    if (!GlyphStamps::canStamp(text)) {
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(color);
+        painter->drawText(area, static_cast<int>(alignment), text);
+        painter->restore();
+        return;
+    }
+    const qreal width = stamps_.width(option.font, text);
+    const qreal x = alignment.testFlag(Qt::AlignRight) ? area.right() + 1 - width : area.left();
+    const qreal top = area.top() + (area.height() - stamps_.lineHeight(option.font)) / 2;
+    // Columns are wide enough for their texts; one that is not is cut at the cell's edge.
+    const bool overflows = width > area.width();
+    if (overflows) {
+        painter->save();
+        painter->setClipRect(area, Qt::IntersectClip);
+    }
+    stamps_.draw(*painter, option.font, QPointF(x, top), text, color);
+    if (overflows) {
+        painter->restore();
+    }
 }
 
 } // namespace kt

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QHash>
-#include <QStaticText>
+#include "analysis/glyph_stamps.h"
+
 #include <QStyledItemDelegate>
 
 namespace kt {
 
-// Paints the traffic log's cells with their text laid out once and kept: a row stays on the
-// screen for many repaints while the view follows the newest, and laying out each cell's text
-// anew is most of what a repaint costs.
+// Paints the traffic log's cells: the selection's colour when selected, and the text laid as
+// kept pictures of its characters. Following the newest rows, each new row is painted once;
+// laying out and blending its text anew was most of what showing the log cost.
 class TrafficCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -17,10 +17,7 @@ public:
                const QModelIndex& index) const override;
 
 private:
-    const QStaticText& laidOut(const QString& text) const;
-
-    // Texts of the rows recently shown; emptied when it holds more than a few screens' worth.
-    mutable QHash<QString, QStaticText> texts_;
+    mutable GlyphStamps stamps_;
 };
 
 } // namespace kt

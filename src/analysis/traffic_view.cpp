@@ -1,5 +1,7 @@
 #include "traffic_view.h"
 
+#include "analysis/pictured_scroll_bar.h"
+#include "analysis/stamped_line.h"
 #include "analysis/traffic_cell_delegate.h"
 #include "analysis/traffic_table.h"
 #include "core/messages.h"
@@ -34,32 +36,11 @@ constexpr exchange::Outcome kOutcomes[] = {
     exchange::Outcome::NoReply,
 };
 
-// Holds the counts' label without a layout: the label's text changes with every batch, and a
-// change of its size hint that reached the tab widget would make it repaint the whole window.
-class CountsHolder : public QWidget {
-public:
-    explicit CountsHolder(QLabel* label) : label_(label) {
-        label->setParent(this);
-        label->setAutoFillBackground(true);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return {0, label_->sizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        label_->setGeometry(rect());
-    }
-
-private:
-    QLabel* label_;
-};
-
 } // namespace
 
 TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, QWidget* parent)
     : QWidget(parent), log_(log), messages_(messages), model_(log), filter_(new QComboBox),
-      counts_(new QLabel), save_(new QPushButton(tr("保存为CSV…"))), table_(new TrafficTable) {
+      counts_(new StampedLine), save_(new QPushButton(tr("保存为CSV…"))), table_(new TrafficTable) {
     setObjectName(QStringLiteral("trafficView"));
     filter_->setObjectName(QStringLiteral("trafficFilter"));
     counts_->setObjectName(QStringLiteral("trafficCounts"));
@@ -93,6 +74,8 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     table_->horizontalHeader()->setStretchLastSection(true);
     // The scroll bars change with every batch of rows; they paint all of their area, so what
     // lies behind them need not be painted first.
+    table_->setVerticalScrollBar(new PicturedScrollBar(Qt::Vertical));
+    table_->setHorizontalScrollBar(new PicturedScrollBar(Qt::Horizontal));
     table_->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     table_->horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     // Wide enough for a request, a reply of ten registers and the longest outcome.
@@ -128,7 +111,7 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     bar->addWidget(new QLabel(tr("结果：")));
     bar->addWidget(filter_);
     bar->addSpacing(12);
-    bar->addWidget(new CountsHolder(counts_), 1);
+    bar->addWidget(counts_, 1);
     bar->addWidget(save_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

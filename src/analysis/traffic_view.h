@@ -6,11 +6,12 @@
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QTableView;
 
 namespace kt {
+
+class StampedLine;
 
 // The "通信记录" tab: one row per ended exchange, following the newest unless the operator has
 // scrolled back; a filter by outcome, the session's counts per outcome, Ctrl+C copies the
@@ -25,7 +26,7 @@ public:
     traffic::TrafficModel& model() { return model_; }
     QTableView* table() const { return table_; }
     QComboBox* filterBox() const { return filter_; }
-    QLabel* countsLabel() const { return counts_; }
+    const StampedLine* countsLine() const { return counts_; }
 
     // The selected rows as tab-separated text, one line each; what Ctrl+C puts on the clipboard.
     QString selectedRowsText() const;
@@ -46,7 +47,7 @@ private:
     MessageSink& messages_;
     traffic::TrafficModel model_;
     QComboBox* filter_;
-    QLabel* counts_;
+    StampedLine* counts_;
     QPushButton* save_;
     QTableView* table_;
     bool atNewest_ = true;
