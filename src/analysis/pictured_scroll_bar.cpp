@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kt {
 
 PicturedScrollBar::PicturedScrollBar(Qt::Orientation orientation, QWidget* parent)
@@ -22,6 +24,27 @@ PicturedScrollBar::Look PicturedScrollBar::lookOf(const QStyleOptionSlider& opti
     look.palette = option.palette.cacheKey();
     look.ratio = devicePixelRatioF();
     return look;
+}
+
+void PicturedScrollBar::draw(const QStyleOptionSlider& option, qreal ratio) {
+    picture_ = QImage(rect().size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(ratio);
+    // Band by band, each drawn whole into a picture of its own height and copied in: a band's
+    // fills end at its edges whatever clips the style sets.
+    const int bandHeight = std::max(1, static_cast<int>(kBandLines / ratio));
+    QImage band(QSize(width(), bandHeight) * ratio, QImage::Format_ARGB32_Premultiplied);
+    band.setDevicePixelRatio(ratio);
+    QPainter onPicture(&picture_);
+    onPicture.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int top = 0; top < height(); top += bandHeight) {
+        band.fill(Qt::transparent);
+        {
+            QPainter inBand(&band);
+            inBand.translate(0, -top);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &inBand, this);
+        }
+        onPicture.drawImage(QPoint(0, top), band);
+    }
 }
 
 void PicturedScrollBar::paintEvent(QPaintEvent* event) {
@@ -42,11 +65,7 @@ void PicturedScrollBar::paintEvent(QPaintEvent* event) {
                      : QStyle::SC_None;
     const Look look = lookOf(option);
     if (picture_.isNull() || look != pictured_) {
-        picture_ = QImage(rect().size() * look.ratio, QImage::Format_ARGB32_Premultiplied);
-        picture_.setDevicePixelRatio(look.ratio);
-        picture_.fill(Qt::transparent);
-        QPainter painter(&picture_);
-        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+        draw(option, look.ratio);
         pictured_ = look;
         ++drawings_;
     }
