@@ -12,8 +12,8 @@ namespace {
 
 // Far more than the characters of the log's texts in two colours; a bound all the same.
 constexpr qsizetype kMostStampsKept = 4000;
-// Room around a character's advance for ink that reaches beyond it.
-constexpr int kInkMargin = 2;
+// Room around a character's ink for the shading of its edges.
+constexpr int kInkMargin = 1;
 
 } // namespace
 
@@ -73,14 +73,15 @@ const GlyphStamps::Stamp& GlyphStamps::stamp(QChar character, QRgb color) {
     if (!character.isSpace()) {
         const QFontMetricsF metrics(font_);
         const QString text(character);
+        // The picture holds the character's ink and its edge's shading, no more: every pixel
+        // of it is blended each time it is laid.
         const QRectF ink = metrics.boundingRect(text);
-        const int left = static_cast<int>(std::floor(std::min(0.0, ink.left()))) - kInkMargin;
-        const int right =
-            static_cast<int>(std::ceil(std::max(advance(character), ink.right()))) + kInkMargin;
-        const int top = static_cast<int>(std::floor(std::min(0.0, metrics.ascent() + ink.top())));
-        const int bottom = static_cast<int>(
-            std::ceil(std::max(metrics.height(), metrics.ascent() + ink.bottom())));
-        const QSize size(right - left, bottom - top + 1);
+        const int left = static_cast<int>(std::floor(ink.left())) - kInkMargin;
+        const int right = static_cast<int>(std::ceil(ink.right())) + kInkMargin;
+        const int top = static_cast<int>(std::floor(metrics.ascent() + ink.top())) - kInkMargin;
+        const int bottom =
+            static_cast<int>(std::ceil(metrics.ascent() + ink.bottom())) + kInkMargin;
+        const QSize size(right - left, bottom - top);
         made.picture = QImage(size * ratio_, QImage::Format_ARGB32_Premultiplied);
         made.picture.setDevicePixelRatio(ratio_);
         made.picture.fill(Qt::transparent);

@@ -14,6 +14,8 @@ StampedLine::StampedLine(QWidget* parent) : QWidget(parent) {
 void StampedLine::setText(const QString& text) {
     if (text != text_) {
         text_ = text;
+        // A screen reader reads it as it would read a label.
+        setAccessibleName(text);
         update();
     }
 }

@@ -72,8 +72,8 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     // added, which the view then copies rather than paints.
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->horizontalHeader()->setStretchLastSection(true);
-    // The scroll bars change with every batch of rows; they paint all of their area, so what
-    // lies behind them need not be painted first.
+    // The scroll bars change with every batch of rows. They lay a kept picture of themselves,
+    // and paint all of their area, so what lies behind them need not be painted first.
     table_->setVerticalScrollBar(new PicturedScrollBar(Qt::Vertical));
     table_->setHorizontalScrollBar(new PicturedScrollBar(Qt::Horizontal));
     table_->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
