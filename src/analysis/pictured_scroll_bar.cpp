@@ -72,6 +72,14 @@ void PicturedScrollBar::paintEvent(QPaintEvent* event) {
     QPainter(this).drawImage(QPoint(0, 0), picture_);
 }
 
+void PicturedScrollBar::changeEvent(QEvent* event) {
+    // A new style draws the bar otherwise.
+    if (event->type() == QEvent::StyleChange) {
+        picture_ = QImage();
+    }
+    QScrollBar::changeEvent(event);
+}
+
 void PicturedScrollBar::mousePressEvent(QMouseEvent* event) {
     pressed_ = true;
     QScrollBar::mousePressEvent(event);

@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include <cmath>
-
 namespace kt {
 
 StampedLine::StampedLine(QWidget* parent) : QWidget(parent) {
@@ -21,7 +19,7 @@ void StampedLine::setText(const QString& text) {
 }
 
 QSize StampedLine::sizeHint() const {
-    return {0, static_cast<int>(std::ceil(fontMetrics().height()))};
+    return {0, fontMetrics().height()};
 }
 
 void StampedLine::paintEvent(QPaintEvent*) {

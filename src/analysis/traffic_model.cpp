@@ -13,9 +13,10 @@ namespace kt::traffic {
 namespace {
 
 // A single exchange (a click) shows at the end of the frame. While exchanges keep coming, new
-// rows arrive once a second: following, each insertion scrolls and repaints the whole table
-// (about 4 ms under X), so at 50 ms polling one insertion per frame would cost four times the
-// read itself, and a person reads a scrolling log no faster.
+// rows arrive once a second: following, each insertion scrolls the table, sends it to the X
+// server again and paints the new rows, the scroll bar and the counts, so at 50 ms polling one
+// insertion per frame would cost more than the read itself, and a person reads a scrolling log
+// no faster.
 constexpr std::chrono::milliseconds kFrame{16};
 constexpr std::chrono::milliseconds kBusyInterval{1000};
 
