@@ -1,8 +1,8 @@
 // kt4400r-tool --find, the real program against the virtual instrument on a pseudo-terminal.
 
+#include "headless_run.h"
 #include "sim_process.h"
 
-#include <QProcess>
 #include <QTest>
 
 class TstFindCommand : public QObject {
@@ -17,26 +17,11 @@ private slots:
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
+// The scan at each baud rate takes its time; a minute is far more than any case needs.
+constexpr int kRunLimitMs = 60000;
 
-ToolRun runTool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral(KT4400R_TOOL_PATH), arguments);
-    ToolRun run;
-    if (!tool.waitForFinished(60000)) {
-        tool.kill();
-        tool.waitForFinished();
-        run.err = QStringLiteral("did not end");
-        return run;
-    }
-    run.code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    run.out = QString::fromUtf8(tool.readAllStandardOutput());
-    run.err = QString::fromUtf8(tool.readAllStandardError());
-    return run;
+HeadlessRun runTool(const QStringList& arguments) {
+    return runHeadless(QStringLiteral(KT4400R_TOOL_PATH), arguments, kRunLimitMs);
 }
 
 } // namespace
@@ -71,7 +56,7 @@ void TstFindCommand::printsWhatItFinds() {
     SimProcess instrument;
     QVERIFY2(instrument.start(sim), qPrintable(instrument.failure()));
 
-    const ToolRun run = runTool(QStringList{"--find", instrument.linkPath()} + find);
+    const HeadlessRun run = runTool(QStringList{"--find", instrument.linkPath()} + find);
     QCOMPARE(run.out, out);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.code, code);
@@ -92,7 +77,7 @@ void TstFindCommand::failsOnOneLine_data() {
 void TstFindCommand::failsOnOneLine() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, said);
-    const ToolRun run = runTool(arguments);
+    const HeadlessRun run = runTool(arguments);
     QCOMPARE(run.code, 2);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err.count(u'\n'), 1);

@@ -2,13 +2,13 @@
 // the CSV exports (in process and through kt4400r-tool's command line with no display), and the
 // pruning that keeps every session with a write.
 #include "commissioning_fixture.h"
+#include "headless_run.h"
 #include "second_connection.h"
 
 #include "record/record_export.h"
 #include "record/record_queries.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,27 +16,11 @@ using kt::record::Confirmed;
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+// An export or a prune of the small fixture record ends within a second.
+constexpr int kRunLimitMs = 10000;
 
-// kt4400r-tool with no display at all and no platform chosen.
-ToolRun runTool(const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QString::fromLatin1(variable));
-    }
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(KT4400R_TOOL_PATH), arguments);
-    if (!tool.waitForFinished(10000)) {
-        tool.kill();
-        tool.waitForFinished();
-    }
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            tool.readAllStandardOutput(), tool.readAllStandardError()};
+HeadlessRun runTool(const QStringList& arguments) {
+    return runHeadless(QStringLiteral(KT4400R_TOOL_PATH), arguments, kRunLimitMs);
 }
 
 QStringList linesOf(const QString& path) {
@@ -114,9 +98,9 @@ private slots:
 
     void theWriteExportHasOneRowPerWrite() {
         const QString csv = folder_.filePath(QStringLiteral("writes.csv"));
-        const ToolRun run =
+        const HeadlessRun run =
             runTool({QStringLiteral("--export-record"), csv, QStringLiteral("--record"), path_});
-        QVERIFY2(run.code == 0, run.err.constData());
+        QVERIFY2(run.code == 0, qPrintable(run.err));
         const QStringList lines = linesOf(csv);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], kWriteHeader);
@@ -132,10 +116,10 @@ private slots:
 
     void theReadingExportHasEveryReading() {
         const QString csv = folder_.filePath(QStringLiteral("readings.csv"));
-        const ToolRun run =
+        const HeadlessRun run =
             runTool({QStringLiteral("--export-readings"), csv, QStringLiteral("--record"), path_,
                      QStringLiteral("--since"), QDate::currentDate().toString(Qt::ISODate)});
-        QVERIFY2(run.code == 0, run.err.constData());
+        QVERIFY2(run.code == 0, qPrintable(run.err));
         const QStringList lines = linesOf(csv);
         QCOMPARE(lines.size(), 1 + 7);
         QVERIFY2(lines[0].startsWith(QStringLiteral("time,station,device_info,温度值 (℃),")),
@@ -147,9 +131,9 @@ private slots:
 
     void aLaterSinceLeavesTheWritesOut() {
         const QString csv = folder_.filePath(QStringLiteral("later.csv"));
-        const ToolRun run = runTool({QStringLiteral("--export-record"), csv,
-                                     QStringLiteral("--record"), path_, QStringLiteral("--since"),
-                                     QDate::currentDate().addDays(1).toString(Qt::ISODate)});
+        const HeadlessRun run = runTool(
+            {QStringLiteral("--export-record"), csv, QStringLiteral("--record"), path_,
+             QStringLiteral("--since"), QDate::currentDate().addDays(1).toString(Qt::ISODate)});
         QCOMPARE(run.code, 0);
         QCOMPARE(linesOf(csv), QStringList{kWriteHeader});
     }
@@ -171,11 +155,11 @@ private slots:
         QVERIFY(notes.open(QIODevice::WriteOnly | QIODevice::Truncate));
         notes.write("not a record\n");
         notes.close();
-        const ToolRun run = runTool({QStringLiteral("--export-record"), folder_.filePath(csv),
-                                     QStringLiteral("--record"), folder_.filePath(record)});
+        const HeadlessRun run = runTool({QStringLiteral("--export-record"), folder_.filePath(csv),
+                                         QStringLiteral("--record"), folder_.filePath(record)});
         QCOMPARE(run.code, 2);
-        QCOMPARE(run.err.count('\n'), 1);
-        QVERIFY(run.err.startsWith("kt4400r-tool: "));
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QVERIFY(run.err.startsWith(QStringLiteral("kt4400r-tool: ")));
         QVERIFY(!QFileInfo::exists(folder_.filePath(QStringLiteral("missing.sqlite"))));
         QVERIFY(notes.open(QIODevice::ReadOnly));
         QCOMPARE(notes.readAll(), QByteArray("not a record\n"));
@@ -190,9 +174,9 @@ private slots:
             SecondConnection look(path);
             QCOMPARE(look.count(QStringLiteral("session")), 4);
         }
-        const ToolRun run = runTool({QStringLiteral("--prune-record"), QStringLiteral("30"),
-                                     QStringLiteral("--record"), path});
-        QVERIFY2(run.code == 0, run.err.constData());
+        const HeadlessRun run = runTool({QStringLiteral("--prune-record"), QStringLiteral("30"),
+                                         QStringLiteral("--record"), path});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
         SecondConnection look(path);
         QCOMPARE(look.count(QStringLiteral("session")), 3);
         QCOMPARE(look.count(QStringLiteral("parameter_write")), 6);
