@@ -3,6 +3,7 @@
 // not open); then 576,000 reads, as the controller reports them, are fed to it in bursts, the
 // event loop running between them so that the tab redraws as it would. Prints the resident
 // memory before and after, and the difference, as key=value lines.
+#include "event_wait.h"
 #include "process_usage.h"
 #include "trend_feed.h"
 
@@ -11,7 +12,6 @@
 #include "ui/window_system_setup.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -21,15 +21,6 @@ class SilentSink : public kt::MessageSink {
 public:
     void showMessage(const kt::Message&) override {}
 };
-
-// Lets the queued redraws and paints run for `ms`.
-void runEventLoop(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-    }
-}
 
 } // namespace
 
@@ -43,17 +34,17 @@ int main(int argc, char** argv) {
     kt::Program program(&sink);
     program.start();
     program.analysis().bringUp(program.trendTab());
-    runEventLoop(500);
+    runEventsFor(500);
     const long before = residentKbNow();
     // Bursts of ten minutes of reads, each followed by a few frames of the event loop.
     constexpr int kBurst = 12'000;
     for (int read = 0; read < kEightHoursAt50Ms; ++read) {
         program.trendReadings().exchangeEnded(fedRead(read));
         if (read % kBurst == kBurst - 1) {
-            runEventLoop(60);
+            runEventsFor(60);
         }
     }
-    runEventLoop(500);
+    runEventsFor(500);
     const long after = residentKbNow();
     std::printf("platform=%s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("reads=%zu\n", program.trendReadings().store().size());
