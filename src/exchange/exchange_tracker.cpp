@@ -1,6 +1,5 @@
 #include "exchange_tracker.h"
 
-#include "exchange/reply_check.h"
 #include "serial/comm_control.h"
 
 #include <algorithm>
@@ -51,10 +50,14 @@ std::chrono::milliseconds Tracker::replyWindow(int baud, std::size_t replyBytes)
     return std::chrono::milliseconds(wireMs) + kTurnaround;
 }
 
+ReplyCheck Tracker::receivedCheck() const {
+    return checkReply(expectedReply(*lastRequest_), asBytes(received_));
+}
+
 void Tracker::supersede() {
     if (open_) {
         received_ += comm_.waitingBytes();
-        end(EndCause::Superseded);
+        end(EndCause::Superseded, receivedCheck());
     }
 }
 
@@ -93,19 +96,20 @@ void Tracker::replyHandled(std::span<const std::uint8_t> bytes, Payload payload)
     }
     // A reply taken before all of it came (a threshold below its length) waits for the rest
     // until the reply window has passed.
-    if (checkReply(expectedReply(*lastRequest_), asBytes(received_)).outcome != Outcome::Short) {
-        end(EndCause::Handled);
+    const ReplyCheck check = receivedCheck();
+    if (check.outcome != Outcome::Short) {
+        end(EndCause::Handled, check);
     }
 }
 
 void Tracker::windowPassed() {
     if (open_) {
         received_ += comm_.waitingBytes();
-        end(EndCause::ReplyWindow);
+        end(EndCause::ReplyWindow, receivedCheck());
     }
 }
 
-void Tracker::end(EndCause cause) {
+void Tracker::end(EndCause cause, const ReplyCheck& check) {
     open_ = false;
     replyWindow_.stop();
     Ended ended;
@@ -115,7 +119,6 @@ void Tracker::end(EndCause cause) {
         std::chrono::duration<double, std::milli>(SteadyClock::now() - ended.request.sentSteady)
             .count();
     ended.received = std::exchange(received_, QByteArray());
-    const ReplyCheck check = checkReply(expectedReply(ended.request), asBytes(ended.received));
     ended.outcome = check.outcome;
     ended.exceptionCode = check.exceptionCode;
     ended.cause = cause;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/exchange_facts.h"
+#include "exchange/reply_check.h"
 #include "exchange/write_checks.h"
 
 #include <QObject>
@@ -60,7 +61,9 @@ public:
     bool observed() const { return !observers_.empty(); }
 
 private:
-    void end(EndCause cause);
+    // What the bytes received so far are, against the open request.
+    ReplyCheck receivedCheck() const;
+    void end(EndCause cause, const ReplyCheck& check);
     void windowPassed();
     void reportPort(PortState state);
 
