@@ -7,9 +7,7 @@ namespace kt::traffic {
 Entry Entry::from(const exchange::Ended& ended) {
     const exchange::Request& request = ended.request;
     Entry entry;
-    entry.sentAtMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(request.sentAt.time_since_epoch())
-            .count();
+    entry.sentAtMs = exchange::epochMs(request.sentAt);
     entry.device = request.device;
     entry.received = ended.received;
     entry.typed = request.typed;

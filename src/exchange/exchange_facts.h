@@ -20,6 +20,12 @@ namespace kt::exchange {
 using WallClock = std::chrono::system_clock;
 using SteadyClock = std::chrono::steady_clock;
 
+// A moment of the wall clock as milliseconds since the Unix epoch, as the views and the record
+// keep times.
+inline std::int64_t epochMs(WallClock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+
 // Why a request was sent.
 enum class Purpose {
     Read,          // "单次"

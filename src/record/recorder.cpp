@@ -2,15 +2,9 @@
 
 #include "record/record_store.h"
 
-#include <chrono>
-
 namespace kt::record {
 
 namespace {
-
-std::int64_t millisecondsOf(exchange::WallClock::time_point at) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
-}
 
 QByteArray rawOf(const std::vector<exchange::RegisterReading>& readings) {
     QByteArray raw;
@@ -64,7 +58,7 @@ int Recorder::visitFor(const exchange::Request& request, int station) {
     facts.baud = request.baud;
     facts.station = station;
     facts.identity = identityOf(QString(), request.comNumber, station);
-    facts.firstSeen = millisecondsOf(request.sentAt);
+    facts.firstSeen = exchange::epochMs(request.sentAt);
     visits_.push_back(facts);
     const int visit = static_cast<int>(visits_.size()) - 1;
     visitByPortAndStation_[key] = visit;
@@ -86,7 +80,7 @@ void Recorder::exchangeEnded(const exchange::Ended& ended) {
     ExchangeRow row;
     row.visit = visit;
     row.seq = request.id;
-    row.at = millisecondsOf(request.sentAt);
+    row.at = exchange::epochMs(request.sentAt);
     row.purpose = static_cast<int>(request.purpose);
     row.polled = request.purpose == Purpose::Poll;
     row.outcome = static_cast<int>(ended.outcome);
@@ -130,7 +124,7 @@ void Recorder::exchangeEnded(const exchange::Ended& ended) {
             facts.identity = identityOf(info->text, facts.com, facts.station);
         }
     }
-    facts.lastSeen = millisecondsOf(ended.endedAt);
+    facts.lastSeen = exchange::epochMs(ended.endedAt);
     ++facts.exchanges;
     store_.setVisit(visit, facts);
     store_.add(std::move(row));

@@ -4,15 +4,9 @@
 #include "modbus/instrument_protocol.h"
 #include "operations/register_table.h"
 
-#include <chrono>
-
 namespace kt::trend {
 
 namespace {
-
-TimeMs epochMs(exchange::WallClock::time_point at) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
-}
 
 bool isRegisterRead(exchange::Purpose purpose) {
     return purpose == exchange::Purpose::Read || purpose == exchange::Purpose::Poll;
@@ -22,7 +16,7 @@ bool isRegisterRead(exchange::Purpose purpose) {
 
 void TrendRecorder::exchangeEnded(const exchange::Ended& ended) {
     const exchange::Request& request = ended.request;
-    const TimeMs at = epochMs(request.sentAt);
+    const TimeMs at = exchange::epochMs(request.sentAt);
     if (request.purpose == exchange::Purpose::Write) {
         writes_.push_back({at, request.parameter, request.typed, ended.outcome});
     } else if (!isRegisterRead(request.purpose)) {
