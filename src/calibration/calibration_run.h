@@ -1,0 +1,135 @@
+#pragma once
+
+// One calibration against a reference, as the procedure ends it: what was compared with what,
+// the errors and verdicts as found and as left, and the corrections written. The procedure
+// fills it; the record keeps it and the certificate shows it. No widgets, no line.
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kt::calibration {
+
+// The four readings compared with the reference, in register order (rows 0 to 3); each is
+// corrected by the parameter four rows below it (rows 4 to 7).
+enum class Quantity { Temperature, Humidity, Illuminance, Moisture };
+inline constexpr int kQuantityCount = 4;
+inline constexpr std::array<Quantity, kQuantityCount> kQuantities = {
+    Quantity::Temperature, Quantity::Humidity, Quantity::Illuminance, Quantity::Moisture};
+
+constexpr int readingRow(Quantity quantity) {
+    return static_cast<int>(quantity);
+}
+constexpr int correctionRow(Quantity quantity) {
+    return static_cast<int>(quantity) + 4;
+}
+// The moisture scaling factor's row: recorded as found and as left, never adjusted.
+inline constexpr int kScalingFactorRow = 8;
+
+// The word that names a quantity in the command line's CSV.
+constexpr const char* csvWord(Quantity quantity) {
+    switch (quantity) {
+    case Quantity::Temperature:
+        return "temperature";
+    case Quantity::Humidity:
+        return "humidity";
+    case Quantity::Illuminance:
+        return "illuminance";
+    case Quantity::Moisture:
+        return "moisture";
+    }
+    return "";
+}
+
+enum class Verdict { Pass, Fail };
+
+constexpr const char* csvWord(Verdict verdict) {
+    return verdict == Verdict::Pass ? "pass" : "fail";
+}
+
+// A value per quantity, in the quantity's unit (℃, %Rh, Lux, %).
+using PerQuantity = std::array<double, kQuantityCount>;
+
+// The reference standard the comparison traces to, entered once and remembered.
+struct ReferenceStandard {
+    QString name;
+    QString serialNumber;
+    QString certificateNumber;
+    QDate dueDate;
+    // Past its due date on the day of the calibration (said plainly, and recorded so).
+    bool pastDue = false;
+};
+
+// What the instruments are compared with: typed values, or a golden instrument on the line.
+struct Reference {
+    std::optional<int> station; // none: the typed values below
+    QString stationDeviceInfo;  // the reference station's device information
+    PerQuantity typed{};
+};
+
+// The simple acceptance rule: pass when |error| <= tolerance.
+struct DecisionRule {
+    PerQuantity tolerances{};
+};
+
+// One comparison of one reading after settling: the means over the settling window of the
+// reference and of the reading, and their paired difference (reading - reference).
+struct Comparison {
+    double reference = 0.0;
+    double reading = 0.0;
+    double error = 0.0;
+    Verdict verdict = Verdict::Fail;
+};
+
+// What happened to one reading's correction.
+struct CorrectionWrite {
+    double before = 0.0;            // the correction the instrument had as found
+    std::optional<double> proposed; // present + (reference - reading), at the row's resolution
+    std::optional<double> written;  // what was sent, once confirmed or not
+    bool confirmed = false;         // a read-back showed the written value
+    QString refusal;                // why it was not written (out of range, not confirmed...)
+};
+
+struct ReadingResult {
+    Quantity quantity = Quantity::Temperature;
+    Comparison asFound;
+    CorrectionWrite correction;
+    std::optional<double> correctionAfter; // the correction as left (read back)
+    std::optional<Comparison> asLeft;      // none without adjusting
+    // The error grew after its correction (applied the other way, or it did not take): fails.
+    bool errorGrew = false;
+};
+
+struct InstrumentResult {
+    int station = 0;
+    QString deviceInfo; // read by the procedure itself
+    QString name;       // the name given in the record, if any
+    bool answered = false;
+    std::vector<ReadingResult> readings; // one per quantity, in kQuantities order, when answered
+    std::optional<double> scalingFactorAsFound;
+    std::optional<double> scalingFactorAsLeft;
+    // Every reading passes as left (as found when not adjusted), and the instrument answered.
+    Verdict verdict = Verdict::Fail;
+};
+
+struct CalibrationRun {
+    std::int64_t startedAtMs = 0; // milliseconds since 1970 UTC
+    std::int64_t endedAtMs = 0;
+    int utcOffsetSeconds = 0;
+    QString operatorName;
+    QString device; // the port's device path
+    int comNumber = 0;
+    int baud = 0;
+    Reference reference;
+    ReferenceStandard standard;
+    DecisionRule rule;
+    int settleSeconds = 0;
+    bool adjusted = false; // false with --no-adjust, or when the operator declined
+    std::vector<InstrumentResult> instruments;
+};
+
+} // namespace kt::calibration
