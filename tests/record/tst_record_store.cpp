@@ -6,6 +6,7 @@
 
 #include "record/record_queries.h"
 #include "record/record_schema.h"
+#include "record/record_statement.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 
@@ -335,8 +336,14 @@ private slots:
         }
     }
 
-    // Every integer goes into the file as an integer, the text typed as text.
+    // Every integer goes into the file as an integer, the text typed as text. The driver binds
+    // a `long` (std::int64_t here) as text, which the columns' affinity would hide.
     void valuesAreKeptWithTheirTypes() {
+        for (const QVariant& bound :
+             {kt::record::bindable(std::int64_t{1767225600000}), kt::record::bindable(7),
+              kt::record::bindable(true), kt::record::bindable(std::uint64_t{9})}) {
+            QCOMPARE(bound.typeId(), int(QMetaType::LongLong));
+        }
         Recording recording;
         recording.recorder.exchangeEnded(recording.feed.read());
         recording.recorder.exchangeEnded(
