@@ -243,6 +243,42 @@ std::vector<SessionRecord> sessionsOf(const QSqlDatabase& database, qint64 instr
     return sessionsFrom(database, query);
 }
 
+std::vector<SessionLine> sessionLinesOf(const QSqlDatabase& database, qint64 instrument) {
+    QSqlQuery query(database);
+    query.prepare(QStringLiteral(
+        "SELECT v.id, v.first_seen, s.operator, (SELECT count(*) FROM parameter_write w WHERE"
+        " w.visit_id = v.id), (SELECT count(*) FROM parameter_write w WHERE w.visit_id = v.id"
+        " AND coalesce(w.confirmed, 0) = 0) FROM visit v JOIN session s ON s.id = v.session_id"
+        " WHERE v.instrument_id IN (SELECT id FROM instrument WHERE id = ? OR joined_to = ?)"
+        " ORDER BY v.first_seen DESC"));
+    query.addBindValue(instrument);
+    query.addBindValue(instrument);
+    std::vector<SessionLine> lines;
+    if (!query.exec()) {
+        return lines;
+    }
+    while (query.next()) {
+        lines.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
+                         query.value(2).toString(), query.value(3).toInt(),
+                         query.value(4).toInt()});
+    }
+    return lines;
+}
+
+std::optional<SessionRecord> sessionOfVisit(const QSqlDatabase& database, qint64 visit) {
+    QSqlQuery query(database);
+    query.prepare(kSessionColumns + QStringLiteral("WHERE v.id = ?"));
+    query.addBindValue(visit);
+    if (!query.exec()) {
+        return std::nullopt;
+    }
+    std::vector<SessionRecord> sessions = sessionsFrom(database, query);
+    if (sessions.empty()) {
+        return std::nullopt;
+    }
+    return std::move(sessions.front());
+}
+
 std::vector<SessionRecord> sessionsWithWrites(const QSqlDatabase& database, qint64 since) {
     QSqlQuery query(database);
     query.prepare(kSessionColumns +

@@ -117,6 +117,19 @@ std::vector<InstrumentSummary> instruments(const QSqlDatabase& database,
 // The instrument's sessions, the latest first, each complete.
 std::vector<SessionRecord> sessionsOf(const QSqlDatabase& database, qint64 instrument);
 
+// What the list of an instrument's sessions shows of each: one query for them all.
+struct SessionLine {
+    qint64 visitId = 0;
+    qint64 firstSeen = 0;
+    QString operatorName;
+    int writes = 0;
+    int unconfirmedWrites = 0;
+};
+std::vector<SessionLine> sessionLinesOf(const QSqlDatabase& database, qint64 instrument);
+
+// One instrument in one session, complete; none when the record has no such visit.
+std::optional<SessionRecord> sessionOfVisit(const QSqlDatabase& database, qint64 visit);
+
 // Every session since `since` (ms, 0 for all) that holds a write, oldest first.
 std::vector<SessionRecord> sessionsWithWrites(const QSqlDatabase& database, qint64 since);
 

@@ -196,19 +196,18 @@ void RecordView::refresh() {
 
 void RecordView::chooseInstrument(int row) {
     const QSignalBlocker quiet(sessions_);
-    const SessionRecord* before = chosenSession();
-    const qint64 chosenVisit = before != nullptr ? before->visitId : -1;
+    const qint64 chosenVisit = chosen_ ? chosen_->visitId : -1;
     sessions_->clear();
     shownSessions_.clear();
     if (row >= 0 && row < int(shownInstruments_.size())) {
-        shownSessions_ = sessionsOf(store_.database(), shownInstruments_[std::size_t(row)].id);
+        shownSessions_ = sessionLinesOf(store_.database(), shownInstruments_[std::size_t(row)].id);
     }
-    for (const SessionRecord& session : shownSessions_) {
+    for (const SessionLine& session : shownSessions_) {
         QString line = tr("%1  %2  写入 %3")
                            .arg(localTime(session.firstSeen), session.operatorName)
-                           .arg(session.writes.size());
-        if (session.unconfirmedWrites() > 0) {
-            line += tr("（%1 项未确认）").arg(session.unconfirmedWrites());
+                           .arg(session.writes);
+        if (session.unconfirmedWrites > 0) {
+            line += tr("（%1 项未确认）").arg(session.unconfirmedWrites);
         }
         sessions_->addItem(line);
     }
@@ -223,8 +222,12 @@ void RecordView::chooseInstrument(int row) {
 }
 
 void RecordView::showSession(int row) {
-    const bool shown = row >= 0 && row < int(shownSessions_.size());
-    const QString html = shown ? reportHtml(shownSessions_[std::size_t(row)]) : QString();
+    chosen_.reset();
+    if (row >= 0 && row < int(shownSessions_.size())) {
+        chosen_ = sessionOfVisit(store_.database(), shownSessions_[std::size_t(row)].visitId);
+    }
+    const bool shown = chosen_.has_value();
+    const QString html = shown ? reportHtml(*chosen_) : QString();
     // The same text again keeps where the operator scrolled to.
     if (html != shownHtml_) {
         shownHtml_ = html;
@@ -236,9 +239,7 @@ void RecordView::showSession(int row) {
 }
 
 const SessionRecord* RecordView::chosenSession() const {
-    const int row = sessions_->currentRow();
-    return row >= 0 && row < int(shownSessions_.size()) ? &shownSessions_[std::size_t(row)]
-                                                        : nullptr;
+    return chosen_ ? &*chosen_ : nullptr;
 }
 
 bool RecordView::nameChosen(const QString& name) {

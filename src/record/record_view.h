@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -43,7 +44,6 @@ public:
     QLabel* statusLine() const { return status_; }
     QPushButton* trendButton() const { return trend_; }
     QPushButton* correctButton() const { return correct_; }
-    const std::vector<SessionRecord>& shownSessions() const { return shownSessions_; }
 
     // The actions behind the buttons that ask nothing first.
     bool nameChosen(const QString& name);
@@ -89,7 +89,9 @@ private:
     bool refreshDue_ = false;
     QString shownHtml_;
     std::vector<InstrumentSummary> shownInstruments_;
-    std::vector<SessionRecord> shownSessions_;
+    std::vector<SessionLine> shownSessions_;
+    // The chosen session, read whole.
+    std::optional<SessionRecord> chosen_;
 };
 
 } // namespace kt::record
