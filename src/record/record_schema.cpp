@@ -83,13 +83,13 @@ const std::vector<Step>& steps() {
             "UPDATE visit SET as_found_seq = (SELECT min(e.seq) FROM " KT_COMPLETE_READS
             " AND e.seq < coalesce((SELECT min(x.seq) FROM exchange x JOIN parameter_write w"
             " ON w.exchange_id = x.id WHERE x.visit_id = visit.id), 9223372036854775807))"
-            " WHERE as_found_seq IS NOT NULL AND as_found_seq NOT IN (SELECT e.seq "
-            "FROM " KT_COMPLETE_READS ")",
+            " WHERE as_found_seq IS NOT NULL AND NOT EXISTS (SELECT 1 FROM " KT_COMPLETE_READS
+            " AND e.seq = visit.as_found_seq)",
             "UPDATE visit SET as_left_seq = (SELECT max(e.seq) FROM " KT_COMPLETE_READS
             " AND e.seq > coalesce((SELECT max(x.seq) FROM exchange x JOIN parameter_write w"
             " ON w.exchange_id = x.id WHERE x.visit_id = visit.id), -1))"
-            " WHERE as_left_seq IS NOT NULL AND as_left_seq NOT IN (SELECT e.seq "
-            "FROM " KT_COMPLETE_READS ")",
+            " WHERE as_left_seq IS NOT NULL AND NOT EXISTS (SELECT 1 FROM " KT_COMPLETE_READS
+            " AND e.seq = visit.as_left_seq)",
             "UPDATE visit SET last_complete_seq = as_left_seq",
             "UPDATE visit SET last_complete_seq = (SELECT max(e.seq) FROM " KT_COMPLETE_READS ")"
             " WHERE last_complete_seq IS NULL AND writes > 0",
