@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "analysis/traffic_view.h"
+#include "core/messages.h"
 #include "modbus/instrument_protocol.h"
 #include "record/operator_name.h"
 #include "record/session_replay.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 namespace kt {
 
@@ -82,10 +84,11 @@ void Program::addTrendView() {
             recordView_, &record::RecordView::trendAsked, trendView,
             [this, trendView](qint64 visit, const QString& title) {
                 trendView->showEarlierSession(
-                    [this, visit, after = qint64(-1)](exchange::Observer& trend) mutable {
+                    [=, this, after = qint64(-1)](exchange::Observer& trend) mutable {
                         const auto part = record::replaySession(
                             recordStore_.database(), visit, trend, after, record::kReplayPartSize);
                         if (!part) {
+                            trendView->showEarlierSessionCut();
                             return false;
                         }
                         after = part->lastSeq;
@@ -145,6 +148,12 @@ void Program::start() {
     view_.showNow();
     window_.centreOnScreen();
     window_.show();
+    // A record that cannot be kept as it should is said once the window is up, over it.
+    if (const auto trouble = recordStore_.trouble()) {
+        QTimer::singleShot(0, &window_, [this, text = *trouble] {
+            messages_.showMessage({text, messages::shown(messages::kOpenFailureTitle), true});
+        });
+    }
 }
 
 void Program::connectControls() {
