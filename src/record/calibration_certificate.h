@@ -1,0 +1,40 @@
+#pragma once
+
+#include "record/calibration_store.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QPagedPaintDevice;
+
+namespace kt::record {
+
+// The calibration certificate of one instrument, as rich text: the report number, the
+// instrument's identity, the reference and its standard (said plainly when past due), the
+// times with their UTC offset, operator, port, baud and station, the readings as found and as
+// left against their tolerances, the corrections written, the decision rule, the overall
+// verdict and the signature lines. `closingOnNewPage` starts the closing part (the last table,
+// the rule, the verdict and the signatures) on a page of its own.
+QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage = false);
+
+// The certificate on A4 pages of `device`, a header with the report number and "第 x 页 / 共 y
+// 页" on every page; the signature lines never leave the last table for a page of their own.
+void renderCertificate(const CalibrationRecord& record, QPagedPaintDevice& device);
+
+// Writes the certificate as a PDF file; false when the file cannot be written.
+bool writeCertificatePdf(const CalibrationRecord& record, const QString& path);
+
+// "<report number>.pdf".
+QString certificateFileName(const QString& reportNumber);
+
+// One certificate per instrument of `run` into `folder` (made if missing), named from the
+// report numbers the record gave them (in the run's order): the files written, or none with
+// `error` saying which could not be.
+std::optional<QStringList> writeCertificates(const calibration::CalibrationRun& run,
+                                             const std::vector<QString>& reportNumbers,
+                                             const QString& folder, QString* error);
+
+} // namespace kt::record
