@@ -15,6 +15,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimeZone>
 
 #include <cmath>
@@ -57,7 +59,8 @@ QString cell(const QString& text, const char* tag = "td", const QString& attribu
 }
 
 QString factRow(const QString& label, const QString& value) {
-    return QStringLiteral("<tr>") + cell(label, "th") + cell(value) + QStringLiteral("</tr>");
+    return QStringLiteral("<tr>") + cell(label, "th", QStringLiteral("width=\"22%\"")) +
+           cell(value) + QStringLiteral("</tr>");
 }
 
 QString heading(const QString& text, bool newPage = false) {
@@ -200,25 +203,25 @@ QString referenceFacts(const CalibrationRun& run) {
     html += QStringLiteral("</table>");
     if (standard.pastDue) {
         html += QStringLiteral("<p class=\"fail\">%1</p>")
-                    .arg(escaped(translated(QT_TRANSLATE_NOOP(
-                        kContext, "注意：标准器已过有效期，本次校准的结果不能溯源。"))));
+                    .arg(escaped(translated(
+                        QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                          "注意：标准器已过有效期，本次校准的结果不能溯源。"))));
     }
     return html;
 }
 
 QString resultTable(const CalibrationRecord& record) {
     const InstrumentResult& instrument = record.instrument();
-    QString html =
-        QStringLiteral("<table width=\"100%\" cellspacing=\"0\"><thead><tr>") +
-        cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "项目")), "th",
-             QStringLiteral("rowspan=\"2\"")) +
-        cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "允许误差")), "th",
-             QStringLiteral("rowspan=\"2\"")) +
-        cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整前（as found）")), "th",
-             QStringLiteral("colspan=\"4\"")) +
-        cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整后（as left）")), "th",
-             QStringLiteral("colspan=\"4\"")) +
-        QStringLiteral("</tr><tr>");
+    QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\"><thead><tr>") +
+                   cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "项目")), "th",
+                        QStringLiteral("rowspan=\"2\"")) +
+                   cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "允许误差")), "th",
+                        QStringLiteral("rowspan=\"2\"")) +
+                   cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整前")), "th",
+                        QStringLiteral("colspan=\"4\"")) +
+                   cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整后")), "th",
+                        QStringLiteral("colspan=\"4\"")) +
+                   QStringLiteral("</tr><tr>");
     for (int side = 0; side < 2; ++side) {
         html += cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "标准值")), "th") +
                 cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "示值")), "th") +
@@ -298,8 +301,8 @@ QString signatureLines() {
     return html;
 }
 
-} // namespace
-
+// `closingOnNewPage` starts the closing part (the last table, the rule, the verdict and the
+// signatures) on a page of its own.
 QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage) {
     const CalibrationRun& run = record.run;
     const InstrumentResult& instrument = record.instrument();
@@ -309,6 +312,7 @@ QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage) 
         "table { border-collapse: collapse; } th, td { border: 1px solid #444; padding: 3px; }"
         "th { background: #e8e8e8; text-align: left; } .fail { font-weight: bold; color: #b00000; }"
         ".verdict { font-size: 13pt; font-weight: bold; } .sign { margin-top: 18px; }"
+        ".rule { margin-top: 8px; }"
         "</style></head><body>");
     html += QStringLiteral("<h1>%1</h1>").arg(escaped(translated(kTitle)));
     html += identityFacts(record);
@@ -330,10 +334,11 @@ QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage) 
                     .arg(escaped(translated(QT_TRANSLATE_NOOP(
                         "kt::record::Certificate", "仪表无应答，未能校准，未写入修正值。"))));
     }
-    html += QStringLiteral("<p>%1</p>")
+    html += QStringLiteral("<p class=\"rule\">%1</p>")
                 .arg(escaped(translated(QT_TRANSLATE_NOOP(
-                    kContext, "判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格"
-                              "（误差 = 示值 − 标准值，不计测量不确定度）。"))));
+                    "kt::record::Certificate",
+                    "判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格"
+                    "（误差 = 示值 − 标准值，不计测量不确定度）。"))));
     html += QStringLiteral("<p class=\"verdict\">%1%2</p>")
                 .arg(escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "结论："))),
                      instrument.verdict == Verdict::Pass
@@ -344,7 +349,9 @@ QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage) 
     return html + QStringLiteral("</body></html>");
 }
 
-namespace {
+int pageAt(const QTextDocument& document, qreal y) {
+    return static_cast<int>(y / document.pageSize().height());
+}
 
 // The page on which the block holding `text` starts, -1 when there is none.
 int pageOf(const QTextDocument& document, const QString& text) {
@@ -352,8 +359,33 @@ int pageOf(const QTextDocument& document, const QString& text) {
     if (found.isNull()) {
         return -1;
     }
-    const QRectF rect = document.documentLayout()->blockBoundingRect(found.block());
-    return static_cast<int>(rect.top() / document.pageSize().height());
+    return pageAt(document, document.documentLayout()->blockBoundingRect(found.block()).top());
+}
+
+const QTextTable* lastTable(const QTextDocument& document) {
+    const QTextTable* last = nullptr;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (const auto* table = qobject_cast<const QTextTable*>(frame)) {
+            last = table;
+        }
+    }
+    return last;
+}
+
+// Whether the signature lines stand on the page where the last table ends (where the
+// certificate has none, on the page of the closing heading).
+bool signaturesWithLastTable(const QTextDocument& document, bool hasTable) {
+    const int signatures = pageOf(document, translated(kLastSignature));
+    if (!hasTable) {
+        return signatures == pageOf(document, translated(kClosingHeading));
+    }
+    const QTextTable* table = lastTable(document);
+    if (table == nullptr) {
+        return false;
+    }
+    const QRectF rect = document.documentLayout()->frameBoundingRect(
+        const_cast<QTextTable*>(table)); // the layout takes a frame it does not change
+    return signatures == pageAt(document, rect.bottom() - 1);
 }
 
 void layOut(QTextDocument& document, const QString& html, QPagedPaintDevice& device,
@@ -376,10 +408,12 @@ void renderCertificate(const CalibrationRecord& record, QPagedPaintDevice& devic
     const double footer = kFooterMm * dotsPerMm;
     const QSizeF body(paint.width(), paint.height() - header - footer);
 
+    // The closing part starts a page of its own when that keeps the signature lines with the
+    // end of the last table.
+    const bool hasTable = record.instrument().answered;
     QTextDocument document;
-    layOut(document, certificateHtml(record), device, body);
-    if (pageOf(document, translated(kLastSignature)) !=
-        pageOf(document, translated(kClosingHeading))) {
+    layOut(document, certificateHtml(record, false), device, body);
+    if (!signaturesWithLastTable(document, hasTable)) {
         layOut(document, certificateHtml(record, true), device, body);
     }
 

@@ -12,16 +12,12 @@ class QPagedPaintDevice;
 
 namespace kt::record {
 
-// The calibration certificate of one instrument, as rich text: the report number, the
-// instrument's identity, the reference and its standard (said plainly when past due), the
+// The calibration certificate of one instrument on A4 pages of `device`: the report number,
+// the instrument's identity, the reference and its standard (said plainly when past due), the
 // times with their UTC offset, operator, port, baud and station, the readings as found and as
 // left against their tolerances, the corrections written, the decision rule, the overall
-// verdict and the signature lines. `closingOnNewPage` starts the closing part (the last table,
-// the rule, the verdict and the signatures) on a page of its own.
-QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage = false);
-
-// The certificate on A4 pages of `device`, a header with the report number and "第 x 页 / 共 y
-// 页" on every page; the signature lines never leave the last table for a page of their own.
+// verdict and the signature lines, which never leave the last table for a page of their own;
+// a header with the report number and "第 x 页 / 共 y 页" on every page.
 void renderCertificate(const CalibrationRecord& record, QPagedPaintDevice& device);
 
 // Writes the certificate as a PDF file; false when the file cannot be written.
