@@ -39,9 +39,10 @@ QString translated(const char* text) {
 }
 
 const char* const kTitle = QT_TRANSLATE_NOOP("kt::record::Certificate", "KT4400R 校准证书");
-// The heading that opens the closing part, and the last signature line: where the page check
-// finds them.
-const char* const kClosingHeading = QT_TRANSLATE_NOOP("kt::record::Certificate", "修正值写入");
+// The headings that open the closing part, with and without the last table, and the last
+// signature line: where the page check finds them.
+const char* const kCorrectionsHeading = QT_TRANSLATE_NOOP("kt::record::Certificate", "修正值写入");
+const char* const kResultsHeading = QT_TRANSLATE_NOOP("kt::record::Certificate", "校准结果");
 const char* const kLastSignature = QT_TRANSLATE_NOOP("kt::record::Certificate", "核验员：");
 
 const QString kFontFamily = QStringLiteral("WenQuanYi Zen Hei");
@@ -284,9 +285,19 @@ QString correctionTable(const CalibrationRecord& record) {
                 cell(valueText(quantity, correction.proposed)) +
                 cell(valueText(quantity, correction.written)) + cell(confirmed) +
                 cell(valueText(quantity, reading.correctionAfter)) +
-                cell(notes.join(QStringLiteral("；"))) + QStringLiteral("</tr>");
+                cell(notes.isEmpty() ? QStringLiteral("—") : notes.join(QStringLiteral("；"))) +
+                QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
+}
+
+// The one decision rule there is, stated under the results it decided.
+QString decisionRule() {
+    return QStringLiteral("<p>%1</p>")
+        .arg(escaped(translated(
+            QT_TRANSLATE_NOOP("kt::record::Certificate",
+                              "判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格"
+                              "（误差 = 示值 − 标准值，不计测量不确定度）。"))));
 }
 
 QString signatureLines() {
@@ -312,16 +323,16 @@ QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage) 
         "table { border-collapse: collapse; } th, td { border: 1px solid #444; padding: 3px; }"
         "th { background: #e8e8e8; text-align: left; } .fail { font-weight: bold; color: #b00000; }"
         ".verdict { font-size: 13pt; font-weight: bold; } .sign { margin-top: 18px; }"
-        ".rule { margin-top: 8px; }"
         "</style></head><body>");
     html += QStringLiteral("<h1>%1</h1>").arg(escaped(translated(kTitle)));
     html += identityFacts(record);
     html += heading(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考与标准器")));
     html += referenceFacts(run);
     if (instrument.answered) {
-        html += heading(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "校准结果")));
+        html += heading(translated(kResultsHeading));
         html += resultTable(record);
-        html += heading(translated(kClosingHeading), closingOnNewPage);
+        html += decisionRule();
+        html += heading(translated(kCorrectionsHeading), closingOnNewPage);
         html += correctionTable(record);
         if (!run.adjusted) {
             html += QStringLiteral("<p>%1</p>")
@@ -329,16 +340,12 @@ QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage) 
                                                                   "本次只检查，未写入修正值。"))));
         }
     } else {
-        html += heading(translated(kClosingHeading), closingOnNewPage);
+        html += heading(translated(kResultsHeading), closingOnNewPage);
         html += QStringLiteral("<p class=\"fail\">%1</p>")
                     .arg(escaped(translated(QT_TRANSLATE_NOOP(
                         "kt::record::Certificate", "仪表无应答，未能校准，未写入修正值。"))));
+        html += decisionRule();
     }
-    html += QStringLiteral("<p class=\"rule\">%1</p>")
-                .arg(escaped(translated(QT_TRANSLATE_NOOP(
-                    "kt::record::Certificate",
-                    "判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格"
-                    "（误差 = 示值 − 标准值，不计测量不确定度）。"))));
     html += QStringLiteral("<p class=\"verdict\">%1%2</p>")
                 .arg(escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "结论："))),
                      instrument.verdict == Verdict::Pass
@@ -377,7 +384,7 @@ const QTextTable* lastTable(const QTextDocument& document) {
 bool signaturesWithLastTable(const QTextDocument& document, bool hasTable) {
     const int signatures = pageOf(document, translated(kLastSignature));
     if (!hasTable) {
-        return signatures == pageOf(document, translated(kClosingHeading));
+        return signatures == pageOf(document, translated(kResultsHeading));
     }
     const QTextTable* table = lastTable(document);
     if (table == nullptr) {
@@ -442,7 +449,8 @@ void renderCertificate(const CalibrationRecord& record, QPagedPaintDevice& devic
         painter.save();
         const QRectF shown(0, page * body.height(), body.width(), body.height());
         painter.translate(0, header - shown.top());
-        painter.setClipRect(shown);
+        // A table's outer border lies on the body's edge: the clip leaves it whole.
+        painter.setClipRect(shown.adjusted(-dotsPerMm, 0, dotsPerMm, 0));
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = shown;
         context.palette.setColor(QPalette::Text, Qt::black);

@@ -122,10 +122,10 @@ private slots:
                 if (record.instrument().answered) {
                     QVERIFY2(text.contains(QStringLiteral("修正参数")), qPrintable(text));
                 }
-                QVERIFY2(text.contains(QStringLiteral("判定规则：简单接受规则")), qPrintable(text));
             }
             whole += text;
         }
+        shown << QStringLiteral("判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格");
         for (const QString& fact : shown) {
             QVERIFY2(whole.contains(compact(fact)),
                      qPrintable(fact + QStringLiteral("\n") + whole));
