@@ -896,6 +896,10 @@
         <source>无法写入校准证书 %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>记录中没有报告编号为 %1 的校准</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::RecordStore</name>

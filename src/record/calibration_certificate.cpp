@@ -477,28 +477,25 @@ QString certificateFileName(const QString& reportNumber) {
     return reportNumber + QStringLiteral(".pdf");
 }
 
-std::optional<QStringList> writeCertificates(const CalibrationRun& run,
+std::optional<QStringList> writeCertificates(const QSqlDatabase& database,
                                              const std::vector<QString>& reportNumbers,
                                              const QString& folder, QString* error) {
-    if (reportNumbers.size() != run.instruments.size()) {
-        *error = QStringLiteral("%1 report numbers for %2 instruments")
-                     .arg(reportNumbers.size())
-                     .arg(run.instruments.size());
-        return std::nullopt;
-    }
     if (!QDir().mkpath(folder)) {
         *error = translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "无法建立文件夹 %1"))
                      .arg(folder);
         return std::nullopt;
     }
     QStringList written;
-    for (std::size_t index = 0; index < run.instruments.size(); ++index) {
-        CalibrationRecord record;
-        record.reportNumber = reportNumbers[index];
-        record.run = run;
-        record.run.instruments = {run.instruments[index]};
-        const QString path = QDir(folder).filePath(certificateFileName(record.reportNumber));
-        if (!writeCertificatePdf(record, path)) {
+    for (const QString& number : reportNumbers) {
+        const auto record = readCalibration(database, number);
+        if (!record) {
+            *error = translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                                  "记录中没有报告编号为 %1 的校准"))
+                         .arg(number);
+            return std::nullopt;
+        }
+        const QString path = QDir(folder).filePath(certificateFileName(number));
+        if (!writeCertificatePdf(*record, path)) {
             *error = translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "无法写入校准证书 %1"))
                          .arg(path);
             return std::nullopt;

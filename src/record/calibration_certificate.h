@@ -26,10 +26,10 @@ bool writeCertificatePdf(const CalibrationRecord& record, const QString& path);
 // "<report number>.pdf".
 QString certificateFileName(const QString& reportNumber);
 
-// One certificate per instrument of `run` into `folder` (made if missing), named from the
-// report numbers the record gave them (in the run's order): the files written, or none with
-// `error` saying which could not be.
-std::optional<QStringList> writeCertificates(const calibration::CalibrationRun& run,
+// The certificates of the calibrations with these report numbers, as the record keeps them
+// (the same as a reprint), into `folder` (made if missing), one file each named from its
+// report number: the files written, or none with `error` saying which could not be.
+std::optional<QStringList> writeCertificates(const QSqlDatabase& database,
                                              const std::vector<QString>& reportNumbers,
                                              const QString& folder, QString* error);
 

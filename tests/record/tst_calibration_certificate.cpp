@@ -4,6 +4,7 @@
 #include "calibration_fixture.h"
 
 #include "record/calibration_certificate.h"
+#include "record/record_store.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -134,25 +135,28 @@ private slots:
 
     void aRunGivesOneCertificateAnInstrumentNamedByItsReportNumber() {
         QTemporaryDir folder;
-        const QString into = folder.filePath(QStringLiteral("certificates"));
+        kt::record::RecordStore store;
+        store.open(folder.filePath(QStringLiteral("record.sqlite")));
         const CalibrationRun run = calibration_fixture::run();
-        const std::vector<QString> numbers = {QStringLiteral("KT-2027-000007"),
-                                              QStringLiteral("KT-2027-000008"),
-                                              QStringLiteral("KT-2027-000009")};
         QString error;
-        const auto written = kt::record::writeCertificates(run, numbers, into, &error);
+        const auto numbers = kt::record::recordCalibration(store, run, &error);
+        QVERIFY2(numbers, qPrintable(error));
+        const QString into = folder.filePath(QStringLiteral("certificates"));
+        const auto written =
+            kt::record::writeCertificates(store.database(), *numbers, into, &error);
         QVERIFY2(written, qPrintable(error));
         QCOMPARE(written->size(), 3);
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
+        for (std::size_t i = 0; i < numbers->size(); ++i) {
             const QString path = written->at(static_cast<qsizetype>(i));
-            QCOMPARE(QFileInfo(path).fileName(), numbers[i] + QStringLiteral(".pdf"));
+            QCOMPARE(QFileInfo(path).fileName(), numbers->at(i) + QStringLiteral(".pdf"));
             const QString text = pageText(path, 1);
-            QVERIFY2(text.contains(QStringLiteral("站号")) &&
-                         text.contains(QString::number(run.instruments[i].station)),
+            QVERIFY2(text.contains(QStringLiteral("报告编号：") + numbers->at(i)) &&
+                         text.contains(QStringLiteral("站号%1").arg(run.instruments[i].station)),
                      qPrintable(text));
         }
-        QVERIFY(!kt::record::writeCertificates(run, {numbers.front()}, into, &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY(!kt::record::writeCertificates(store.database(), {QStringLiteral("KT-1999-000001")},
+                                               into, &error));
+        QVERIFY2(error.contains(QStringLiteral("KT-1999-000001")), qPrintable(error));
     }
 };
 
