@@ -32,6 +32,7 @@ struct CalibrationRecord {
     const calibration::InstrumentResult& instrument() const { return run.instruments.front(); }
 };
 
+// One line of the list of calibrations.
 struct CalibrationSummary {
     qint64 id = 0;
     QString reportNumber;

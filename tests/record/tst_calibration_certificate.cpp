@@ -80,6 +80,19 @@ private slots:
             << recordOf(run, 1, QStringLiteral("KT-2027-000002"))
             << QStringList{QStringLiteral("修正后误差增大"), QStringLiteral("超出范围"),
                            QStringLiteral("结论：不合格")};
+        CalibrationRun checked = run;
+        checked.adjusted = false;
+        checked.reference.station.reset();
+        checked.reference.typed = calibration_fixture::kReference;
+        checked.standard.pastDue = false;
+        for (ReadingResult& reading : checked.instruments.front().readings) {
+            reading.asLeft.reset();
+            reading.correction.written.reset();
+        }
+        QTest::newRow("checked only, typed reference")
+            << recordOf(checked, 0, QStringLiteral("KT-2027-000005"))
+            << QStringList{QStringLiteral("输入的标准值：温度值 23.50 ℃"),
+                           QStringLiteral("本次只检查，未写入修正值。"), QStringLiteral("未调整")};
         QTest::newRow("no answer") << recordOf(run, 2, QStringLiteral("KT-2027-000003"))
                                    << QStringList{QStringLiteral("仪表无应答")};
         // Longer notes move the end of the certificate over a page's end: with 3 and 29 the
