@@ -667,6 +667,241 @@
     </message>
 </context>
 <context>
+    <name>kt::record::Certificate</name>
+    <message>
+        <source>KT4400R 校准证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正值写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>核验员：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未调整</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报告编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（记录中未命名）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（未读取到）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口与波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>COM%1（%2），%3 bps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>稳定判据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读数在 %1 s 的窗口内稳定后取平均值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考仪表：站号 %1，设备信息 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入的标准值：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检定/校准证书编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（未填写）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效期至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已过有效期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>注意：标准器已过有效期，本次校准的结果不能溯源。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>允许误差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调整前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调整后</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>示值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>误差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>判定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：调整前 %2，调整后 %3（不调整）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>建议值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读回确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正后误差增大，判为不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格（误差 = 示值 − 标准值，不计测量不确定度）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准员：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考与标准器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本次只检查，未写入修正值。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表无应答，未能校准，未写入修正值。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结论：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报告编号：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 页 / 共 %2 页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法建立文件夹 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入校准证书 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录中没有报告编号为 %1 的校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::record::RecordStore</name>
     <message>
         <source>无法在 %1 保存调试记录：文件夹不能建立，本次不记录</source>

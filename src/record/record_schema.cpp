@@ -101,6 +101,50 @@ const std::vector<Step>& steps() {
             "CREATE INDEX edit_by_session ON edit(session_id)",
             "CREATE INDEX edit_by_instrument ON edit(instrument_id)",
         },
+        // Calibrations against a reference. A run holds what its instruments share: the
+        // reference (typed values, or a reference station), the standard it traces to, the
+        // decision rule with its tolerances; each instrument's calibration has a report number
+        // of its own and one row per reading. Quantities and verdicts are the command line's
+        // words (temperature, ..., pass, fail); an instrument that never answered has none in
+        // the instrument table. A calibrated instrument outlives pruning; a pruned session
+        // leaves its calibrations without a session.
+        {
+            "CREATE TABLE calibration_run(id INTEGER PRIMARY KEY,"
+            " session_id INTEGER REFERENCES session(id), started_at INTEGER NOT NULL,"
+            " ended_at INTEGER NOT NULL, utc_offset INTEGER NOT NULL, operator TEXT NOT NULL,"
+            " device TEXT NOT NULL, com INTEGER NOT NULL, baud INTEGER NOT NULL,"
+            " reference_station INTEGER, reference_device_info TEXT NOT NULL,"
+            " standard_name TEXT NOT NULL, standard_serial TEXT NOT NULL,"
+            " standard_certificate TEXT NOT NULL, standard_due TEXT NOT NULL,"
+            " standard_past_due INTEGER NOT NULL, decision_rule TEXT NOT NULL,"
+            " settle_seconds INTEGER NOT NULL, adjusted INTEGER NOT NULL)",
+            "CREATE TABLE calibration_limit(run_id INTEGER NOT NULL"
+            " REFERENCES calibration_run(id), quantity TEXT NOT NULL, typed_reference REAL,"
+            " tolerance REAL NOT NULL, PRIMARY KEY(run_id, quantity))",
+            "CREATE TABLE calibration(id INTEGER PRIMARY KEY,"
+            " run_id INTEGER NOT NULL REFERENCES calibration_run(id),"
+            " report_number TEXT NOT NULL UNIQUE,"
+            " instrument_id INTEGER REFERENCES instrument(id), station INTEGER NOT NULL,"
+            " device_info TEXT NOT NULL, instrument_name TEXT NOT NULL,"
+            " answered INTEGER NOT NULL, scaling_as_found REAL, scaling_as_left REAL,"
+            " verdict TEXT NOT NULL)",
+            "CREATE INDEX calibration_by_run ON calibration(run_id)",
+            "CREATE INDEX calibration_by_instrument ON calibration(instrument_id)",
+            "CREATE TABLE calibration_reading(calibration_id INTEGER NOT NULL"
+            " REFERENCES calibration(id), quantity TEXT NOT NULL,"
+            " found_reference REAL NOT NULL, found_reading REAL NOT NULL,"
+            " found_error REAL NOT NULL, found_verdict TEXT NOT NULL,"
+            " correction_before REAL NOT NULL, correction_proposed REAL,"
+            " correction_written REAL, correction_confirmed INTEGER NOT NULL,"
+            " correction_refusal TEXT NOT NULL, correction_after REAL, left_reference REAL,"
+            " left_reading REAL, left_error REAL, left_verdict TEXT,"
+            " error_grew INTEGER NOT NULL, PRIMARY KEY(calibration_id, quantity))",
+            "CREATE TRIGGER calibrated_instrument_kept BEFORE DELETE ON instrument"
+            " WHEN EXISTS (SELECT 1 FROM calibration WHERE instrument_id = OLD.id)"
+            " BEGIN SELECT RAISE(IGNORE); END",
+            "CREATE TRIGGER calibration_session_pruned AFTER DELETE ON session"
+            " BEGIN UPDATE calibration_run SET session_id = NULL WHERE session_id = OLD.id; END",
+        },
     };
     return all;
 }

@@ -58,9 +58,10 @@ std::optional<QString> RecordStore::trouble() const {
     switch (condition_) {
     case Condition::Unwritable:
     case Condition::Full:
-    case Condition::Locked:
     case Condition::Failed:
         return status_;
+    // Another tool holds the file for a moment: it is written once free, as the tab says.
+    case Condition::Locked:
     case Condition::None:
         return damageMet_ ? std::optional<QString>(status_) : std::nullopt;
     case Condition::Off:

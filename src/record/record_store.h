@@ -64,6 +64,8 @@ public:
     std::optional<QString> trouble() const;
     // The open connection, for the record view's queries; invalid while not recording.
     QSqlDatabase database() const { return database_; }
+    // The session's row in the file, once a commit has written it.
+    std::optional<qint64> sessionId() const { return sessionId_; }
     // Checkpoints completed since the file was opened.
     int checkpoints() const { return checkpointer_ ? checkpointer_->completed() : 0; }
 

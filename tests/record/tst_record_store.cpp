@@ -119,7 +119,9 @@ private slots:
     void aFileOfThePreviousVersionIsBroughtUpToDate() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("record.sqlite"));
-        const int previous = kt::record::schemaVersion() - 1;
+        // The version before readings kept their start register, writes their typed text
+        // and the record its edits.
+        const int previous = 2;
         {
             SecondConnection old(path);
             QSqlDatabase database = old.database();
