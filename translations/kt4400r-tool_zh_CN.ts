@@ -153,22 +153,6 @@
         <source>读设备信息</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>值范围为：-10.00到10.00</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>值范围为：-1000到1000</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>值范围为：-1.0到6.0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>值:2400,4800,9600,19200</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>kt::Program</name>
@@ -233,6 +217,22 @@
     </message>
     <message>
         <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-10.00到10.00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-1000到1000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-1.0到6.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值:2400,4800,9600,19200</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
