@@ -272,6 +272,45 @@
     </message>
 </context>
 <context>
+    <name>kt::calibration::Calibrator</name>
+    <message>
+        <source>读设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定（校准前）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入校准值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定（校准后）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考站 %1 无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1 无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入 %1 后读回未确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定：%1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1 %2 校准值 %3 → %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::exchange</name>
     <message>
         <source>单次读取</source>
