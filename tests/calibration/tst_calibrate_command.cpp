@@ -114,6 +114,19 @@ void TstCalibrateCommand::calibrates_data() {
                {"2", "moisture", "0.00", "pass", "0.00", "0.00", "pass"},
            }
         << "station 2 temperature: 校准后误差变大（0.40 → 0.80），不合格";
+    // Noise beyond tolerances this tight: the settling gives up after six windows of a second.
+    QTest::newRow("readings that do not settle")
+        << QStringList{"--stations", "1,9", "--drift"}
+        << QStringList{"--stations", "1", "--reference-station", "9", "--tolerance",
+                       "0.02,0.02,1,0.02", "--settle", "1"}
+        << 1
+        << QList<QStringList>{
+               {"1", "temperature", "*", "fail", "0.00", "*", "fail"},
+               {"1", "humidity", "*", "fail", "0.00", "*", "fail"},
+               {"1", "illuminance", "*", "fail", "0", "*", "fail"},
+               {"1", "moisture", "*", "fail", "0.00", "*", "fail"},
+           }
+        << "station 1 temperature: 读数在限定时间内未稳定，不合格";
     QTest::newRow("an instrument that does not answer")
         << QStringList{"--stations", "1,9"}
         << QStringList{"--stations", "1,4", "--reference-station", "9"} << 1
@@ -140,7 +153,7 @@ void TstCalibrateCommand::calibrates() {
     QVERIFY2(instrument.start(QStringList{"--chamber"} + sim), qPrintable(instrument.failure()));
 
     const HeadlessRun run =
-        runTool(QStringList{"--calibrate", instrument.linkPath()} + calibrate + kShortSettle);
+        runTool(QStringList{"--calibrate", instrument.linkPath()} + kShortSettle + calibrate);
     QStringList out = run.out.split(u'\n');
     QCOMPARE(out.takeLast(), QString()); // the last line's end
     QVERIFY2(!out.isEmpty() && out.takeFirst() == kHeader, qPrintable(run.out + run.err));
