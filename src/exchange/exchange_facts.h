@@ -129,7 +129,8 @@ struct Confirmation {
 enum class PortState {
     Opened,
     Closed,
-    Failed, // would not open, or the line went away
+    Failed, // would not open
+    Lost,   // the line went away while open ("线路中断")
 };
 
 struct PortEvent {

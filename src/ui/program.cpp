@@ -18,7 +18,7 @@ namespace kt {
 Program::Program(MessageSink* messages)
     : view_(window_), boxes_(&window_), messages_(view_, messages != nullptr ? *messages : boxes_),
       comm_(resolvePortDevice), controller_(view_, comm_, messages_), analysis_(window_),
-      finder_(comm_), findView_(finder_, controller_, comm_, window_),
+      finder_(comm_), findView_(finder_, controller_, comm_),
       recordView_(new record::RecordView(recordStore_)) {
     window_.portList()->setTooltipSource(portTooltips);
     connectControls();
@@ -141,6 +141,11 @@ void Program::connectControls() {
         QObject::connect(window_.button(QStringLiteral("cmdSet(%1)").arg(index)),
                          &QPushButton::clicked, frm, [frm, index] { frm->cmdSetClick(index); });
     }
+    QObject::connect(&window_, &MainWindow::valueEdited, frm, [this](int row) {
+        view_.forgetHeldValue(row);
+        controller_.txtValueEdited(row);
+    });
+    QObject::connect(&window_, &MainWindow::valueEditCancelled, frm, &FrmMain::txtValueEscape);
     QObject::connect(window_.portList(), &SelectionList::entrySelected, frm, &FrmMain::combo1Click);
     QObject::connect(window_.baudList(), &SelectionList::entrySelected, frm, &FrmMain::combo2Click);
 }

@@ -3,7 +3,7 @@
 #include "analysis/analysis_window.h"
 #include "analysis/traffic_file.h"
 #include "analysis/traffic_log.h"
-#include "core/frm_main.h"
+#include "controller/frm_main.h"
 #include "find/find_view.h"
 #include "find/finder.h"
 #include "record/record_store.h"

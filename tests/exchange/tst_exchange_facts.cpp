@@ -143,9 +143,10 @@ private slots:
         QTest::newRow("no reply: the window passed")
             << "read1" << false << QByteArray() << 0 << QByteArray() << false << Outcome::NoReply
             << EndCause::ReplyWindow << QByteArray() << -1 << "" << 100;
-        QTest::newRow("no reply: the next request came first")
+        // A command clicked meanwhile waits until the window has passed.
+        QTest::newRow("no reply: the next command waited for the window")
             << "read1" << false << QByteArray() << 40 << QByteArray() << true << Outcome::NoReply
-            << EndCause::Superseded << QByteArray() << -1 << "" << 40;
+            << EndCause::ReplyWindow << QByteArray() << -1 << "" << 100;
         // The write's echo is taken at six bytes; its last two come later, below the threshold,
         // and complete it at the window's end.
         QTest::newRow("write echo at threshold 6, the rest later")

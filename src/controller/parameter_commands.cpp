@@ -1,5 +1,5 @@
 // Writing one of the five calibration parameters.
-#include "core/frm_main.h"
+#include "controller/frm_main.h"
 #include "core/messages.h"
 #include "core/number_rules.h"
 #include "modbus/instrument_protocol.h"
@@ -8,7 +8,7 @@
 namespace kt {
 
 void FrmMain::cmdSetClick(int index) {
-    handleUnlessHeld([this, index] { writeParameter(index); });
+    operatorCommand([this, index] { writeParameter(index); });
 }
 
 void FrmMain::writeParameter(int index) {
@@ -30,6 +30,8 @@ void FrmMain::writeParameter(int index) {
         return;
     }
 
+    // What was typed is sent now: the next read fills the box again.
+    edited_[static_cast<std::size_t>(index)] = false;
     ReplyMode = ReplyDecoder::ReplierAddress;
     const auto parameterRegister =
         static_cast<std::uint16_t>(protocol::kFirstParameterRegister + index);
