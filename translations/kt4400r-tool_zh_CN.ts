@@ -272,6 +272,21 @@
     </message>
 </context>
 <context>
+    <name>kt::calibration</name>
+    <message>
+        <source>校准值 %1 超出范围（%2），未写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读数在限定时间内未稳定，不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准后误差变大（%1 → %2），不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::calibration::Calibrator</name>
     <message>
         <source>读设备信息</source>

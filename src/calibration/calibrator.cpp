@@ -211,7 +211,8 @@ exchange::ExpectedReply Calibrator::expectedFor(const Request& request) const {
         return {station, protocol::kReadHoldingRegisters,
                 static_cast<std::size_t>(protocol::registerReplyLength(kReadRows))};
     case Kind::Write:
-        return {station, protocol::kWriteSingleRegister, 8};
+        // The instrument echoes the request.
+        return {station, protocol::kWriteSingleRegister, RequestFrame{}.size()};
     case Kind::ReadBack:
         return {station, protocol::kReadHoldingRegisters,
                 static_cast<std::size_t>(protocol::registerReplyLength(1))};

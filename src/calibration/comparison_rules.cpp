@@ -11,7 +11,9 @@ namespace kt::calibration {
 
 namespace {
 
-constexpr char kContext[] = "kt::calibration";
+QString translated(const char* text) {
+    return QCoreApplication::translate("kt::calibration", text);
+}
 
 int decimalsOf(Quantity quantity) {
     return registerRow(readingRow(quantity)).decimals;
@@ -57,7 +59,7 @@ Proposal proposeCorrection(Quantity quantity, double present, const Comparison& 
     const int row = correctionRow(quantity);
     if (!registerRow(row).range->contains(value)) {
         return {std::nullopt,
-                QCoreApplication::translate(kContext, "校准值 %1 超出范围（%2），未写入")
+                translated(QT_TRANSLATE_NOOP("kt::calibration", "校准值 %1 超出范围（%2），未写入"))
                     .arg(valueText(quantity, value), registerNote(row))};
     }
     return {value, {}};
@@ -81,13 +83,14 @@ Verdict asLeftVerdict(const ReadingResult& result, double tolerance) {
 QStringList readingNotes(const ReadingResult& result) {
     QStringList notes;
     if (!result.asFound.settled || (result.asLeft && !result.asLeft->settled)) {
-        notes << QCoreApplication::translate(kContext, "读数在限定时间内未稳定，不合格");
+        notes << translated(QT_TRANSLATE_NOOP("kt::calibration", "读数在限定时间内未稳定，不合格"));
     }
     if (!result.correction.refusal.isEmpty()) {
         notes << result.correction.refusal;
     }
     if (result.errorGrew && result.asLeft) {
-        notes << QCoreApplication::translate(kContext, "校准后误差变大（%1 → %2），不合格")
+        notes << translated(
+                     QT_TRANSLATE_NOOP("kt::calibration", "校准后误差变大（%1 → %2），不合格"))
                      .arg(valueText(result.quantity, result.asFound.error),
                           valueText(result.quantity, result.asLeft->error));
     }
