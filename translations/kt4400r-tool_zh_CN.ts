@@ -153,22 +153,6 @@
         <source>读设备信息</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>值范围为：-10.00到10.00</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>值范围为：-1000到1000</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>值范围为：-1.0到6.0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>值:2400,4800,9600,19200</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>kt::Program</name>
@@ -235,6 +219,22 @@
         <source>波特率</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>值范围为：-10.00到10.00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-1000到1000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-1.0到6.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值:2400,4800,9600,19200</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::TrafficView</name>
@@ -268,6 +268,60 @@
     </message>
     <message>
         <source>CSV 文件 (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::calibration</name>
+    <message>
+        <source>校准值 %1 超出范围（%2），未写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读数在限定时间内未稳定，不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准后误差变大（%1 → %2），不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::calibration::Calibrator</name>
+    <message>
+        <source>读设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定（校准前）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入校准值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定（校准后）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考站 %1 无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1 无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入 %1 后读回未确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定：%1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1 %2 校准值 %3 → %4</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
