@@ -1295,6 +1295,10 @@
         <source>记录的更正</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>线路中断 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::traffic</name>
