@@ -1053,6 +1053,21 @@
     </message>
 </context>
 <context>
+    <name>kt::trend::TrendPlot</name>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无单位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::trend::TrendView</name>
     <message>
         <source>曲线</source>
@@ -1080,18 +1095,6 @@
     </message>
     <message>
         <source>斜率/分</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>时间</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无单位</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>读取失败</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1192,6 +1195,10 @@
     </message>
     <message>
         <source>无法写入 %1。%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
