@@ -20,7 +20,7 @@ constexpr double kFailureBandShare = 0.04;
 // What one step of the wheel scales the span in view by.
 constexpr double kZoomPerWheelStep = 0.85;
 // The room a time axis tick label takes, so that the labels never run into each other.
-constexpr int kTimeTickRoom = 90;
+constexpr int kTimeTickRoom = 70;
 
 const std::array<QColor, kSeriesCount> kSeriesColours{
     QColor(0xd6, 0x27, 0x28), QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
@@ -197,10 +197,14 @@ int TrendPlot::columns() const {
 
 void TrendPlot::setSeriesShown(int row, bool shown) {
     graphs_[row]->setVisible(shown);
-    graphs_[row]->removeFromLegend();
-    if (shown) {
-        graphs_[row]->addToLegend();
+    // The shown series in row order, then the failure band.
+    plot_->legend->clearItems();
+    for (QCPGraph* graph : graphs_) {
+        if (graph->visible()) {
+            graph->addToLegend();
+        }
     }
+    failureBand_->addToLegend();
     legendWidth_ = -1;
     placeValueAxes();
 }
@@ -353,11 +357,14 @@ void TrendPlot::drawMarkers(const std::array<std::optional<TimeMs>, 2>& markers)
             continue;
         }
         if (markerTimes_[index] == nullptr) {
-            markerTimes_[index] =
-                instantText(plot_, kMarkerColours[index], Qt::AlignLeft | Qt::AlignTop);
+            markerTimes_[index] = instantText(plot_, kMarkerColours[index], Qt::AlignTop);
         }
         const double at = axisSeconds(*markers[index]);
         placeLine(markerLines_[index], at);
+        // On the side of the line with the more room, so that it is seen whole.
+        const bool leftOfLine = at > plot_->xAxis->range().center();
+        markerTimes_[index]->setPositionAlignment(Qt::AlignTop |
+                                                  (leftOfLine ? Qt::AlignRight : Qt::AlignLeft));
         // The second marker's time a line lower, so that two close markers stay readable.
         markerTimes_[index]->position->setCoords(at, index == 0 ? 0.0 : 0.06);
         const QDateTime time = QDateTime::fromMSecsSinceEpoch(*markers[index]);
@@ -374,7 +381,10 @@ void TrendPlot::fitLegend() {
     QCPLegend* legend = plot_->legend;
     int widest = 1;
     for (int index = 0; index < legend->itemCount(); ++index) {
-        widest = std::max(widest, legend->item(index)->minimumOuterSizeHint().width());
+        // A wrapped legend's last line may have empty cells.
+        if (const QCPAbstractLegendItem* item = legend->item(index)) {
+            widest = std::max(widest, item->minimumOuterSizeHint().width());
+        }
     }
     const int room = plot_->width() - legend->margins().left() - legend->margins().right();
     const int perLine =

@@ -471,6 +471,11 @@ void TrendView::fillFigures() {
         fillFigureRow(viewFigures_, row, figuresInView(row));
         fillFigureRow(markerFigures_, row, figuresBetweenMarkers(row));
     }
+    // Without markers the title says how to place them; an empty table would only take room.
+    if (markerFigures_->isHidden() == marked.has_value()) {
+        markerFigures_->setVisible(marked.has_value());
+        arrangeFigures();
+    }
 }
 
 // The tables as large as their shown rows and their columns, so that the plot keeps the rest.
@@ -490,7 +495,9 @@ void TrendView::arrangeFigures() {
     if (layout() == nullptr) {
         return; // still being built
     }
-    const int both = viewFigures_->width() + figuresLayout_->spacing() + markerFigures_->width();
+    const int markerWidth = std::max(markerFigures_->isHidden() ? 0 : markerFigures_->width(),
+                                     markerTitle_->sizeHint().width());
+    const int both = viewFigures_->width() + figuresLayout_->spacing() + markerWidth;
     const int room = contentsRect().width() - layout()->contentsMargins().left() -
                      layout()->contentsMargins().right();
     figuresLayout_->setDirection(both <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
