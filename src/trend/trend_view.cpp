@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
@@ -38,6 +40,8 @@ constexpr TimeMs kLongestFollowingWaitMs = 250;
 constexpr int kFiguresFollowingMs = 500;
 // The room a figure table's row takes beyond its text.
 constexpr int kFigureRowPadding = 6;
+// The least height the plot keeps when the figures take room.
+constexpr int kLeastPlotHeight = 180;
 
 std::optional<ReadTimes> readTimes(const SeriesStore& store) {
     if (store.empty()) {
@@ -76,7 +80,8 @@ QTableWidget* figureTable(QWidget* parent, const QString& objectName) {
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setWordWrap(false);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The widths are set from the texts as they change (fitFigureTables).
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->horizontalHeader()->setStretchLastSection(false);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -248,10 +253,19 @@ void TrendView::buildControls() {
     figuresLayout_->setContentsMargins(0, 0, 0, 0);
     buildFigures();
     figuresLayout_->addStretch();
+    // Where the height does not take both tables whole, they scroll rather than take the plot's
+    // room.
+    figuresArea_ = new QScrollArea(this);
+    figuresArea_->setObjectName(QStringLiteral("trendFigures"));
+    figuresArea_->setFrameShape(QFrame::NoFrame);
+    figuresArea_->setWidgetResizable(true);
+    figuresArea_->setWidget(figures);
 
+    plot_->widget()->setMinimumHeight(kLeastPlotHeight);
     auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
     splitter->addWidget(plot_->widget());
-    splitter->addWidget(figures);
+    splitter->addWidget(figuresArea_);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
 
@@ -275,12 +289,7 @@ void TrendView::buildFigures() {
         markerFigures_->setRowHidden(row, row >= kFirstShownRows);
         plot_->setSeriesShown(row, row < kFirstShownRows);
     }
-    for (QTableWidget* table : {viewFigures_, markerFigures_}) {
-        connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
-                &TrendView::fitFigureTables);
-    }
     fillFigures();
-    fitFigureTables();
 }
 
 void TrendView::setFollowedSpan(FollowedSpan span) {
@@ -472,20 +481,27 @@ void TrendView::fillFigures() {
         fillFigureRow(markerFigures_, row, figuresBetweenMarkers(row));
     }
     // Without markers the title says how to place them; an empty table would only take room.
-    if (markerFigures_->isHidden() == marked.has_value()) {
-        markerFigures_->setVisible(marked.has_value());
-        arrangeFigures();
-    }
+    markerFigures_->setVisible(marked.has_value());
+    fitFigureTables();
 }
 
-// The tables as large as their shown rows and their columns, so that the plot keeps the rest.
+// Each column as wide as its widest shown text, the tables as large as their shown rows and
+// columns, so that every figure is seen whole and the plot keeps the rest.
 void TrendView::fitFigureTables() {
     for (QTableWidget* table : {viewFigures_, markerFigures_}) {
+        const QAbstractItemView* view = table;
+        int width = 2 * table->frameWidth();
+        for (int column = 0; column < FigureColumns; ++column) {
+            const int columnWidth = std::max(view->sizeHintForColumn(column),
+                                             table->horizontalHeader()->sectionSizeHint(column));
+            table->setColumnWidth(column, columnWidth);
+            width += columnWidth;
+        }
         int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
         for (int row = 0; row < kSeriesCount; ++row) {
             height += table->isRowHidden(row) ? 0 : table->verticalHeader()->defaultSectionSize();
         }
-        table->setFixedSize(table->horizontalHeader()->length() + 2 * table->frameWidth(), height);
+        table->setFixedSize(width, height);
     }
     arrangeFigures();
 }
@@ -498,8 +514,10 @@ void TrendView::arrangeFigures() {
     const int markerWidth = std::max(markerFigures_->isHidden() ? 0 : markerFigures_->width(),
                                      markerTitle_->sizeHint().width());
     const int both = viewFigures_->width() + figuresLayout_->spacing() + markerWidth;
+    // The vertical scroll bar's room kept, should the tables need it.
     const int room = contentsRect().width() - layout()->contentsMargins().left() -
-                     layout()->contentsMargins().right();
+                     layout()->contentsMargins().right() -
+                     figuresArea_->verticalScrollBar()->sizeHint().width();
     figuresLayout_->setDirection(both <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 

@@ -20,6 +20,7 @@ class QComboBox;
 class QCustomPlot;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 
 namespace kt::trend {
@@ -114,6 +115,7 @@ private:
     QTableWidget* viewFigures_ = nullptr;
     QTableWidget* markerFigures_ = nullptr;
     QBoxLayout* figuresLayout_ = nullptr;
+    QScrollArea* figuresArea_ = nullptr;
     QLabel* markerTitle_ = nullptr;
     QLabel* sessionTitle_ = nullptr;
     QPushButton* liveButton_ = nullptr;
