@@ -16,7 +16,6 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 #include <qcustomplot.h>
@@ -113,6 +112,7 @@ void fillFigureRow(QTableWidget* table, int row, const std::optional<SpanStatist
 // A figure table under its title.
 QWidget* titledTable(QWidget* parent, QLabel* title, QTableWidget* table) {
     auto* block = new QWidget(parent);
+    block->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(title);
@@ -261,19 +261,15 @@ void TrendView::buildControls() {
     figuresArea_->setWidgetResizable(true);
     figuresArea_->setWidget(figures);
 
+    // The plot takes what the controls and the figures leave, down to its least height.
     plot_->widget()->setMinimumHeight(kLeastPlotHeight);
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(plot_->widget());
-    splitter->addWidget(figuresArea_);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(viewControls);
     layout->addLayout(markControls);
     layout->addLayout(sessionControls);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(plot_->widget(), 1);
+    layout->addWidget(figuresArea_);
 }
 
 void TrendView::buildFigures() {
@@ -506,7 +502,8 @@ void TrendView::fitFigureTables() {
     arrangeFigures();
 }
 
-// Side by side where the width takes both tables whole, else one above the other.
+// Side by side where the width takes both tables whole, else one above the other; the tables
+// scroll where the height does not take them under a plot of the least height.
 void TrendView::arrangeFigures() {
     if (layout() == nullptr) {
         return; // still being built
@@ -519,6 +516,19 @@ void TrendView::arrangeFigures() {
                      layout()->contentsMargins().right() -
                      figuresArea_->verticalScrollBar()->sizeHint().width();
     figuresLayout_->setDirection(both <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // As high as the tables where the plot keeps its least height beside them, else what is
+    // left; the plot has the rest.
+    int others =
+        kLeastPlotHeight + layout()->contentsMargins().top() + layout()->contentsMargins().bottom();
+    for (int index = 0; index < layout()->count(); ++index) {
+        const QLayoutItem* item = layout()->itemAt(index);
+        if (!item->isEmpty() && item->widget() != plot_->widget()) {
+            others += layout()->spacing() +
+                      (item->widget() == figuresArea_ ? 0 : item->sizeHint().height());
+        }
+    }
+    figuresArea_->setFixedHeight(
+        std::clamp(height() - others, 0, figuresArea_->widget()->sizeHint().height()));
 }
 
 bool TrendView::exportPng(const QString& path) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,7 +134,14 @@ QString unreadable(const TrendView& view) {
     if (!plot->rect().contains(legend)) {
         return QStringLiteral("the legend is cut off");
     }
-    const auto* area = view.findChild<QWidget*>(QStringLiteral("trendFigures"));
+    const auto* area = view.findChild<QScrollArea*>(QStringLiteral("trendFigures"));
+    if (area->viewport()->height() < area->widget()->height() &&
+        plot->height() > plot->minimumHeight()) {
+        return QStringLiteral("the figures scroll (%1 of %2 high) beside a plot %3 high")
+            .arg(area->viewport()->height())
+            .arg(area->widget()->height())
+            .arg(plot->height());
+    }
     for (const char* name : {"trendViewFigures", "trendMarkerFigures"}) {
         const auto* table = view.findChild<QTableWidget*>(QLatin1String(name));
         if (table->isHidden()) {
@@ -157,11 +165,11 @@ QString unreadable(const TrendView& view) {
                 .arg(table->viewport()->width())
                 .arg(table->horizontalHeader()->length());
         }
-        const int right = table->mapTo(area, QPoint(table->width(), 0)).x();
-        if (right > area->width()) {
+        const int right = table->mapTo(area->viewport(), QPoint(table->width(), 0)).x();
+        if (right > area->viewport()->width()) {
             return QStringLiteral("%1 reaches %2 past the figures' room")
                 .arg(QLatin1String(name))
-                .arg(right - area->width());
+                .arg(right - area->viewport()->width());
         }
     }
     return {};
