@@ -108,10 +108,10 @@ TrendPlot::TrendPlot(QWidget* parent) : QObject(parent), plot_(new QCustomPlot(p
     plot_->setNoAntialiasingOnDrag(true);
     plot_->setInteractions(QCP::iRangeDrag);
     plot_->axisRect()->setRangeDrag(Qt::Horizontal);
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-    ticker->setDateTimeFormat(kTimeFormat);
-    ticker->setDateTimeSpec(Qt::LocalTime);
-    plot_->xAxis->setTicker(ticker);
+    timeTicker_ = QSharedPointer<QCPAxisTickerDateTime>::create();
+    timeTicker_->setDateTimeFormat(kTimeFormat);
+    timeTicker_->setDateTimeSpec(Qt::LocalTime);
+    plot_->xAxis->setTicker(timeTicker_);
     plot_->xAxis->setLabel(tr("时间"));
     buildAxes();
     buildLegend();
@@ -280,10 +280,9 @@ void TrendPlot::drawTimeAxis(TimeSpan span) {
     settingRange_ = true;
     plot_->xAxis->setRange(axisSeconds(span.from), axisSeconds(span.to));
     settingRange_ = false;
-    auto ticker = qSharedPointerCast<QCPAxisTickerDateTime>(plot_->xAxis->ticker());
-    ticker->setTickCount(std::max(2, columns() / kTimeTickRoom));
+    timeTicker_->setTickCount(std::max(2, columns() / kTimeTickRoom));
     datedTimeAxis_ = crossesMidnight(span);
-    ticker->setDateTimeFormat(datedTimeAxis_ ? kDatedTimeFormat : kTimeFormat);
+    timeTicker_->setDateTimeFormat(datedTimeAxis_ ? kDatedTimeFormat : kTimeFormat);
 }
 
 void TrendPlot::drawSeries(const SeriesStore& store, const Columns& columns) {

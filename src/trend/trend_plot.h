@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QCPAxis;
+class QCPAxisTickerDateTime;
 class QCPGraph;
 class QCPItemLine;
 class QCPItemText;
@@ -87,6 +89,7 @@ private:
     void placeValueAxes();
 
     QCustomPlot* plot_ = nullptr;
+    QSharedPointer<QCPAxisTickerDateTime> timeTicker_;
     std::array<QCPGraph*, kSeriesCount> graphs_{};
     std::array<QCPAxis*, kSeriesCount> seriesAxes_{};
     std::vector<QCPAxis*> unitAxes_;

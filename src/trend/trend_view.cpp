@@ -126,6 +126,7 @@ TrendView::TrendView(TrendRecorder& readings, QWidget* parent)
     : QWidget(parent), readings_(readings), plot_(new TrendPlot(this)) {
     setObjectName(QStringLiteral("trendView"));
     connectPlot();
+    buildFigures();
     buildControls();
     frame_.setSingleShot(true);
     frame_.setInterval(kFrameMs);
@@ -248,19 +249,6 @@ void TrendView::buildControls() {
     sessionControls->addWidget(sessionTitle_, 1);
     sessionControls->addWidget(liveButton_);
 
-    auto* figures = new QWidget(this);
-    figuresLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, figures);
-    figuresLayout_->setContentsMargins(0, 0, 0, 0);
-    buildFigures();
-    figuresLayout_->addStretch();
-    // Where the height does not take both tables whole, they scroll rather than take the plot's
-    // room.
-    figuresArea_ = new QScrollArea(this);
-    figuresArea_->setObjectName(QStringLiteral("trendFigures"));
-    figuresArea_->setFrameShape(QFrame::NoFrame);
-    figuresArea_->setWidgetResizable(true);
-    figuresArea_->setWidget(figures);
-
     // The plot takes what the controls and the figures leave, down to its least height.
     plot_->widget()->setMinimumHeight(kLeastPlotHeight);
 
@@ -273,13 +261,24 @@ void TrendView::buildControls() {
 }
 
 void TrendView::buildFigures() {
-    viewFigures_ = figureTable(this, QStringLiteral("trendViewFigures"));
-    markerFigures_ = figureTable(this, QStringLiteral("trendMarkerFigures"));
-    markerTitle_ = new QLabel(this);
+    auto* figures = new QWidget(this);
+    viewFigures_ = figureTable(figures, QStringLiteral("trendViewFigures"));
+    markerFigures_ = figureTable(figures, QStringLiteral("trendMarkerFigures"));
+    markerTitle_ = new QLabel(figures);
     markerTitle_->setObjectName(QStringLiteral("trendMarkerTitle"));
-    QWidget* figures = figuresLayout_->parentWidget();
-    figuresLayout_->addWidget(titledTable(figures, new QLabel(tr("视图内"), this), viewFigures_));
+    figuresLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, figures);
+    figuresLayout_->setContentsMargins(0, 0, 0, 0);
+    figuresLayout_->addWidget(
+        titledTable(figures, new QLabel(tr("视图内"), figures), viewFigures_));
     figuresLayout_->addWidget(titledTable(figures, markerTitle_, markerFigures_));
+    figuresLayout_->addStretch();
+    // Where the height does not take both tables whole, they scroll rather than take the plot's
+    // room.
+    figuresArea_ = new QScrollArea(this);
+    figuresArea_->setObjectName(QStringLiteral("trendFigures"));
+    figuresArea_->setFrameShape(QFrame::NoFrame);
+    figuresArea_->setWidgetResizable(true);
+    figuresArea_->setWidget(figures);
     for (int row = 0; row < kSeriesCount; ++row) {
         viewFigures_->setRowHidden(row, row >= kFirstShownRows);
         markerFigures_->setRowHidden(row, row >= kFirstShownRows);
