@@ -304,7 +304,7 @@ void TrendView::setSeriesShown(int row, bool shown) {
     plot_->setSeriesShown(row, shown);
     viewFigures_->setRowHidden(row, !shown);
     markerFigures_->setRowHidden(row, !shown);
-    fitFigureTables();
+    fitFigureTables(true);
     scheduleRedraw();
 }
 
@@ -405,6 +405,8 @@ std::optional<SpanStatistics> TrendView::figuresBetweenMarkers(int row) const {
 
 void TrendView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The texts are measured in the style and font the tables are shown with.
+    fitFigureTables(true);
     if (dirty_) {
         scheduleRedraw();
     }
@@ -477,18 +479,20 @@ void TrendView::fillFigures() {
     }
     // Without markers the title says how to place them; an empty table would only take room.
     markerFigures_->setVisible(marked.has_value());
-    fitFigureTables();
+    fitFigureTables(false);
 }
 
 // Each column as wide as its widest shown text, the tables as large as their shown rows and
-// columns, so that every figure is seen whole and the plot keeps the rest.
-void TrendView::fitFigureTables() {
+// columns, so that every figure is seen whole and the plot keeps the rest. While the figures
+// change the columns only widen, so that the tables keep still; `afresh` fits them anew.
+void TrendView::fitFigureTables(bool afresh) {
     for (QTableWidget* table : {viewFigures_, markerFigures_}) {
         const QAbstractItemView* view = table;
         int width = 2 * table->frameWidth();
         for (int column = 0; column < FigureColumns; ++column) {
-            const int columnWidth = std::max(view->sizeHintForColumn(column),
-                                             table->horizontalHeader()->sectionSizeHint(column));
+            const int columnWidth =
+                std::max({afresh ? 0 : table->columnWidth(column), view->sizeHintForColumn(column),
+                          table->horizontalHeader()->sectionSizeHint(column)});
             table->setColumnWidth(column, columnWidth);
             width += columnWidth;
         }

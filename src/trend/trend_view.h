@@ -97,7 +97,7 @@ private:
     // The redraw itself, shown or not (an export draws a hidden view).
     void draw();
     void fillFigures();
-    void fitFigureTables();
+    void fitFigureTables(bool afresh);
     void arrangeFigures();
     void chooseExportFile(const QString& filter, const QString& suffix);
     void loadEarlierPart();
