@@ -31,7 +31,8 @@ using EarlierSessionParts = std::function<bool(exchange::Observer&)>;
 
 // The "趋势图" tab: its controls, the plot (TrendPlot) and, under it, the figures of the span in
 // view and between the markers, side by side where the width takes both whole, else one above
-// the other. What is in view is kept by TrendViewState. Redraws are queued, at most one per
+// the other, scrolling where the height does not take them. What is in view is kept by
+// TrendViewState. Redraws are queued, at most one per
 // screen frame, and a hidden tab draws nothing until it is shown.
 class TrendView : public QWidget {
     Q_OBJECT
