@@ -704,6 +704,10 @@
         <source>调试记录不能写入 %1（%2）：记录暂存在内存中，稍后再试</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>调试记录的日志不能写回文件 %1（%2）：记录仍写入日志 %1-wal</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::RecordView</name>
@@ -839,6 +843,22 @@
         <source>%1  %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>更正操作人员…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更正操作人员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这次调试的操作人员（更正会连同原来的名字一起记下）：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能更正：调试记录现在不能写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::Report</name>
@@ -968,6 +988,22 @@
     </message>
     <message>
         <source>审核人签名：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2：合并仪表条目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2：%3由“%4”改为“%5”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录的更正</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1195,6 +1231,10 @@
     </message>
     <message>
         <source>无法写入 %1。%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  （没能读完：只显示已读出的部分）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

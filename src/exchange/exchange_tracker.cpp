@@ -1,6 +1,6 @@
 #include "exchange_tracker.h"
 
-#include "serial/comm_control.h"
+#include "exchange/reply_payload.h"
 
 #include <algorithm>
 
@@ -19,20 +19,8 @@ std::span<const std::uint8_t> asBytes(const QByteArray& data) {
 
 } // namespace
 
-Tracker::Tracker(CommControl& comm, QObject* parent) : QObject(parent), comm_(comm) {
-    replyWindow_.setSingleShot(true);
-    connect(&replyWindow_, &QTimer::timeout, this, &Tracker::windowPassed);
-    connect(&comm_, &CommControl::portOpened, this, [this] { reportPort(PortState::Opened); });
-    connect(&comm_, &CommControl::portClosing, this, [this] {
-        supersede();
-        reportPort(PortState::Closed);
-    });
-    connect(&comm_, &CommControl::portOpenFailed, this, [this] { reportPort(PortState::Failed); });
-    connect(&comm_, &CommControl::portLost, this, [this] {
-        supersede();
-        reportPort(PortState::Failed);
-    });
-}
+Tracker::Tracker(LineView& line, Clock& clock, QObject* parent)
+    : QObject(parent), line_(line), clock_(clock) {}
 
 void Tracker::addObserver(Observer* observer) {
     if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
@@ -44,10 +32,14 @@ void Tracker::removeObserver(Observer* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
+std::chrono::milliseconds Tracker::wireTime(int baud, std::size_t bytes) {
+    const auto bits = static_cast<long long>(bytes * kBitsPerCharacter);
+    const long long rate = std::max(baud, 1);
+    return std::chrono::milliseconds((bits * 1000 + rate - 1) / rate);
+}
+
 std::chrono::milliseconds Tracker::replyWindow(int baud, std::size_t replyBytes) {
-    const auto bits = static_cast<long long>((kRequestBytes + replyBytes) * kBitsPerCharacter);
-    const long long wireMs = (bits * 1000 + std::max(baud, 1) - 1) / std::max(baud, 1);
-    return std::chrono::milliseconds(wireMs) + kTurnaround;
+    return wireTime(baud, kRequestBytes + replyBytes) + kTurnaround;
 }
 
 ReplyCheck Tracker::receivedCheck() const {
@@ -56,7 +48,7 @@ ReplyCheck Tracker::receivedCheck() const {
 
 void Tracker::supersede() {
     if (open_) {
-        received_ += comm_.waitingBytes();
+        received_ += line_.waitingBytes();
         end(EndCause::Superseded, receivedCheck());
     }
 }
@@ -65,67 +57,85 @@ void Tracker::requestSent(const RequestFrame& frame, const Details& details) {
     supersede();
     Request request;
     request.id = nextId_++;
-    request.sentAt = WallClock::now();
-    request.sentSteady = SteadyClock::now();
+    request.sentAt = clock_.wallNow();
+    request.sentSteady = clock_.steadyNow();
     request.purpose = details.purpose;
     request.frame = frame;
-    request.device = comm_.deviceName();
-    request.baud = comm_.baudRate();
-    request.comNumber = comm_.commPort();
+    request.device = line_.deviceName();
+    request.baud = line_.baudRate();
+    request.comNumber = line_.comNumber();
     request.parameter = details.parameter;
     request.typed = details.typed;
+    request.typedText = details.typedText;
     request.targetAddress = details.targetAddress;
     lastRequest_ = std::move(request);
     open_ = true;
     received_.clear();
-    payload_ = std::monostate{};
-    replyWindow_.start(replyWindow(lastRequest_->baud, expectedReply(*lastRequest_).length));
+    const auto window = replyWindow(lastRequest_->baud, expectedReply(*lastRequest_).length);
+    windowEnd_ = lastRequest_->sentSteady + window;
+    clock_.callAfter(window, [this] { lookForRest(); });
     for (Observer* observer : observers_) {
         observer->requestSent(*lastRequest_);
     }
 }
 
-void Tracker::replyHandled(std::span<const std::uint8_t> bytes, Payload payload) {
+void Tracker::replyHandled(std::span<const std::uint8_t> bytes) {
     if (!open_) {
         return;
     }
     received_.append(reinterpret_cast<const char*>(bytes.data()),
                      static_cast<qsizetype>(bytes.size()));
-    if (!std::holds_alternative<std::monostate>(payload)) {
-        payload_ = std::move(payload);
-    }
-    // A reply taken before all of it came (a threshold below its length) waits for the rest
-    // until the reply window has passed.
     const ReplyCheck check = receivedCheck();
     if (check.outcome != Outcome::Short) {
         end(EndCause::Handled, check);
+        return;
+    }
+    // A reply taken before all of it came (a threshold below its length): the rest is looked
+    // for once it is due, and at the latest when the reply window has passed.
+    const std::size_t expected = expectedReply(*lastRequest_).length;
+    const std::size_t missing = expected > static_cast<std::size_t>(received_.size())
+                                    ? expected - static_cast<std::size_t>(received_.size())
+                                    : 0;
+    const auto restDue = clock_.steadyNow() + wireTime(lastRequest_->baud, missing) + kRestSlack;
+    if (restDue < windowEnd_) {
+        clock_.callAfter(std::chrono::ceil<std::chrono::milliseconds>(restDue - clock_.steadyNow()),
+                         [this] { lookForRest(); });
     }
 }
 
-void Tracker::windowPassed() {
-    if (open_) {
-        received_ += comm_.waitingBytes();
-        end(EndCause::ReplyWindow, receivedCheck());
+// At the moment the rest of a reply is due, or the reply window's end.
+void Tracker::lookForRest() {
+    if (!open_) {
+        return;
     }
+    const QByteArray waiting = line_.waitingBytes();
+    const ReplyCheck check = checkReply(expectedReply(*lastRequest_), asBytes(received_ + waiting));
+    const auto now = clock_.steadyNow();
+    if (check.outcome == Outcome::Short && now < windowEnd_) {
+        clock_.callAfter(std::chrono::ceil<std::chrono::milliseconds>(windowEnd_ - now),
+                         [this] { lookForRest(); });
+        return;
+    }
+    received_ += waiting;
+    end(now < windowEnd_ ? EndCause::Handled : EndCause::ReplyWindow, check);
 }
 
 void Tracker::end(EndCause cause, const ReplyCheck& check) {
     open_ = false;
-    replyWindow_.stop();
+    clock_.cancel();
     Ended ended;
     ended.request = *lastRequest_;
-    ended.endedAt = WallClock::now();
+    ended.endedAt = clock_.wallNow();
     ended.roundTripMs =
-        std::chrono::duration<double, std::milli>(SteadyClock::now() - ended.request.sentSteady)
+        std::chrono::duration<double, std::milli>(clock_.steadyNow() - ended.request.sentSteady)
             .count();
     ended.received = std::exchange(received_, QByteArray());
     ended.outcome = check.outcome;
     ended.exceptionCode = check.exceptionCode;
     ended.cause = cause;
-    if (check.outcome == Outcome::Ok) {
-        ended.payload = std::move(payload_);
+    if (check.outcome == Outcome::Ok && !observers_.empty()) {
+        ended.payload = payloadOf(ended.request, asBytes(ended.received));
     }
-    payload_ = std::monostate{};
     const std::vector<Confirmation> confirmations = writeChecks_.noteEnded(ended);
     for (Observer* observer : observers_) {
         observer->exchangeEnded(ended);
@@ -135,11 +145,30 @@ void Tracker::end(EndCause cause, const ReplyCheck& check) {
             observer->writeChecked(confirmation);
         }
     }
+    emit this->ended(ended);
+}
+
+void Tracker::portOpened() {
+    reportPort(PortState::Opened);
+}
+
+void Tracker::portClosing() {
+    supersede();
+    reportPort(PortState::Closed);
+}
+
+void Tracker::portOpenFailed() {
+    reportPort(PortState::Failed);
+}
+
+void Tracker::portLost() {
+    supersede();
+    reportPort(PortState::Lost);
 }
 
 void Tracker::reportPort(PortState state) {
-    const PortEvent event{WallClock::now(), state, comm_.deviceName(), comm_.baudRate(),
-                          comm_.commPort()};
+    const PortEvent event{clock_.wallNow(), state, line_.deviceName(), line_.baudRate(),
+                          line_.comNumber()};
     for (Observer* observer : observers_) {
         observer->portChanged(event);
     }

@@ -1,10 +1,9 @@
 #include "find_view.h"
 
-#include "core/frm_main.h"
+#include "controller/line_access.h"
 #include "find/find_csv.h"
 #include "find/finder.h"
 #include "serial/comm_control.h"
-#include "ui/main_window.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -31,9 +30,8 @@ enum Column { kStation, kBaud, kInfo, kAnswer, kUse, kColumns };
 
 } // namespace
 
-FindView::FindView(Finder& finder, FrmMain& controller, CommControl& comm, MainWindow& window,
-                   QWidget* parent)
-    : QWidget(parent), finder_(finder), controller_(controller), comm_(comm), window_(window) {
+FindView::FindView(Finder& finder, LineAccess& mainWindow, CommControl& comm, QWidget* parent)
+    : QWidget(parent), finder_(finder), mainWindow_(mainWindow), comm_(comm) {
     setObjectName(QStringLiteral("findView"));
     quick_ = new QRadioButton(tr("快速查找（各波特率读地址）"));
     full_ = new QRadioButton(tr("全面扫描 地址:"));
@@ -122,7 +120,7 @@ void FindView::startSearch() {
         say(tr("串口未打开：请先在主窗口打开串口。"));
         return;
     }
-    if (controller_.timer2().isActive()) {
+    if (mainWindow_.polling()) {
         say(tr("主窗口正在定时读取：请先停止读取。"));
         return;
     }
@@ -150,11 +148,11 @@ void FindView::startSearch() {
     progress_->setRange(0, totalSteps(plan));
     progress_->setValue(0);
     progress_->setFormat(plan.stations ? tr("%v / %m 站") : tr("%v / %m 个波特率"));
-    controller_.setLineHeld(true);
+    mainWindow_.holdLine();
     setRunning(true);
     say(tr("正在查找…（主窗口的命令暂不可用）"));
     if (!finder_.start(plan)) {
-        controller_.setLineHeld(false);
+        mainWindow_.releaseLine();
         setRunning(false);
     }
 }
@@ -185,7 +183,7 @@ void FindView::showProgress(const FindProgress& progress) {
 }
 
 void FindView::searchEnded(FindEnd end) {
-    controller_.setLineHeld(false);
+    mainWindow_.releaseLine();
     setRunning(false);
     QString text = endText(end);
     if (end != FindEnd::NotOpen) {
@@ -206,13 +204,7 @@ void FindView::useRow(int row) {
         return;
     }
     const Found& find = finds_[static_cast<std::size_t>(row)];
-    const int position =
-        static_cast<int>(window_.baudEntries().indexOf(QString::number(find.baud)));
-    if (position >= 0) {
-        window_.selectBaudEntry(position);
-        controller_.combo2Click();
-    }
-    window_.setText(Field::StationID, QString::number(find.station));
+    mainWindow_.useStation(find.station, find.baud);
 }
 
 void FindView::chooseCsvFile() {

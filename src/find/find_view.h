@@ -18,8 +18,7 @@ class QTableWidget;
 namespace kt {
 
 class CommControl;
-class FrmMain;
-class MainWindow;
+class LineAccess;
 
 namespace find {
 
@@ -32,8 +31,7 @@ class FindView : public QWidget {
     Q_OBJECT
 
 public:
-    FindView(Finder& finder, FrmMain& controller, CommControl& comm, MainWindow& window,
-             QWidget* parent = nullptr);
+    FindView(Finder& finder, LineAccess& mainWindow, CommControl& comm, QWidget* parent = nullptr);
 
     // The search stops when `window` (the one this tab stands in) is closed.
     void stopWhenClosed(QWidget* window);
@@ -61,9 +59,8 @@ private:
     void say(const QString& text);
 
     Finder& finder_;
-    FrmMain& controller_;
+    LineAccess& mainWindow_;
     CommControl& comm_;
-    MainWindow& window_;
     std::vector<Found> finds_;
 
     QRadioButton* quick_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/form_view.h"
+#include "controller/form_view.h"
 
 #include <QObject>
 #include <QTimer>
@@ -48,6 +48,10 @@ public:
     QStringList portEntries() const override;
     int selectedPortEntry() const override;
     void selectPortEntry(int position) override;
+
+    // The operator has typed in the value box of `row`: a text held back for it would
+    // overwrite what was typed, and is let go.
+    void forgetHeldValue(int row) { values_.erase(row); }
 
 private:
     void waitForFrameEnd();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/form_view.h"
+#include "controller/form_view.h"
 
 #include <QImage>
 

@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -261,6 +262,17 @@ void MainWindow::setText(Field field, const QString& text) {
     }
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        const auto box = std::find(txtValue_.begin(), txtValue_.end(), watched);
+        if (box != txtValue_.end()) {
+            emit valueEditCancelled(static_cast<int>(box - txtValue_.begin()));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QString MainWindow::valueText(int row) const {
     return txtValue_.at(row)->text();
 }
@@ -502,6 +514,8 @@ void MainWindow::buildDataFrame() {
                        {1680, y, 1000, 270}, row.valueTab, true);
         preferNoShaping(value);
         txtValue_[static_cast<std::size_t>(r)] = value;
+        connect(value, &QLineEdit::textEdited, this, [this, r] { emit valueEdited(r); });
+        value->installEventFilter(this);
         rowWidgets << value;
         if (registerRow(r).unitShown) {
             makeLabel(frame, QStringLiteral("lblDanWei(%1)").arg(row.unitIndex), registerUnit(r),

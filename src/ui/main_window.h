@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/form_view.h"
+#include "controller/form_view.h"
 #include "modbus/instrument_protocol.h"
 
 #include <QWidget>
@@ -49,6 +49,14 @@ public:
     SelectionList* portList() const { return combo1_; }
     SelectionList* baudList() const { return combo2_; }
     QPushButton* button(const QString& objectName) const;
+
+signals:
+    // The operator typed in the value box of `row`, or pressed Escape in it.
+    void valueEdited(int row);
+    void valueEditCancelled(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A control's place in its frame, in 1/1440 inch.

@@ -127,16 +127,20 @@ private slots:
         QVERIFY(tool.nothingSent());
     }
 
-    void aLaterBurstIsDecodedAgainBySameDecoder() {
+    // A burst after the exchange has ended answers no request: it is counted and shown as
+    // received, and moves no box.
+    void aLaterBurstIsCountedButMovesNoBox() {
         ToolOnPty tool;
         tool.click("cmdReadAdd");
         QCOMPARE(tool.nextFrame(), QByteArray::fromHex("FA0300000001 9181"));
-        tool.instrument->write(QByteArray::fromHex("05030200010000"));
+        tool.instrument->write(QByteArray::fromHex("05030200018844"));
         QTRY_COMPARE(tool.text("txtStationID"), QStringLiteral("5"));
         const int count = tool.frm().RecvCount;
-        tool.instrument->write(QByteArray::fromHex("07030200010000"));
-        QTRY_COMPARE(tool.text("txtSetID(0)"), QStringLiteral("7"));
-        QCOMPARE(tool.frm().RecvCount, count + 1);
+        tool.instrument->write(QByteArray::fromHex("0703020001F184"));
+        QTRY_COMPARE(tool.frm().RecvCount, count + 1);
+        QTRY_COMPARE(tool.window().text(kt::Field::State), QStringLiteral(" 07 03 02 00 01 F1 84"));
+        QCOMPARE(tool.text("txtSetID(0)"), QStringLiteral("5"));
+        QCOMPARE(tool.text("txtStationID"), QStringLiteral("5"));
     }
 
     void afterAPortSelectionEveryByteIsHandedToTheReadDecoder() {

@@ -143,9 +143,10 @@ private slots:
         QTest::newRow("no reply: the window passed")
             << "read1" << false << QByteArray() << 0 << QByteArray() << false << Outcome::NoReply
             << EndCause::ReplyWindow << QByteArray() << -1 << "" << 100;
-        QTest::newRow("no reply: the next request came first")
+        // A command clicked meanwhile waits until the window has passed.
+        QTest::newRow("no reply: the next command waited for the window")
             << "read1" << false << QByteArray() << 40 << QByteArray() << true << Outcome::NoReply
-            << EndCause::Superseded << QByteArray() << -1 << "" << 40;
+            << EndCause::ReplyWindow << QByteArray() << -1 << "" << 100;
         // The write's echo is taken at six bytes; its last two come later, below the threshold,
         // and complete it at the window's end.
         QTest::newRow("write echo at threshold 6, the rest later")
@@ -218,6 +219,7 @@ private slots:
         QTest::newRow("the same value") << "1.5" << 150 << 150 << true;
         QTest::newRow("another value") << "1.5" << 151 << 150 << false;
         QTest::newRow("a negative value") << "-1.5" << 65385 << 65385 << true;
+        QTest::newRow("decimals typed") << "1.50" << 150 << 150 << true;
     }
     void aWriteIsCheckedByTheNextReadOfItsRow() {
         QFETCH(QString, typed);
@@ -229,6 +231,7 @@ private slots:
         observed.tool.instrument->write(write);
         QVERIFY(observed.ended(1));
         QCOMPARE(observed.observer.ends[0].outcome, Outcome::Ok);
+        QCOMPARE(observed.observer.ends[0].request.typedText, typed);
         QVERIFY(observed.observer.checks.empty());
 
         observed.send(QStringLiteral("read10"));

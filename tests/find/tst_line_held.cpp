@@ -33,7 +33,7 @@ void TstLineHeld::commandsAreRefused() {
     QFETCH(QString, button);
     ToolOnPty tool;
     tool.type(QStringLiteral("txtSetID(1)"), QStringLiteral("5"));
-    tool.frm().setLineHeld(true);
+    tool.frm().holdLine();
     const QString command = tool.window().text(Field::Command);
 
     tool.click(button);
@@ -47,7 +47,7 @@ void TstLineHeld::commandsAreRefused() {
 
 void TstLineHeld::portAndBaudChoicesAreRefused() {
     ToolOnPty tool;
-    tool.frm().setLineHeld(true);
+    tool.frm().holdLine();
     tool.window().selectBaudEntry(0);
     tool.frm().combo2Click();
     tool.frm().combo1Click();
@@ -60,7 +60,7 @@ void TstLineHeld::portAndBaudChoicesAreRefused() {
 
 void TstLineHeld::arrivingBytesAreNoReply() {
     ToolOnPty tool;
-    tool.frm().setLineHeld(true);
+    tool.frm().holdLine();
     tool.instrument->write(QByteArray::fromHex("01030200"));
     QTest::qWait(100);
     QCOMPARE(tool.window().text(Field::State), QString());
@@ -69,7 +69,7 @@ void TstLineHeld::arrivingBytesAreNoReply() {
 
 void TstLineHeld::lineFaultStillReachesTheWindow() {
     ToolOnPty tool;
-    tool.frm().setLineHeld(true);
+    tool.frm().holdLine();
     tool.instrument->hangUp();
     QTRY_VERIFY_WITH_TIMEOUT(!tool.comm().portOpen(), 3000);
     // The carrier-lost event runs the receive handler as without the hold.
@@ -78,8 +78,8 @@ void TstLineHeld::lineFaultStillReachesTheWindow() {
 
 void TstLineHeld::commandsWorkAgainWhenReleased() {
     ToolOnPty tool;
-    tool.frm().setLineHeld(true);
-    tool.frm().setLineHeld(false);
+    tool.frm().holdLine();
+    tool.frm().releaseLine();
     tool.click(QStringLiteral("Command2"));
     QCOMPARE(tool.nextFrame().toHex(' '), QByteArray("01 26 00 00 00 05 c8 0e"));
     QVERIFY(tool.messages.shown.isEmpty());

@@ -120,9 +120,10 @@ private slots:
     }
 
     // Each command with the window's defaults: the request it sends, then its reply, of which
-    // nothing shows until the receive threshold is reached; then the boxes its decoder fills.
-    // Row tag: the button clicked.
+    // nothing shows until the whole reply has come and checks; then the boxes its decoder
+    // fills. Row tag: the button clicked.
     void aReplyFillsTheCommandsBoxes_data() {
+        QTest::addColumn<QString>("presentAddress"); // typed in txtSetID(0) first, if any
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<ReplyDecoder>("decoder");
         QTest::addColumn<int>("threshold");
@@ -130,24 +131,25 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QString>("shown");
         const QStringList stationBoxes{"txtStationID", "txtSetID(0)"};
-        // The parameter write's echo, cut short: its first byte is the station that answered.
+        // The parameter write's echo: its first byte is the station that answered.
         QTest::newRow("cmdSet(0)")
-            << QByteArray::fromHex("01060A0000008A12") << ReplyDecoder::ReplierAddress << 6
-            << QByteArray::fromHex("09060A00000000") << stationBoxes << "9";
+            << "3" << QByteArray::fromHex("01060A0000008A12") << ReplyDecoder::ReplierAddress << 6
+            << QByteArray::fromHex("01060A0000008A12") << QStringList{"txtSetID(0)"} << "1";
         QTest::newRow("cmdReadAdd")
-            << QByteArray::fromHex("FA03000000019181") << ReplyDecoder::ReplierAddress << 6
-            << QByteArray::fromHex("05030200010000") << stationBoxes << "5";
-        // The change reply's fourth byte is the new address; its first byte differs from it.
+            << "" << QByteArray::fromHex("FA03000000019181") << ReplyDecoder::ReplierAddress << 6
+            << QByteArray::fromHex("05030200018844") << stationBoxes << "5";
+        // The change reply's fourth byte is the new address.
         QTest::newRow("cmdChangeID")
-            << QByteArray::fromHex("01060B0000014A2E") << ReplyDecoder::NewAddress << 6
-            << QByteArray::fromHex("63060B020000") << stationBoxes << "2";
-        QTest::newRow("Command2") << QByteArray::fromHex("012600000005C80E")
+            << "" << QByteArray::fromHex("01060B0000014A2E") << ReplyDecoder::NewAddress << 6
+            << QByteArray::fromHex("01060B026728") << stationBoxes << "2";
+        QTest::newRow("Command2") << "" << QByteArray::fromHex("012600000005C80E")
                                   << ReplyDecoder::DeviceInfo << 16
                                   << QByteArray::fromHex("01260B") + "KT4400R-V21" +
-                                         QByteArray::fromHex("1234") + "XYZ"
+                                         QByteArray::fromHex("DF1D")
                                   << QStringList{"TXTtype"} << "KT4400R-V21";
     }
     void aReplyFillsTheCommandsBoxes() {
+        QFETCH(QString, presentAddress);
         QFETCH(QByteArray, request);
         QFETCH(ReplyDecoder, decoder);
         QFETCH(int, threshold);
@@ -155,6 +157,9 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QString, shown);
         ToolOnPty tool;
+        if (!presentAddress.isEmpty()) {
+            tool.type("txtSetID(0)", presentAddress);
+        }
         tool.click(QString::fromLatin1(QTest::currentDataTag()));
         QCOMPARE(tool.nextFrame(), request);
         QCOMPARE(tool.window().text(Field::Command),

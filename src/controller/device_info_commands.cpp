@@ -1,11 +1,11 @@
 // Reading the instrument's 11-character device information.
-#include "core/frm_main.h"
+#include "controller/frm_main.h"
 #include "modbus/instrument_protocol.h"
 
 namespace kt {
 
 void FrmMain::command2Click() {
-    handleUnlessHeld([this] { readDeviceInfo(); });
+    operatorCommand([this] { readDeviceInfo(); });
 }
 
 void FrmMain::readDeviceInfo() {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <utility>
 
 namespace kt {
 
 // Keeps handlers from running inside one another. A modal message box runs a nested event
 // loop in which timers and serial notifications still fire; the gate lets the caller drop
-// such an event or hold it until the running handler has ended.
+// such an event, or hold it until the running handler has ended.
 class HandlerGate {
 public:
     bool busy() const { return busy_; }
@@ -38,9 +39,19 @@ public:
         return event;
     }
 
+    // Work that must follow the running handler (the end of an exchange it saw), in order.
+    void defer(std::function<void()> work) { deferred_.push_back(std::move(work)); }
+    bool hasDeferred() const { return !deferred_.empty(); }
+    std::function<void()> takeDeferred() {
+        std::function<void()> work = std::move(deferred_.front());
+        deferred_.pop_front();
+        return work;
+    }
+
 private:
     bool busy_ = false;
     std::deque<int> held_;
+    std::deque<std::function<void()>> deferred_;
 };
 
 } // namespace kt

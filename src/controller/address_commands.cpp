@@ -1,5 +1,5 @@
 // Reading the instrument's bus address and moving it to another.
-#include "core/frm_main.h"
+#include "controller/frm_main.h"
 #include "core/messages.h"
 #include "core/number_rules.h"
 #include "modbus/instrument_protocol.h"
@@ -7,7 +7,7 @@
 namespace kt {
 
 void FrmMain::cmdReadAddClick() {
-    handleUnlessHeld([this] {
+    operatorCommand([this] {
         ReplyMode = ReplyDecoder::ReplierAddress;
         sendStandardRequest(
             frameBody(protocol::kAddressQueryStation, protocol::kReadHoldingRegisters, 0, 1),
@@ -16,7 +16,7 @@ void FrmMain::cmdReadAddClick() {
 }
 
 void FrmMain::cmdChangeIDClick() {
-    handleUnlessHeld([this] { changeAddress(); });
+    operatorCommand([this] { changeAddress(); });
 }
 
 void FrmMain::changeAddress() {

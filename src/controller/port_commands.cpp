@@ -1,5 +1,5 @@
 // Choosing the port and the baud rate, opening and closing the port.
-#include "core/frm_main.h"
+#include "controller/frm_main.h"
 #include "core/messages.h"
 
 namespace kt {

@@ -1,17 +1,24 @@
 #pragma once
 
-#include "core/form_view.h"
-#include "core/handler_gate.h"
+#include "controller/comm_line_view.h"
+#include "controller/form_view.h"
+#include "controller/handler_gate.h"
+#include "controller/line_access.h"
+#include "controller/reply_decoder.h"
 #include "core/message_sink.h"
-#include "core/reply_decoder.h"
 #include "exchange/exchange_tracker.h"
+#include "exchange/system_clock.h"
+#include "modbus/instrument_protocol.h"
 #include "modbus/request_frame.h"
 #include "serial/comm_control.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -24,13 +31,18 @@ namespace kt {
 //
 // Events of the window: each runs to its end; one that comes while another runs (inside a
 // message box's event loop) is dropped, except the receive event, which runs right after.
-class FrmMain : public QObject {
+//
+// One exchange at a time: an operator's command given while a request waits for its reply runs
+// when that exchange has ended, in the order given; a polling tick that comes while an
+// operator's command waits for its reply does the same.
+class FrmMain : public QObject, public LineAccess {
     Q_OBJECT
 
 public:
-    // core/frm_main.cpp: the form variables, startup, the request sequence and the receive
-    // handler.
-    FrmMain(FormView& view, CommControl& comm, MessageSink& messages, QObject* parent = nullptr);
+    // frm_main.cpp: the form variables, startup, the request sequence and the receive handler.
+    // `clock` times the exchanges (tests pass their own); null: the system's.
+    FrmMain(FormView& view, CommControl& comm, MessageSink& messages,
+            exchange::Clock* clock = nullptr, QObject* parent = nullptr);
 
     std::int16_t CommNum = 0;
     std::int32_t CommRate = 0;
@@ -49,38 +61,45 @@ public:
     // The facts of every exchange, for the views beside the window.
     exchange::Tracker& exchanges() { return exchanges_; }
 
-    // While a view beside the window has the line (the finder), the commands that would use the
-    // port or change it are refused with the message of a port that cannot be used, and what
-    // arrives is not taken for a reply; closing the port and line faults go on as ever.
-    void setLineHeld(bool held) { lineHeld_ = held; }
-    bool lineHeld() const { return lineHeld_; }
+    // What the views beside the window may do (line_access.h).
+    void holdLine() override { lineHeld_ = true; }
+    void releaseLine() override { lineHeld_ = false; }
+    bool lineHeld() const override { return lineHeld_; }
+    bool polling() const override { return timer2_.isActive() && PollEnabled; }
+    void useStation(int station, int baud) override;
 
-    // operations/single_read_commands.cpp
+    // The operator typed in the value box of `row`, or pressed Escape in it: a calibration
+    // parameter's box keeps what was typed until its "设置" sends it, or until Escape brings
+    // back the value of the last read.
+    void txtValueEdited(int row);
+    void txtValueEscape(int row);
+
+    // single_read_commands.cpp
     void comDoOnceClick();
 
-    // operations/polling_commands.cpp
+    // polling_commands.cpp
     void cmdOneMClick();
     void cmdStopOnceClick();
     void timer2Tick();
 
-    // operations/parameter_commands.cpp
+    // parameter_commands.cpp
     void cmdSetClick(int index);
 
-    // operations/address_commands.cpp
+    // address_commands.cpp
     void cmdReadAddClick();
     void cmdChangeIDClick();
 
-    // operations/device_info_commands.cpp
+    // device_info_commands.cpp
     void command2Click();
 
-    // serial/port_commands.cpp
+    // port_commands.cpp
     void combo1Click();
     void combo2Click();
     void cmdComClick();
     void command1Click();
 
 private:
-    // core/frm_main.cpp
+    // frm_main.cpp
     template <typename Body> void handle(Body&& body) {
         if (gate_.run(std::forward<Body>(body))) {
             drainPendingEvents();
@@ -93,11 +112,21 @@ private:
             }
         });
     }
+    // An operator's command that sends a request: now, or when the line is free and the
+    // commands given before it have run.
+    void operatorCommand(std::function<void()> body);
+    // Runs `work` after the handler that runs now, or at once when none runs.
+    void afterHandler(std::function<void()> work);
+    // Runs the commands and the tick that wait, while the line is free.
+    void runWaiting();
+    bool operatorExchangeInFlight() const;
     bool refusedWhileHeld();
     void onComm();
     void drainPendingEvents();
+    void exchangeEnded(const exchange::Ended& ended);
+    void showCheckedReply(const exchange::Ended& ended);
     void receiveHandler(int commEvent);
-    exchange::Payload dispatchReply(std::span<const std::uint8_t> bytes);
+    void showRegisterReply(std::span<const std::uint8_t> bytes);
     void receiveSetUp();
     RequestFrame completeRequest(const FrameBody& body);
     void sendStandardRequest(const FrameBody& body, int threshold,
@@ -108,20 +137,24 @@ private:
     void tell(const char* source);
     QString settingsText() const;
 
-    // operations/single_read_commands.cpp
+    // single_read_commands.cpp
     void singleRead(exchange::Purpose purpose);
     bool countAttempt();
 
-    // operations/parameter_commands.cpp
+    // polling_commands.cpp
+    void pollingTick();
+    void dropWaitingTick();
+
+    // parameter_commands.cpp
     void writeParameter(int index);
 
-    // operations/address_commands.cpp
+    // address_commands.cpp
     void changeAddress();
 
-    // operations/device_info_commands.cpp
+    // device_info_commands.cpp
     void readDeviceInfo();
 
-    // serial/port_commands.cpp
+    // port_commands.cpp
     void selectPort();
     void selectBaudRate();
     void openPort();
@@ -133,10 +166,22 @@ private:
     MessageSink& messages_;
     QTimer timer2_;
     HandlerGate gate_;
+    CommLineView line_;
+    exchange::SystemClock systemClock_;
     exchange::Tracker exchanges_;
     // The frame of the last request built, sent or not: what a register reply must answer.
     RequestFrame lastFrame_{};
     bool lineHeld_ = false;
+
+    // What waits for the line, in the order given; an empty entry is the polling tick, which
+    // waits once however many ticks come meanwhile.
+    std::deque<std::function<void()>> waiting_;
+    bool tickWaiting_ = false;
+
+    // The calibration parameters' boxes (rows 4 to 8) that the operator has typed in since the
+    // last read, and the text the last read gave each.
+    std::array<bool, protocol::kParameterCount> edited_{};
+    std::array<std::optional<QString>, protocol::kParameterCount> lastRead_{};
 };
 
 } // namespace kt

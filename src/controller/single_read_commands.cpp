@@ -1,5 +1,5 @@
 // The single read of up to ten registers, clicked or polled.
-#include "core/frm_main.h"
+#include "controller/frm_main.h"
 #include "core/messages.h"
 #include "core/number_rules.h"
 #include "modbus/hex_text.h"
@@ -8,7 +8,7 @@
 namespace kt {
 
 void FrmMain::comDoOnceClick() {
-    handleUnlessHeld([this] { singleRead(exchange::Purpose::Read); });
+    operatorCommand([this] { singleRead(exchange::Purpose::Read); });
 }
 
 // Counts the attempt; false when the receive count has run ahead and the read is held back.
@@ -50,9 +50,10 @@ void FrmMain::singleRead(exchange::Purpose purpose) {
     }
 
     if (!comm_.portOpen()) {
+        // Cleared before the message, so that nothing sees the polling on while it is shown.
+        PollEnabled = false;
         tell(messages::kPortClosed);
         view_.bringToFront(Lamp::NotConnected);
-        PollEnabled = false;
         return;
     }
     view_.bringToFront(Lamp::Yellow);

@@ -1,5 +1,5 @@
 // Writing one of the five calibration parameters.
-#include "core/frm_main.h"
+#include "controller/frm_main.h"
 #include "core/messages.h"
 #include "core/number_rules.h"
 #include "modbus/instrument_protocol.h"
@@ -8,14 +8,15 @@
 namespace kt {
 
 void FrmMain::cmdSetClick(int index) {
-    handleUnlessHeld([this, index] { writeParameter(index); });
+    operatorCommand([this, index] { writeParameter(index); });
 }
 
 void FrmMain::writeParameter(int index) {
     if (index < 0 || index >= protocol::kParameterCount) {
         return;
     }
-    const auto typed = rules::numericValue(view_.valueText(protocol::kFirstParameterRow + index));
+    const QString typedText = view_.valueText(protocol::kFirstParameterRow + index);
+    const auto typed = rules::numericValue(typedText);
     if (!typed) {
         tell(messages::kBadParameter);
         return;
@@ -30,13 +31,18 @@ void FrmMain::writeParameter(int index) {
         return;
     }
 
+    // What was typed is sent now: the next read fills the box again.
+    edited_[static_cast<std::size_t>(index)] = false;
     ReplyMode = ReplyDecoder::ReplierAddress;
     const auto parameterRegister =
         static_cast<std::uint16_t>(protocol::kFirstParameterRegister + index);
     sendStandardRequest(
         frameBody(*station, protocol::kWriteSingleRegister, parameterRegister, *encoded),
         protocol::kShortReplyThreshold,
-        {.purpose = exchange::Purpose::Write, .parameter = index, .typed = *typed});
+        {.purpose = exchange::Purpose::Write,
+         .parameter = index,
+         .typed = *typed,
+         .typedText = typedText});
 }
 
 } // namespace kt
