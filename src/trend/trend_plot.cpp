@@ -3,6 +3,7 @@
 #include "operations/register_table.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -19,8 +20,8 @@ constexpr std::size_t kMostWriteMarks = 100;
 constexpr double kFailureBandShare = 0.04;
 // What one step of the wheel scales the span in view by.
 constexpr double kZoomPerWheelStep = 0.85;
-// The room a time axis tick label takes, so that the labels never run into each other.
-constexpr int kTimeTickRoom = 70;
+// The least room between two time axis tick labels, so that they never run into each other.
+constexpr int kTimeTickGap = 30;
 
 const std::array<QColor, kSeriesCount> kSeriesColours{
     QColor(0xd6, 0x27, 0x28), QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
@@ -280,9 +281,13 @@ void TrendPlot::drawTimeAxis(TimeSpan span) {
     settingRange_ = true;
     plot_->xAxis->setRange(axisSeconds(span.from), axisSeconds(span.to));
     settingRange_ = false;
-    timeTicker_->setTickCount(std::max(2, columns() / kTimeTickRoom));
     datedTimeAxis_ = crossesMidnight(span);
     timeTicker_->setDateTimeFormat(datedTimeAxis_ ? kDatedTimeFormat : kTimeFormat);
+    // The widest line of a label: the date where it is shown, else the time.
+    const int labelWidth = QFontMetrics(plot_->xAxis->tickLabelFont())
+                               .horizontalAdvance(datedTimeAxis_ ? QStringLiteral("0000-00-00")
+                                                                 : QStringLiteral("00:00:00"));
+    timeTicker_->setTickCount(std::max(2, columns() / (labelWidth + kTimeTickGap)));
 }
 
 void TrendPlot::drawSeries(const SeriesStore& store, const Columns& columns) {
@@ -356,7 +361,13 @@ void TrendPlot::drawMarkers(const std::array<std::optional<TimeMs>, 2>& markers)
             continue;
         }
         if (markerTimes_[index] == nullptr) {
-            markerTimes_[index] = instantText(plot_, kMarkerColours[index], Qt::AlignTop);
+            QCPItemText* text = instantText(plot_, kMarkerColours[index], Qt::AlignTop);
+            // The second marker's time a line lower, so that two close markers stay readable.
+            if (index == 1) {
+                text->setPadding(text->padding() +
+                                 QMargins(0, QFontMetrics(text->font()).height(), 0, 0));
+            }
+            markerTimes_[index] = text;
         }
         const double at = axisSeconds(*markers[index]);
         placeLine(markerLines_[index], at);
@@ -364,8 +375,7 @@ void TrendPlot::drawMarkers(const std::array<std::optional<TimeMs>, 2>& markers)
         const bool leftOfLine = at > plot_->xAxis->range().center();
         markerTimes_[index]->setPositionAlignment(Qt::AlignTop |
                                                   (leftOfLine ? Qt::AlignRight : Qt::AlignLeft));
-        // The second marker's time a line lower, so that two close markers stay readable.
-        markerTimes_[index]->position->setCoords(at, index == 0 ? 0.0 : 0.06);
+        markerTimes_[index]->position->setCoords(at, 0);
         const QDateTime time = QDateTime::fromMSecsSinceEpoch(*markers[index]);
         markerTimes_[index]->setText(time.toString(datedTimeAxis_
                                                        ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")

@@ -268,9 +268,9 @@ void TrendView::buildFigures() {
     markerTitle_->setObjectName(QStringLiteral("trendMarkerTitle"));
     figuresLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, figures);
     figuresLayout_->setContentsMargins(0, 0, 0, 0);
-    figuresLayout_->addWidget(
-        titledTable(figures, new QLabel(tr("视图内"), figures), viewFigures_));
-    figuresLayout_->addWidget(titledTable(figures, markerTitle_, markerFigures_));
+    figuresLayout_->addWidget(titledTable(figures, new QLabel(tr("视图内"), figures), viewFigures_),
+                              0, Qt::AlignTop);
+    figuresLayout_->addWidget(titledTable(figures, markerTitle_, markerFigures_), 0, Qt::AlignTop);
     figuresLayout_->addStretch();
     // Where the height does not take both tables whole, they scroll rather than take the plot's
     // room.
