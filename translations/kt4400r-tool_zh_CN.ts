@@ -1382,6 +1382,21 @@
     </message>
 </context>
 <context>
+    <name>kt::trend::TrendPlot</name>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无单位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::trend::TrendView</name>
     <message>
         <source>曲线</source>
@@ -1409,18 +1424,6 @@
     </message>
     <message>
         <source>斜率/分</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>时间</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无单位</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>读取失败</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1525,6 +1528,10 @@
     </message>
     <message>
         <source>  （没能读完：只显示已读出的部分）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
