@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using kt::find::Answer;
@@ -53,6 +54,8 @@ private slots:
     void lateReplyIsRetriedNotLost();
     void slowInstrumentsAreFound_data();
     void slowInstrumentsAreFound();
+    void lateNeighboursAreBothFound_data();
+    void lateNeighboursAreBothFound();
     void stopsWhenStopped();
     void stopsWhenPortIsClosed();
     void stopsWhenLineGoesAway();
@@ -213,6 +216,30 @@ void TstFinder::slowInstrumentsAreFound() {
     QVERIFY(line_->waitForEnd());
     QCOMPARE(describe(line_->finds), QStringLiteral("1 9600 0 KT4400R-001; 7 9600 0 KT4400R-007; "
                                                     "33 9600 0 KT4400R-033"));
+}
+
+void TstFinder::lateNeighboursAreBothFound_data() {
+    QTest::addColumn<int>("delayMs");
+    // 60 to 66 ms late, station 7's reply straddles the end of its own window (where exactly
+    // rests on the line's latencies): it is let finish. 90 ms late it lies wholly in station
+    // 8's window, ahead of 8's own reply: it is split off and brings 7 a retry.
+    for (const int delay : {60, 63, 66, 90}) {
+        QTest::addRow("%d ms", delay) << delay;
+    }
+}
+
+void TstFinder::lateNeighboursAreBothFound() {
+    QFETCH(int, delayMs);
+    startSim({QStringLiteral("--stations"), QStringLiteral("7,8"), QStringLiteral("--pace"),
+              QStringLiteral("--reply-delay"), QString::number(delayMs)});
+
+    QVERIFY(line_->finder.start(fullScan(1, 20)));
+    QVERIFY(line_->waitForEnd());
+    // Found in either order: station 8 may answer in its own window once 7's reply is split off.
+    std::sort(
+        line_->finds.begin(), line_->finds.end(),
+        [](const kt::find::Found& a, const kt::find::Found& b) { return a.station < b.station; });
+    QCOMPARE(describe(line_->finds), QStringLiteral("7 9600 0 KT4400R-007; 8 9600 0 KT4400R-008"));
 }
 
 void TstFinder::stopsWhenStopped() {
