@@ -46,6 +46,20 @@ std::size_t headReplyLength(std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
+// Several instruments that answer the same request drive the line at once, and the tool
+// receives the AND of their replies: alike in length, station (when they share it), function
+// and byte count, those survive, and only the readings and the CRC are garbled.
+bool isSeveralAtOnce(const exchange::ExpectedReply& expected, const QByteArray& bytes) {
+    if (static_cast<std::size_t>(bytes.size()) != expected.length || bytes.size() < 3) {
+        return false;
+    }
+    const auto station = static_cast<std::uint8_t>(bytes[0]);
+    const auto function = static_cast<std::uint8_t>(bytes[1]);
+    const int registerBytes = static_cast<std::uint8_t>(bytes[2]);
+    return (!expected.station || station == *expected.station) && function == expected.function &&
+           protocol::registerReplyLength(registerBytes / 2) == static_cast<int>(expected.length);
+}
+
 } // namespace
 
 // A reply that came after its own window heads the bytes of a later request: it is a whole
@@ -276,7 +290,9 @@ void Finder::concludeScan(const Probe& probe, const QByteArray& bytes,
         queueRetry(probe.station);
         return;
     }
-    report({probe.station, baud(), Answer::WrongSettings, std::nullopt, {}});
+    const Answer answer =
+        isSeveralAtOnce(expectedFor(probe), bytes) ? Answer::SeveralAtOnce : Answer::WrongSettings;
+    report({probe.station, baud(), answer, std::nullopt, {}});
 }
 
 void Finder::concludeDeviceInfo(const Probe& probe, const QByteArray& bytes,

@@ -47,7 +47,8 @@ private slots:
     void quickFindNamesAddressAndBaud_data();
     void quickFindNamesAddressAndBaud();
     void fullScanFindsEveryInstrument();
-    void quickFindOfSeveralSaysSettingsMayBeWrong();
+    void quickFindOfSeveralSaysSeveralAnswered_data();
+    void quickFindOfSeveralSaysSeveralAnswered();
     void stopsAtFirstFind();
     void noisyStationIsShownAsWrongSettings();
     void exceptionCountsAsFound();
@@ -120,15 +121,24 @@ void TstFinder::fullScanFindsEveryInstrument() {
     QCOMPARE(line_->progresses.back().left.count(), 0);
 }
 
-void TstFinder::quickFindOfSeveralSaysSettingsMayBeWrong() {
-    startSim({QStringLiteral("--stations"), QStringLiteral("1,7,33")});
+void TstFinder::quickFindOfSeveralSaysSeveralAnswered_data() {
+    QTest::addColumn<QString>("stations");
+    QTest::newRow("two") << QStringLiteral("1,7");
+    QTest::newRow("three") << QStringLiteral("1,7,33");
+}
+
+void TstFinder::quickFindOfSeveralSaysSeveralAnswered() {
+    QFETCH(QString, stations);
+    startSim({QStringLiteral("--stations"), stations});
 
     FindPlan plan;
     plan.bauds = {9600};
     QVERIFY(line_->finder.start(plan));
     QVERIFY(line_->waitForEnd());
-    // All three answer the address read at once: no address can be read from the line.
-    QCOMPARE(describe(line_->finds), QStringLiteral("250 9600 2 "));
+    // All answer the address read at once: no address can be read from the line.
+    QCOMPARE(describe(line_->finds),
+             QStringLiteral("250 9600 %1 ").arg(static_cast<int>(Answer::SeveralAtOnce)));
+    QCOMPARE(kt::find::answerText(line_->finds.front()), QStringLiteral("多台仪表同时应答"));
 }
 
 void TstFinder::stopsAtFirstFind() {
