@@ -24,9 +24,15 @@ bool isFind(exchange::Outcome outcome) {
     return outcome == exchange::Outcome::Ok || outcome == exchange::Outcome::Exception;
 }
 
-// The length of the whole reply that checks at the head of `bytes`, from whichever station, to
-// a probe or a device information read (or their exception); 0 when none heads them.
-std::size_t headReplyLength(std::span<const std::uint8_t> bytes) {
+// The whole reply that checks at the head of `bytes`, from whichever station, to a probe or a
+// device information read (or their exception): its length (0 when none heads them) and the
+// function it answers.
+struct HeadReply {
+    std::size_t length = 0;
+    std::uint8_t function = 0;
+};
+
+HeadReply headReply(std::span<const std::uint8_t> bytes) {
     constexpr auto kException = static_cast<std::size_t>(kShortestReply);
     for (const std::uint8_t function :
          {protocol::kReadHoldingRegisters, protocol::kReadDeviceInfo}) {
@@ -35,15 +41,15 @@ std::size_t headReplyLength(std::span<const std::uint8_t> bytes) {
         if (bytes.size() >= whole &&
             exchange::checkReply({std::nullopt, function, whole}, bytes.first(whole)).outcome ==
                 exchange::Outcome::Ok) {
-            return whole;
+            return {whole, function};
         }
         if (bytes.size() >= kException &&
             exchange::checkReply({std::nullopt, function, kException}, bytes.first(kException))
                     .outcome == exchange::Outcome::Exception) {
-            return kException;
+            return {kException, function};
         }
     }
-    return 0;
+    return {};
 }
 
 // Several instruments that answer the same request drive the line at once, and the tool
@@ -63,22 +69,24 @@ bool isSeveralAtOnce(const exchange::ExpectedReply& expected, const QByteArray& 
 } // namespace
 
 // A reply that came after its own window heads the bytes of a later request: it is a whole
-// frame that checks and names another station than the one asked.
+// frame that checks and names another station than the one asked, or answers another function
+// (the register read before the device information read of the same station).
 Finder::Received Finder::splitLateReplies(const Probe& probe, const QByteArray& bytes) const {
     Received received{bytes, {}};
-    const std::optional<std::uint8_t> asked = expectedFor(probe).station;
-    if (!asked) {
+    const exchange::ExpectedReply expected = expectedFor(probe);
+    if (!expected.station) {
         // The address read: any station may answer it.
         return received;
     }
     while (!received.own.isEmpty()) {
-        const std::size_t length = headReplyLength(asBytes(received.own));
+        const HeadReply head = headReply(asBytes(received.own));
         const auto named = static_cast<std::uint8_t>(received.own[0]);
-        if (length == 0 || named == *asked) {
+        if (head.length == 0 ||
+            (named == *expected.station && head.function == expected.function)) {
             break;
         }
         received.lateStations.push_back(named);
-        received.own.remove(0, static_cast<qsizetype>(length));
+        received.own.remove(0, static_cast<qsizetype>(head.length));
     }
     return received;
 }
