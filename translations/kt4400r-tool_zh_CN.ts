@@ -466,6 +466,10 @@
         <source>串口未打开</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>多台仪表同时应答</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::find::FindView</name>
@@ -558,10 +562,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>线上有多台仪表时应答也会互相干扰：可用全面扫描逐个地址查找。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>保存查找结果</source>
         <translation type="unfinished"></translation>
     </message>
@@ -575,6 +575,10 @@
     </message>
     <message>
         <source>已保存 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>多台仪表同时应答了读地址，应答互相叠加，读不出地址：请用全面扫描逐个地址查找。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

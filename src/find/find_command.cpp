@@ -94,6 +94,13 @@ int runFindCommand(int argc, char** argv) {
     Finder finder(comm);
     int instruments = 0;
     QObject::connect(&finder, &Finder::found, [&instruments](const Found& find) {
+        if (find.answer == Answer::SeveralAtOnce) {
+            printLine(stderr, QStringLiteral("kt4400r-tool: several instruments answered at once "
+                                             "at %1 baud; scan the stations one by one with "
+                                             "--stations 1-247")
+                                  .arg(find.baud));
+            return;
+        }
         if (find.answer == Answer::WrongSettings) {
             printLine(stderr, QStringLiteral("kt4400r-tool: station %1 at %2 baud: bytes that are "
                                              "no proper reply (wrong line settings?)")
