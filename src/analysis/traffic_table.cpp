@@ -26,16 +26,16 @@ void TrafficTable::setModel(QAbstractItemModel* model) {
 }
 
 void TrafficTable::noteAppended(int first) {
-    if (firstAppended_ < 0) {
-        onlyAppended_ = true;
+    if (pending_ == Pending::Nothing) {
+        pending_ = Pending::OnlyAppended;
         firstAppended_ = first;
     }
 }
 
 void TrafficTable::doItemsLayout() {
-    const bool onlyAppended = onlyAppended_;
+    const bool onlyAppended = pending_ == Pending::OnlyAppended;
     const int first = firstAppended_;
-    onlyAppended_ = false;
+    pending_ = Pending::Nothing;
     firstAppended_ = -1;
     if (!onlyAppended) {
         QTableView::doItemsLayout();

@@ -2,6 +2,7 @@
 // answers as the instrument (well, with a broken CRC, with an exception, not at all).
 #include "analysis/stamped_line.h"
 #include "analysis/traffic_view.h"
+#include "recording_sink.h"
 #include "tool_on_pty.h"
 
 #include <QClipboard>
@@ -25,6 +26,64 @@ const QByteArray kReadOne = QByteArray::fromHex("010300000001840A");
 const QByteArray kGoodReply = QByteArray::fromHex("0103020064B9AF");
 const QByteArray kCrcBroken = QByteArray::fromHex("0103020064B9AE");
 const QByteArray kIllegalAddress = QByteArray::fromHex("018302C0F1");
+
+// The table's rows as they are on the screen, painted batch by batch, are what a full repaint
+// of the table shows; when not, both pictures go to the temporary folder.
+bool screenShowsWhatARepaintShows(const kt::TrafficView& view) {
+    QWidget* viewport = view.table()->viewport();
+    QWidget* window = viewport->window();
+    const QPoint at = viewport->mapTo(window, QPoint(0, 0));
+    const QImage onScreen =
+        viewport->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage repainted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (onScreen == repainted) {
+        return true;
+    }
+    onScreen.save(QDir::temp().filePath(QStringLiteral("traffic-on-screen.png")));
+    repainted.save(QDir::temp().filePath(QStringLiteral("traffic-repainted.png")));
+    return false;
+}
+
+// A traffic tab of its own over a log that keeps `capacity` exchanges, told of ended exchanges
+// directly: a ring small enough to fill and overflow in a few batches.
+struct RingTab {
+    explicit RingTab(std::size_t capacity) : log(capacity), view(log, messages) {
+        view.resize(640, 200);
+        view.show();
+    }
+
+    // `count` more exchanges, each with its own station, reply and round trip; returns once
+    // they are the model's rows.
+    bool exchangesEnd(int count) {
+        for (int i = 0; i < count; ++i, ++ended) {
+            kt::exchange::Ended exchange;
+            exchange.request.purpose = kt::exchange::Purpose::Poll;
+            exchange.request.sentAt = kt::exchange::WallClock::now();
+            exchange.request.frame = {static_cast<std::uint8_t>(1 + ended % 247), 3, 0, 0, 0, 1};
+            exchange.received = QByteArray(1 + ended % 9, static_cast<char>(ended));
+            exchange.outcome =
+                ended % 3 == 0 ? kt::exchange::Outcome::Short : kt::exchange::Outcome::CrcError;
+            exchange.roundTripMs = ended;
+            log.exchangeEnded(exchange);
+        }
+        const QString last = QString::number(ended - 1) + QStringLiteral(".0");
+        TrafficModel& model = view.model();
+        return QTest::qWaitFor(
+            [&] {
+                return model.rowCount() > 0 &&
+                       model.index(model.rowCount() - 1, TrafficModel::RoundTrip).data() == last;
+            },
+            3000);
+    }
+
+    kt::traffic::TrafficLog log;
+    RecordingSink messages;
+    kt::TrafficView view;
+    int ended = 0;
+};
 
 struct TrafficTab {
     TrafficTab() {
@@ -53,25 +112,7 @@ struct TrafficTab {
         return QTest::qWaitFor([&] { return rows() == before + 1; }, 2000);
     }
 
-    // The table's rows as they are on the screen, painted batch by batch, are what a full
-    // repaint of the table shows; when not, both pictures go to the temporary folder.
-    bool screenShowsWhatARepaintShows() {
-        QWidget* viewport = view->table()->viewport();
-        QWidget& window = tool.program->analysis();
-        const QPoint at = viewport->mapTo(&window, QPoint(0, 0));
-        const QImage onScreen =
-            viewport->screen()
-                ->grabWindow(window.winId(), at.x(), at.y(), viewport->width(), viewport->height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        const QImage repainted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (onScreen == repainted) {
-            return true;
-        }
-        onScreen.save(QDir::temp().filePath(QStringLiteral("traffic-on-screen.png")));
-        repainted.save(QDir::temp().filePath(QStringLiteral("traffic-repainted.png")));
-        return false;
-    }
+    bool screenShowsWhatARepaintShows() { return ::screenShowsWhatARepaintShows(*view); }
 
     ToolOnPty tool;
     kt::TrafficView* view = nullptr;
@@ -202,6 +243,32 @@ private slots:
         QCOMPARE(tab.tool.messages.shown.size(), 1);
         QVERIFY(tab.tool.messages.shown[0].text.startsWith(QStringLiteral("无法保存通信记录")));
         QVERIFY(tab.tool.messages.shown[0].warning);
+    }
+
+    // Once the ring is full, each batch drops the oldest rows as it adds new ones, so every row
+    // shown moves up: the screen must show the rows the model has, batch after batch.
+    void aFullRingShowsItsNewestRows_data() {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QList<int>>("batches");
+        QTest::newRow("fills, then each batch pushes rows out") << 6 << QList<int>{6, 2, 3};
+        QTest::newRow("fills within a batch") << 6 << QList<int>{4, 5};
+        QTest::newRow("a batch longer than the ring") << 4 << QList<int>{4, 9};
+        QTest::newRow("more rows than the table shows") << 40 << QList<int>{40, 5};
+    }
+    void aFullRingShowsItsNewestRows() {
+        QFETCH(int, capacity);
+        QFETCH(QList<int>, batches);
+        RingTab tab(static_cast<std::size_t>(capacity));
+        for (int batch : batches) {
+            QVERIFY(tab.exchangesEnd(batch));
+            QCOMPARE(tab.view.model().rowCount(), std::min(tab.ended, capacity));
+            QTRY_VERIFY2(screenShowsWhatARepaintShows(tab.view),
+                         qPrintable(QStringLiteral("after %1 exchanges the rows on the screen "
+                                                   "differ from a full repaint (see traffic-*.png "
+                                                   "in the temporary folder)")
+                                        .arg(tab.ended)));
+        }
+        QVERIFY(tab.messages.shown.isEmpty());
     }
 
     // Polling at 50 ms with no reply: a row every tick. The view stays on the newest row until
