@@ -1,55 +1,49 @@
 #include "traffic_cell_delegate.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace kt {
 
-namespace {
-
-// The text's distance from the cell's sides, as the style's item views keep it.
-constexpr int kTextMargin = 3;
-
-} // namespace
-
 void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
-    // The model gives each cell its text and alignment only, so the style's full gathering of
-    // a cell's roles is not needed.
-    const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QPalette::ColorGroup group =
-        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-    // The view's own background is the cell's unless it is selected.
-    if (selected) {
-        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-    }
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    QStyleOptionViewItem cell(option);
+    cell.index = index;
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (text.isEmpty()) {
-        return;
-    }
-    const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
-    const QColor color =
-        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    const QRect area = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-    if (!GlyphStamps::canStamp(text)) {
+    if (!text.isEmpty()) {
+        QPalette::ColorGroup group =
+            cell.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !cell.state.testFlag(QStyle::State_Active)) {
+            group = QPalette::Inactive;
+        }
+        const bool selected = cell.state.testFlag(QStyle::State_Selected);
+        // The text's distance from the cell's sides, as the style keeps it for item views.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = cell.rect.adjusted(margin, 0, -margin, 0);
+        const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         painter->save();
-        painter->setFont(option.font);
-        painter->setPen(color);
-        painter->drawText(area, static_cast<int>(alignment), text);
+        painter->setFont(cell.font);
+        painter->setPen(
+            cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(area, static_cast<int>(alignment),
+                          cell.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
         painter->restore();
-        return;
     }
-    const qreal width = stamps_.width(option.font, text);
-    const qreal x = alignment.testFlag(Qt::AlignRight) ? area.right() + 1 - width : area.left();
-    const qreal top = area.top() + (area.height() - stamps_.lineHeight(option.font)) / 2;
-    // Columns are wide enough for their texts; one that is not is cut at the cell's edge.
-    const bool overflows = width > area.width();
-    if (overflows) {
-        painter->save();
-        painter->setClipRect(area, Qt::IntersectClip);
-    }
-    stamps_.draw(*painter, option.font, QPointF(x, top), text, color);
-    if (overflows) {
-        painter->restore();
+
+    if (cell.state.testFlag(QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(cell);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group =
+            cell.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor = cell.palette.color(
+            group,
+            cell.state.testFlag(QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
 }
 

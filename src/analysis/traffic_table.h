@@ -1,6 +1,10 @@
 #pragma once
 
+#include "analysis/traffic_layout.h"
+
 #include <QTableView>
+
+#include <vector>
 
 namespace kt {
 
@@ -8,7 +12,7 @@ namespace kt {
 // that only added rows only the new rows are painted (and what scrolling to them uncovers,
 // which the view copies on the screen rather than painting again); a batch with any other
 // change (the oldest rows dropped from a full ring) repaints the whole view as a table view
-// does.
+// does. Its columns share its width as fitColumns() says, whenever that width changes.
 class TrafficTable : public QTableView {
     Q_OBJECT
 
@@ -18,7 +22,16 @@ public:
     void setModel(QAbstractItemModel* model) override;
     void doItemsLayout() override;
 
+    // The columns' widths, fitted to the table's width from now on; `widening` takes the room
+    // left over.
+    void setColumnSpans(std::vector<traffic::ColumnSpan> spans, int widening);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitColumns();
+
     void noteAppended(int first);
     void noteOtherChange() { pending_ = Pending::OtherChange; }
 
@@ -26,6 +39,8 @@ private:
     enum class Pending { Nothing, OnlyAppended, OtherChange };
     Pending pending_ = Pending::Nothing;
     int firstAppended_ = -1;
+    std::vector<traffic::ColumnSpan> spans_;
+    int widening_ = -1;
 };
 
 } // namespace kt

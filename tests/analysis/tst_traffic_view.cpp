@@ -1,6 +1,5 @@
 // The "通信记录" tab, driven by real exchanges on a pseudo-terminal: the program sends, the test
 // answers as the instrument (well, with a broken CRC, with an exception, not at all).
-#include "analysis/stamped_line.h"
 #include "analysis/traffic_view.h"
 #include "recording_sink.h"
 #include "tool_on_pty.h"
@@ -151,7 +150,7 @@ private slots:
         const double silentMs = tab.cell(3, TrafficModel::RoundTrip).toDouble();
         QVERIFY2(silentMs >= 100 && silentMs < 2000, qPrintable(QString::number(silentMs)));
         // The counts follow a few times a second.
-        const kt::StampedLine* counts = tab.view->countsLine();
+        const QLabel* counts = tab.view->countsLine();
         QTRY_VERIFY2(counts->text().contains(QStringLiteral("共 4 条")),
                      qPrintable(counts->text()));
         for (const char* part : {"正常 1", "CRC错误 1", "异常应答 1", "无应答 1", "应答不完整 0"}) {
