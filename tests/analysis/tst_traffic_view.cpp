@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -25,6 +27,9 @@ const QByteArray kReadOne = QByteArray::fromHex("010300000001840A");
 const QByteArray kGoodReply = QByteArray::fromHex("0103020064B9AF");
 const QByteArray kCrcBroken = QByteArray::fromHex("0103020064B9AE");
 const QByteArray kIllegalAddress = QByteArray::fromHex("018302C0F1");
+const QByteArray kDeviceFailure = QByteArray::fromHex("01830440F3");
+// As long as a reply of ten registers, and no frame.
+const QByteArray kLongNoise = QByteArray(25, '\x5A');
 
 // The table's rows as they are on the screen, painted batch by batch, are what a full repaint
 // of the table shows; when not, both pictures go to the temporary folder.
@@ -268,6 +273,66 @@ private slots:
                                         .arg(tab.ended)));
         }
         QVERIFY(tab.messages.shown.isEmpty());
+    }
+
+    // At the second window's sizes every column shows without scrolling sideways (the request
+    // and the reply cut, whole in their tooltips), and the counts show whole.
+    void readableAtTheWindowsSizes_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("its least, beside the main window on a 1366x768 screen") << 480;
+        QTest::newRow("beside the main window on a 1920x1080 screen") << 651;
+        QTest::newRow("its preferred width") << 900;
+    }
+    void readableAtTheWindowsSizes() {
+        QFETCH(int, width);
+        TrafficTab tab;
+        QVERIFY(tab.readAnswered(kLongNoise));
+        QVERIFY(tab.readAnswered(kDeviceFailure));
+        QWidget& window = tab.tool.program->analysis();
+        // Placed beside the main window, or over its edge where the screen is too narrow for
+        // both (as this one is), and all of it on the screen.
+        QVERIFY2(window.screen()->availableGeometry().contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window.x())
+                                .arg(window.y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
+        window.resize(width, 600);
+        QTableView* table = tab.view->table();
+        QTRY_COMPARE(table->window()->width(), width);
+        QTRY_VERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        const QFontMetrics metrics = table->fontMetrics();
+        for (int row = 0; row < tab.rows(); ++row) {
+            for (int column : {TrafficModel::Time, TrafficModel::Purpose, TrafficModel::Station,
+                               TrafficModel::RoundTrip}) {
+                QVERIFY2(metrics.horizontalAdvance(tab.cell(row, column)) <
+                             table->columnWidth(column),
+                         qPrintable(tab.cell(row, column)));
+            }
+            for (int column : {TrafficModel::Request, TrafficModel::Reply}) {
+                QCOMPARE(tab.model().index(row, column).data(Qt::ToolTipRole).toString(),
+                         tab.cell(row, column));
+            }
+        }
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("应答不完整")) <
+                table->columnWidth(TrafficModel::Outcome));
+        QCOMPARE(tab.cell(1, TrafficModel::Outcome), QStringLiteral("异常应答 04 从站设备故障"));
+
+        const QLabel* counts = tab.view->countsLine();
+        QTRY_VERIFY(counts->text().contains(QStringLiteral("共 2 条")));
+        const QStringList lines = counts->text().split(u'\n');
+        for (const QString& line : lines) {
+            QVERIFY2(counts->fontMetrics().horizontalAdvance(line) <=
+                         counts->contentsRect().width(),
+                     qPrintable(line));
+        }
+        for (const char* part : {"正常 0", "异常应答 1", "应答不完整 0", "无应答 0"}) {
+            QVERIFY2(lines.join(u' ').contains(QString::fromUtf8(part)),
+                     qPrintable(counts->text()));
+        }
+        const auto* save = tab.view->findChild<QPushButton*>(QStringLiteral("trafficSave"));
+        QVERIFY(!counts->geometry().intersects(save->geometry()));
     }
 
     // Polling at 50 ms with no reply: a row every tick. The view stays on the newest row until
