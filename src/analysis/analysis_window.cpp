@@ -54,7 +54,8 @@ void AnalysisWindow::bringUp(int index) {
 
 // To the right of the main window when the screen has room there, else to its left, else on
 // the wider side, narrowed to fit; over the main window's edge only where the screen is too
-// narrow for the least width beside it (1366 pixels), so that all of it is on the screen.
+// narrow for the least width beside it (a screen 1366 pixels wide), so that all of it is on the
+// screen.
 void AnalysisWindow::placeBesideMainWindow() {
     const QScreen* screen =
         mainWindow_.screen() != nullptr ? mainWindow_.screen() : QGuiApplication::primaryScreen();

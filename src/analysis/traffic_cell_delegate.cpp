@@ -25,12 +25,23 @@ void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect area = cell.rect.adjusted(margin, 0, -margin, 0);
         const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        // One line at a point rather than text laid out in a rectangle: the same pixels for
+        // a single line, without breaking it into lines first.
+        const QFontMetrics& metrics = cell.fontMetrics;
+        int width = metrics.horizontalAdvance(text);
+        QString shown = text;
+        const bool right = alignment.testFlag(Qt::AlignRight);
+        if (width > area.width()) {
+            shown = metrics.elidedText(text, Qt::ElideRight, area.width());
+            width = right ? metrics.horizontalAdvance(shown) : 0;
+        }
+        const int x = right ? area.right() + 1 - width : area.left();
+        const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
         painter->save();
         painter->setFont(cell.font);
         painter->setPen(
             cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(area, static_cast<int>(alignment),
-                          cell.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
+        painter->drawText(QPoint(x, baseline), shown);
         painter->restore();
     }
 

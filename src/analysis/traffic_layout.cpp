@@ -45,17 +45,23 @@ std::vector<int> fitColumns(const std::vector<ColumnSpan>& columns, int availabl
     return widths;
 }
 
-QStringList packLines(const QStringList& parts, const QString& separator, int width,
-                      const std::function<int(const QString&)>& widthOf) {
+QStringList packLines(const QStringList& parts, const QString& separator, double width,
+                      const std::function<double(const QString&)>& widthOf) {
+    const double separatorWidth = widthOf(separator);
     QStringList lines;
     QString line;
+    double lineWidth = 0;
     for (const QString& part : parts) {
-        const QString longer = line.isEmpty() ? part : line + separator + part;
-        if (line.isEmpty() || widthOf(longer) <= width) {
-            line = longer;
+        const double partWidth = widthOf(part);
+        if (!line.isEmpty() && lineWidth + separatorWidth + partWidth <= width) {
+            line += separator + part;
+            lineWidth += separatorWidth + partWidth;
         } else {
-            lines << line;
+            if (!line.isEmpty()) {
+                lines << line;
+            }
             line = part;
+            lineWidth = partWidth;
         }
     }
     if (!line.isEmpty()) {

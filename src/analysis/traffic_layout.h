@@ -21,10 +21,10 @@ struct ColumnSpan {
 // are the least ones and the table scrolls sideways.
 std::vector<int> fitColumns(const std::vector<ColumnSpan>& columns, int available, int widening);
 
-// `parts` in lines no wider than `width` as `widthOf` measures them, joined by `separator`
-// within a line: each part whole, each line with as many as fit, one part alone when it is
-// wider than `width`.
-QStringList packLines(const QStringList& parts, const QString& separator, int width,
-                      const std::function<int(const QString&)>& widthOf);
+// `parts` in lines no wider than `width`, joined by `separator` within a line: each part whole,
+// each line with as many as fit, one part alone when it is wider than `width`. A line is as wide
+// as its parts and separators are as `widthOf` measures each.
+QStringList packLines(const QStringList& parts, const QString& separator, double width,
+                      const std::function<double(const QString&)>& widthOf);
 
 } // namespace kt::traffic

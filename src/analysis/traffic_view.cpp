@@ -38,7 +38,8 @@ constexpr exchange::Outcome kOutcomes[] = {
 
 TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, QWidget* parent)
     : QWidget(parent), log_(log), messages_(messages), model_(log), filter_(new QComboBox),
-      counts_(new QLabel), save_(new QPushButton(tr("保存为CSV…"))), table_(new TrafficTable) {
+      countsArea_(new QWidget), counts_(new QLabel(countsArea_)),
+      save_(new QPushButton(tr("保存为CSV…"))), table_(new TrafficTable) {
     setObjectName(QStringLiteral("trafficView"));
     filter_->setObjectName(QStringLiteral("trafficFilter"));
     counts_->setObjectName(QStringLiteral("trafficCounts"));
@@ -73,8 +74,13 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     // By pixels: following the newest row moves what is on the screen by exactly the rows
     // added, which the view then copies rather than paints.
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // The columns share the table's width; the table sets their widths.
+    // The columns share the table's width, which the second window's least width has room
+    // for; the table sets their widths and never scrolls sideways.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The style paints all of a scroll bar's area, so that what lies behind the one that moves
+    // with every batch of rows need not be painted first.
+    table_->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     spanColumns();
 
     auto* copy = new QAction(table_);
@@ -95,9 +101,13 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
             [this, rows](int value) { atNewest_ = value >= rows->maximum(); });
     connect(&model_, &traffic::TrafficModel::synced, this, &TrafficView::showCounts);
 
-    // The counts take lines of their own, as many as the tab's width needs; they lay their
-    // lines out themselves, so the label's width never follows its text.
-    counts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The counts take lines of their own, as many as the tab's width needs. The label stands in
+    // an area of the layout whose height only the number of lines changes: a new text changes
+    // the label's size hint, which would otherwise have the second window laid out and painted
+    // again whole, once a second.
+    countsArea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // It paints its own background, so that a change of its text paints nothing behind it.
+    counts_->setAutoFillBackground(true);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(tr("结果：")));
@@ -107,7 +117,7 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(bar);
-    layout->addWidget(counts_);
+    layout->addWidget(countsArea_);
     layout->addWidget(table_);
 }
 
@@ -144,32 +154,29 @@ void TrafficView::spanColumns() {
         const int width = widthFor(column, longest);
         return traffic::ColumnSpan{width, width};
     };
-    QString longestPurpose;
+    const auto widest = [&](const QStringList& texts) {
+        return *std::max_element(texts.begin(), texts.end(),
+                                 [&](const QString& a, const QString& b) {
+                                     return cells.horizontalAdvance(a) < cells.horizontalAdvance(b);
+                                 });
+    };
+    QStringList purposes;
     for (exchange::Purpose purpose :
          {exchange::Purpose::Read, exchange::Purpose::Poll, exchange::Purpose::Write,
           exchange::Purpose::AddressRead, exchange::Purpose::AddressChange,
           exchange::Purpose::DeviceInfo}) {
-        const QString words = exchange::purposeWords(purpose);
-        if (cells.horizontalAdvance(words) > cells.horizontalAdvance(longestPurpose)) {
-            longestPurpose = words;
-        }
+        purposes << exchange::purposeWords(purpose);
     }
-    QString longestWord;
+    QStringList outcomeWords;
     for (exchange::Outcome outcome : kOutcomes) {
-        const QString words = exchange::outcomeWords(outcome);
-        if (cells.horizontalAdvance(words) > cells.horizontalAdvance(longestWord)) {
-            longestWord = words;
-        }
+        outcomeWords << exchange::outcomeWords(outcome);
     }
-    QString longestOutcome = longestWord;
+    QStringList exceptions;
     exchange::Ended exceptionReply;
     exceptionReply.outcome = exchange::Outcome::Exception;
     for (int code = 1; code <= 0xFF; ++code) {
         exceptionReply.exceptionCode = static_cast<std::uint8_t>(code);
-        const QString words = exchange::outcomeDescription(exceptionReply);
-        if (cells.horizontalAdvance(words) > cells.horizontalAdvance(longestOutcome)) {
-            longestOutcome = words;
-        }
+        exceptions << exchange::outcomeDescription(exceptionReply);
     }
     const QString hexByte = QStringLiteral("00 ");
     const QString fewBytes = QStringLiteral("00 00 00…");
@@ -177,14 +184,14 @@ void TrafficView::spanColumns() {
     table_->setColumnSpans(
         {
             fixed(traffic::TrafficModel::Time, QStringLiteral("00:00:00.000")),
-            fixed(traffic::TrafficModel::Purpose, longestPurpose),
+            fixed(traffic::TrafficModel::Purpose, widest(purposes)),
             fixed(traffic::TrafficModel::Station, QStringLiteral("000")),
             {widthFor(traffic::TrafficModel::Request, hexByte.repeated(8).trimmed()),
              widthFor(traffic::TrafficModel::Request, fewBytes)},
             {widthFor(traffic::TrafficModel::Reply, hexByte.repeated(25).trimmed()),
              widthFor(traffic::TrafficModel::Reply, fewBytes)},
-            {widthFor(traffic::TrafficModel::Outcome, longestOutcome),
-             widthFor(traffic::TrafficModel::Outcome, longestWord)},
+            {widthFor(traffic::TrafficModel::Outcome, widest(outcomeWords + exceptions)),
+             widthFor(traffic::TrafficModel::Outcome, widest(outcomeWords))},
             fixed(traffic::TrafficModel::RoundTrip, QStringLiteral("00000.0")),
         },
         traffic::TrafficModel::Reply);
@@ -198,15 +205,21 @@ void TrafficView::showCounts() {
                      .arg(exchange::outcomeWords(outcome))
                      .arg(store.count(outcome));
     }
-    const QFontMetrics metrics = counts_->fontMetrics();
+    const QFontMetricsF metrics(counts_->font());
     const QString lines =
-        traffic::packLines(parts, QStringLiteral("   "), counts_->contentsRect().width(),
+        traffic::packLines(parts, QStringLiteral("   "), countsArea_->width(),
                            [&](const QString& line) { return metrics.horizontalAdvance(line); })
             .join(u'\n');
-    if (lines != counts_->text()) {
-        counts_->setText(lines);
-        counts_->setToolTip(parts.join(u'\n'));
+    if (lines == counts_->text() && counts_->width() == countsArea_->width()) {
+        return;
     }
+    const bool moreOrFewerLines = lines.count(u'\n') != counts_->text().count(u'\n');
+    counts_->setText(lines);
+    counts_->setToolTip(parts.join(u'\n'));
+    if (moreOrFewerLines || countsArea_->height() != counts_->height()) {
+        countsArea_->setFixedHeight(counts_->sizeHint().height());
+    }
+    counts_->resize(countsArea_->width(), countsArea_->height());
 }
 
 QString TrafficView::selectedRowsText() const {

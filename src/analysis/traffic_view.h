@@ -47,6 +47,7 @@ private:
     MessageSink& messages_;
     traffic::TrafficModel model_;
     QComboBox* filter_;
+    QWidget* countsArea_;
     QLabel* counts_;
     QPushButton* save_;
     TrafficTable* table_;

@@ -61,7 +61,7 @@ private slots:
         QFETCH(QStringList, lines);
         const QStringList parts{"aa", "bbb", "c", "dddd"};
         QCOMPARE(kt::traffic::packLines(parts, QStringLiteral("  "), width,
-                                        [](const QString& text) { return int(text.size()); }),
+                                        [](const QString& text) { return double(text.size()); }),
                  lines);
     }
 };

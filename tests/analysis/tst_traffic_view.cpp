@@ -332,7 +332,9 @@ private slots:
                      qPrintable(counts->text()));
         }
         const auto* save = tab.view->findChild<QPushButton*>(QStringLiteral("trafficSave"));
-        QVERIFY(!counts->geometry().intersects(save->geometry()));
+        const QRect countsArea(counts->mapTo(tab.view, QPoint()), counts->size());
+        QVERIFY(!countsArea.intersects(QRect(save->mapTo(tab.view, QPoint()), save->size())));
+        QVERIFY(tab.view->rect().contains(countsArea));
     }
 
     // Polling at 50 ms with no reply: a row every tick. The view stays on the newest row until
