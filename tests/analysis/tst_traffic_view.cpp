@@ -31,18 +31,18 @@ const QByteArray kDeviceFailure = QByteArray::fromHex("01830440F3");
 // As long as a reply of ten registers, and no frame.
 const QByteArray kLongNoise = QByteArray(25, '\x5A');
 
-// The table's rows as they are on the screen, painted batch by batch, are what a full repaint
-// of the table shows; when not, both pictures go to the temporary folder.
+// The table as it is on the screen, painted batch by batch (its rows, its header, its scroll
+// bar), is what a full repaint of it shows; when not, both pictures go to the temporary folder.
 bool screenShowsWhatARepaintShows(const kt::TrafficView& view) {
-    QWidget* viewport = view.table()->viewport();
-    QWidget* window = viewport->window();
-    const QPoint at = viewport->mapTo(window, QPoint(0, 0));
+    QWidget* table = view.table();
+    QWidget* window = table->window();
+    const QPoint at = table->mapTo(window, QPoint(0, 0));
     const QImage onScreen =
-        viewport->screen()
-            ->grabWindow(window->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+        table->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), table->width(), table->height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
-    const QImage repainted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage repainted = table->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (onScreen == repainted) {
         return true;
     }
