@@ -3,7 +3,23 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kt {
+
+// Cutting lays the whole text out; a cut text keeps no more characters than the width holds
+// spaces, the narrowest character of hex bytes, so only those are looked at (all of the text if
+// they fit after all, in a text of narrower characters).
+QString TrafficCellDelegate::elided(const QFontMetrics& metrics, const QString& text, int width) {
+    const QString start = text.left(width / std::max(1, metrics.horizontalAdvance(u' ')) + 2);
+    if (start.size() < text.size()) {
+        const QString cut = metrics.elidedText(start, Qt::ElideRight, width);
+        if (cut != start) {
+            return cut;
+        }
+    }
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
 
 void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
@@ -32,7 +48,7 @@ void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         QString shown = text;
         const bool right = alignment.testFlag(Qt::AlignRight);
         if (width > area.width()) {
-            shown = metrics.elidedText(text, Qt::ElideRight, area.width());
+            shown = elided(metrics, text, area.width());
             width = right ? metrics.horizontalAdvance(shown) : 0;
         }
         const int x = right ? area.right() + 1 - width : area.left();

@@ -14,6 +14,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+    // `text` cut to `width` with an ellipsis, as QFontMetrics::elidedText() cuts it.
+    static QString elided(const QFontMetrics& metrics, const QString& text, int width);
 };
 
 } // namespace kt
