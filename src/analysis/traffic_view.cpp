@@ -179,7 +179,7 @@ void TrafficView::spanColumns() {
         exceptions << exchange::outcomeDescription(exceptionReply);
     }
     const QString hexByte = QStringLiteral("00 ");
-    const QString fewBytes = QStringLiteral("00 00 00…");
+    const QString fewBytes = QStringLiteral("00 00…");
     // A request, a reply of ten registers and the longest outcome whole.
     table_->setColumnSpans(
         {

@@ -337,6 +337,23 @@ private slots:
         QVERIFY(tab.view->rect().contains(countsArea));
     }
 
+    // With more rows than it shows, the table's scroll bar takes some of its width: the
+    // columns share what is left.
+    void theColumnsFitBesideTheScrollBar_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("the least") << 468;
+        QTest::newRow("wider") << 640;
+    }
+    void theColumnsFitBesideTheScrollBar() {
+        QFETCH(int, width);
+        RingTab tab(100);
+        tab.view.resize(width, 300);
+        QVERIFY(tab.exchangesEnd(60));
+        const QTableView* table = tab.view.table();
+        QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+        QTRY_COMPARE(table->horizontalHeader()->length(), table->viewport()->width());
+    }
+
     // Polling at 50 ms with no reply: a row every tick. The view stays on the newest row until
     // the operator scrolls back.
     void followsTheNewestRowUnlessScrolledBack() {
