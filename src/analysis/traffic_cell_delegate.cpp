@@ -1,55 +1,77 @@
 #include "traffic_cell_delegate.h"
 
+#include <QApplication>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace kt {
 
-namespace {
-
-// The text's distance from the cell's sides, as the style's item views keep it.
-constexpr int kTextMargin = 3;
-
-} // namespace
+// Cutting lays the whole text out; a cut text keeps no more characters than the width holds
+// spaces, the narrowest character of hex bytes, so only those are looked at (all of the text if
+// they fit after all, in a text of narrower characters).
+QString TrafficCellDelegate::elided(const QFontMetrics& metrics, const QString& text, int width) {
+    const QString start = text.left(width / std::max(1, metrics.horizontalAdvance(u' ')) + 2);
+    if (start.size() < text.size()) {
+        const QString cut = metrics.elidedText(start, Qt::ElideRight, width);
+        if (cut != start) {
+            return cut;
+        }
+    }
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
 
 void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
-    // The model gives each cell its text and alignment only, so the style's full gathering of
-    // a cell's roles is not needed.
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+
+    const QPalette::ColorGroup enabled =
+        option.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QPalette::ColorGroup group =
-        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-    // The view's own background is the cell's unless it is selected.
-    if (selected) {
-        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-    }
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (text.isEmpty()) {
-        return;
+    if (!text.isEmpty()) {
+        const QPalette::ColorGroup group =
+            enabled == QPalette::Normal && !option.state.testFlag(QStyle::State_Active)
+                ? QPalette::Inactive
+                : enabled;
+        // The text's distance from the cell's sides, as the style keeps it for item views.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+        const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        // One line at a point rather than text laid out in a rectangle: the same pixels for a
+        // single line, without breaking it into lines first. Measured once; cut only when it
+        // is wider than its cell.
+        const QFontMetrics& metrics = option.fontMetrics;
+        int width = metrics.horizontalAdvance(text);
+        QString shown = text;
+        const bool right = alignment.testFlag(Qt::AlignRight);
+        if (width > area.width()) {
+            shown = elided(metrics, text, area.width());
+            width = right ? metrics.horizontalAdvance(shown) : 0;
+        }
+        const int x = right ? area.right() + 1 - width : area.left();
+        const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
+        // The view paints every cell with one painter in its own font: only the pen changes,
+        // and is given back as it was.
+        const QPen pen = painter->pen();
+        if (painter->font() != option.font) {
+            painter->setFont(option.font);
+        }
+        painter->setPen(
+            option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QPoint(x, baseline), shown);
+        painter->setPen(pen);
     }
-    const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
-    const QColor color =
-        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    const QRect area = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-    if (!GlyphStamps::canStamp(text)) {
-        painter->save();
-        painter->setFont(option.font);
-        painter->setPen(color);
-        painter->drawText(area, static_cast<int>(alignment), text);
-        painter->restore();
-        return;
-    }
-    const qreal width = stamps_.width(option.font, text);
-    const qreal x = alignment.testFlag(Qt::AlignRight) ? area.right() + 1 - width : area.left();
-    const qreal top = area.top() + (area.height() - stamps_.lineHeight(option.font)) / 2;
-    // Columns are wide enough for their texts; one that is not is cut at the cell's edge.
-    const bool overflows = width > area.width();
-    if (overflows) {
-        painter->save();
-        painter->setClipRect(area, Qt::IntersectClip);
-    }
-    stamps_.draw(*painter, option.font, QPointF(x, top), text, color);
-    if (overflows) {
-        painter->restore();
+
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor =
+            option.palette.color(enabled, selected ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
 }
 

@@ -128,6 +128,10 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const {
         const QString words = detail(entry);
         return words.isEmpty() ? QVariant() : QVariant(words);
     }
+    // The bytes whole where a narrow column cuts them.
+    if (role == Qt::ToolTipRole && (index.column() == Request || index.column() == Reply)) {
+        return data(index, Qt::DisplayRole);
+    }
     if (role == Qt::TextAlignmentRole) {
         const bool number = index.column() == Station || index.column() == RoundTrip;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));

@@ -2,9 +2,33 @@
 
 #include <QHeaderView>
 
+#include <utility>
+
 namespace kt {
 
 TrafficTable::TrafficTable(QWidget* parent) : QTableView(parent) {}
+
+void TrafficTable::setColumnSpans(std::vector<traffic::ColumnSpan> spans, int widening) {
+    spans_ = std::move(spans);
+    widening_ = widening;
+    fitColumns();
+}
+
+// The viewport's resizes come here too, as its other events do: its width changes when the
+// vertical scroll bar comes or goes.
+void TrafficTable::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void TrafficTable::fitColumns() {
+    const std::vector<int> widths = traffic::fitColumns(spans_, viewport()->width(), widening_);
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        if (columnWidth(static_cast<int>(column)) != widths[column]) {
+            setColumnWidth(static_cast<int>(column), widths[column]);
+        }
+    }
+}
 
 void TrafficTable::setModel(QAbstractItemModel* model) {
     QTableView::setModel(model);
@@ -26,16 +50,16 @@ void TrafficTable::setModel(QAbstractItemModel* model) {
 }
 
 void TrafficTable::noteAppended(int first) {
-    if (firstAppended_ < 0) {
-        onlyAppended_ = true;
+    if (pending_ == Pending::Nothing) {
+        pending_ = Pending::OnlyAppended;
         firstAppended_ = first;
     }
 }
 
 void TrafficTable::doItemsLayout() {
-    const bool onlyAppended = onlyAppended_;
+    const bool onlyAppended = pending_ == Pending::OnlyAppended;
     const int first = firstAppended_;
-    onlyAppended_ = false;
+    pending_ = Pending::Nothing;
     firstAppended_ = -1;
     if (!onlyAppended) {
         QTableView::doItemsLayout();

@@ -1,9 +1,7 @@
 #include "traffic_view.h"
 
-#include "analysis/pictured_scroll_bar.h"
-#include "analysis/stamped_line.h"
 #include "analysis/traffic_cell_delegate.h"
-#include "analysis/traffic_table.h"
+#include "analysis/traffic_layout.h"
 #include "core/messages.h"
 #include "exchange/outcome_text.h"
 
@@ -40,7 +38,8 @@ constexpr exchange::Outcome kOutcomes[] = {
 
 TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, QWidget* parent)
     : QWidget(parent), log_(log), messages_(messages), model_(log), filter_(new QComboBox),
-      counts_(new StampedLine), save_(new QPushButton(tr("保存为CSV…"))), table_(new TrafficTable) {
+      countsArea_(new QWidget), counts_(new QLabel(countsArea_)),
+      save_(new QPushButton(tr("保存为CSV…"))), table_(new TrafficTable) {
     setObjectName(QStringLiteral("trafficView"));
     filter_->setObjectName(QStringLiteral("trafficFilter"));
     counts_->setObjectName(QStringLiteral("trafficCounts"));
@@ -64,33 +63,25 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setWordWrap(false);
+    // Its texts are hex bytes, times, numbers and a few words: laid out without shaping.
+    QFont font = table_->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    table_->setFont(font);
     table_->verticalHeader()->hide();
     // One height for every row: the view never measures a row's contents.
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
     // By pixels: following the newest row moves what is on the screen by exactly the rows
     // added, which the view then copies rather than paints.
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    // The scroll bars change with every batch of rows. They lay a kept picture of themselves,
-    // and paint all of their area, so what lies behind them need not be painted first.
-    table_->setVerticalScrollBar(new PicturedScrollBar(Qt::Vertical));
-    table_->setHorizontalScrollBar(new PicturedScrollBar(Qt::Horizontal));
+    // The columns share the table's width, which the second window's least width has room
+    // for; the table sets their widths and never scrolls sideways.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The style paints all of a scroll bar's area, so that what lies behind the one that moves
+    // with every batch of rows need not be painted first.
     table_->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
-    table_->horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
-    // Wide enough for a request, a reply of ten registers and the longest outcome.
-    const QString hexByte = QStringLiteral("00 ");
-    const int columnWidths[] = {
-        fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000 ")),
-        fontMetrics().horizontalAdvance(QStringLiteral("读设备信息 ")),
-        fontMetrics().horizontalAdvance(QStringLiteral("站号 ")),
-        fontMetrics().horizontalAdvance(hexByte.repeated(8)),
-        fontMetrics().horizontalAdvance(hexByte.repeated(25)),
-        fontMetrics().horizontalAdvance(QStringLiteral("异常应答 02 非法数据地址 ")),
-    };
-    for (int column = 0; column < static_cast<int>(std::size(columnWidths)); ++column) {
-        table_->setColumnWidth(column, columnWidths[column] + 8);
-    }
+    spanColumns();
 
     auto* copy = new QAction(table_);
     copy->setShortcut(QKeySequence::Copy);
@@ -98,24 +89,35 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     connect(copy, &QAction::triggered, this, &TrafficView::copySelectedRows);
     table_->addAction(copy);
 
-    connect(&model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
-        const QScrollBar* bar = table_->verticalScrollBar();
-        atNewest_ = bar->value() >= bar->maximum();
+    // Following the newest row: whatever makes the rows taller than the table (new rows, the
+    // counts taking another line) keeps it at the end, until the operator scrolls back.
+    QScrollBar* rows = table_->verticalScrollBar();
+    connect(rows, &QScrollBar::rangeChanged, this, [this, rows](int, int maximum) {
+        if (atNewest_) {
+            rows->setValue(maximum);
+        }
     });
-    connect(&model_, &traffic::TrafficModel::synced, this, [this] {
-        showCounts();
-        followNewest();
-    });
+    connect(rows, &QScrollBar::valueChanged, this,
+            [this, rows](int value) { atNewest_ = value >= rows->maximum(); });
+    connect(&model_, &traffic::TrafficModel::synced, this, &TrafficView::showCounts);
+
+    // The counts take lines of their own, as many as the tab's width needs. The label stands in
+    // an area of the layout whose height only the number of lines changes: a new text changes
+    // the label's size hint, which would otherwise have the second window laid out and painted
+    // again whole, once a second.
+    countsArea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // It paints its own background, so that a change of its text paints nothing behind it.
+    counts_->setAutoFillBackground(true);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(tr("结果：")));
     bar->addWidget(filter_);
-    bar->addSpacing(12);
-    bar->addWidget(counts_, 1);
+    bar->addStretch(1);
     bar->addWidget(save_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(bar);
+    layout->addWidget(countsArea_);
     layout->addWidget(table_);
 }
 
@@ -131,10 +133,68 @@ void TrafficView::hideEvent(QHideEvent* event) {
     model_.setLive(false);
 }
 
-void TrafficView::followNewest() {
-    if (atNewest_) {
-        table_->scrollToBottom();
+void TrafficView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    showCounts();
+}
+
+// Each column's width for its longest text and its title; the request, the reply and the
+// outcome may be narrowed to a few characters, the reply taking any room left over.
+void TrafficView::spanColumns() {
+    const QFontMetrics cells = table_->fontMetrics();
+    const QFontMetrics titles = table_->horizontalHeader()->fontMetrics();
+    const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    const int titleMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 1;
+    const auto widthFor = [&](int column, const QString& text) {
+        const QString title = model_.headerData(column, Qt::Horizontal).toString();
+        return std::max(cells.horizontalAdvance(text) + cellMargin,
+                        titles.horizontalAdvance(title) + titleMargin);
+    };
+    const auto fixed = [&](int column, const QString& longest) {
+        const int width = widthFor(column, longest);
+        return traffic::ColumnSpan{width, width};
+    };
+    const auto widest = [&](const QStringList& texts) {
+        return *std::max_element(texts.begin(), texts.end(),
+                                 [&](const QString& a, const QString& b) {
+                                     return cells.horizontalAdvance(a) < cells.horizontalAdvance(b);
+                                 });
+    };
+    QStringList purposes;
+    for (exchange::Purpose purpose :
+         {exchange::Purpose::Read, exchange::Purpose::Poll, exchange::Purpose::Write,
+          exchange::Purpose::AddressRead, exchange::Purpose::AddressChange,
+          exchange::Purpose::DeviceInfo}) {
+        purposes << exchange::purposeWords(purpose);
     }
+    QStringList outcomeWords;
+    for (exchange::Outcome outcome : kOutcomes) {
+        outcomeWords << exchange::outcomeWords(outcome);
+    }
+    QStringList exceptions;
+    exchange::Ended exceptionReply;
+    exceptionReply.outcome = exchange::Outcome::Exception;
+    for (int code = 1; code <= 0xFF; ++code) {
+        exceptionReply.exceptionCode = static_cast<std::uint8_t>(code);
+        exceptions << exchange::outcomeDescription(exceptionReply);
+    }
+    const QString hexByte = QStringLiteral("00 ");
+    const QString fewBytes = QStringLiteral("00 00…");
+    // A request, a reply of ten registers and the longest outcome whole.
+    table_->setColumnSpans(
+        {
+            fixed(traffic::TrafficModel::Time, QStringLiteral("00:00:00.000")),
+            fixed(traffic::TrafficModel::Purpose, widest(purposes)),
+            fixed(traffic::TrafficModel::Station, QStringLiteral("000")),
+            {widthFor(traffic::TrafficModel::Request, hexByte.repeated(8).trimmed()),
+             widthFor(traffic::TrafficModel::Request, fewBytes)},
+            {widthFor(traffic::TrafficModel::Reply, hexByte.repeated(25).trimmed()),
+             widthFor(traffic::TrafficModel::Reply, fewBytes)},
+            {widthFor(traffic::TrafficModel::Outcome, widest(outcomeWords + exceptions)),
+             widthFor(traffic::TrafficModel::Outcome, widest(outcomeWords))},
+            fixed(traffic::TrafficModel::RoundTrip, QStringLiteral("00000.0")),
+        },
+        traffic::TrafficModel::Reply);
 }
 
 void TrafficView::showCounts() {
@@ -145,8 +205,21 @@ void TrafficView::showCounts() {
                      .arg(exchange::outcomeWords(outcome))
                      .arg(store.count(outcome));
     }
-    counts_->setText(parts.join(QStringLiteral("   ")));
+    const QFontMetricsF metrics(counts_->font());
+    const QString lines =
+        traffic::packLines(parts, QStringLiteral("   "), countsArea_->width(),
+                           [&](const QString& line) { return metrics.horizontalAdvance(line); })
+            .join(u'\n');
+    if (lines == counts_->text() && counts_->width() == countsArea_->width()) {
+        return;
+    }
+    const bool moreOrFewerLines = lines.count(u'\n') != counts_->text().count(u'\n');
+    counts_->setText(lines);
     counts_->setToolTip(parts.join(u'\n'));
+    if (moreOrFewerLines || countsArea_->height() != counts_->height()) {
+        countsArea_->setFixedHeight(counts_->sizeHint().height());
+    }
+    counts_->resize(countsArea_->width(), countsArea_->height());
 }
 
 QString TrafficView::selectedRowsText() const {

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "analysis/traffic_model.h"
+#include "analysis/traffic_table.h"
 #include "core/message_sink.h"
 
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
-class QTableView;
 
 namespace kt {
-
-class StampedLine;
 
 // The "通信记录" tab: one row per ended exchange, following the newest unless the operator has
 // scrolled back; a filter by outcome, the session's counts per outcome, Ctrl+C copies the
@@ -26,7 +25,7 @@ public:
     traffic::TrafficModel& model() { return model_; }
     QTableView* table() const { return table_; }
     QComboBox* filterBox() const { return filter_; }
-    const StampedLine* countsLine() const { return counts_; }
+    const QLabel* countsLine() const { return counts_; }
 
     // The selected rows as tab-separated text, one line each; what Ctrl+C puts on the clipboard.
     QString selectedRowsText() const;
@@ -36,20 +35,23 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void chooseFileAndSave();
     void copySelectedRows();
     void showCounts();
-    void followNewest();
+    void spanColumns();
 
     const traffic::TrafficLog& log_;
     MessageSink& messages_;
     traffic::TrafficModel model_;
     QComboBox* filter_;
-    StampedLine* counts_;
+    QWidget* countsArea_;
+    QLabel* counts_;
     QPushButton* save_;
-    QTableView* table_;
+    TrafficTable* table_;
+    // The table shows the newest row and follows the rows that come.
     bool atNewest_ = true;
 };
 

@@ -1,15 +1,17 @@
 // The "通信记录" tab, driven by real exchanges on a pseudo-terminal: the program sends, the test
 // answers as the instrument (well, with a broken CRC, with an exception, not at all).
-#include "analysis/stamped_line.h"
 #include "analysis/traffic_view.h"
+#include "recording_sink.h"
 #include "tool_on_pty.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -25,6 +27,67 @@ const QByteArray kReadOne = QByteArray::fromHex("010300000001840A");
 const QByteArray kGoodReply = QByteArray::fromHex("0103020064B9AF");
 const QByteArray kCrcBroken = QByteArray::fromHex("0103020064B9AE");
 const QByteArray kIllegalAddress = QByteArray::fromHex("018302C0F1");
+const QByteArray kDeviceFailure = QByteArray::fromHex("01830440F3");
+// As long as a reply of ten registers, and no frame.
+const QByteArray kLongNoise = QByteArray(25, '\x5A');
+
+// The table as it is on the screen, painted batch by batch (its rows, its header, its scroll
+// bar), is what a full repaint of it shows; when not, both pictures go to the temporary folder.
+bool screenShowsWhatARepaintShows(const kt::TrafficView& view) {
+    QWidget* table = view.table();
+    QWidget* window = table->window();
+    const QPoint at = table->mapTo(window, QPoint(0, 0));
+    const QImage onScreen =
+        table->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), table->width(), table->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage repainted = table->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (onScreen == repainted) {
+        return true;
+    }
+    onScreen.save(QDir::temp().filePath(QStringLiteral("traffic-on-screen.png")));
+    repainted.save(QDir::temp().filePath(QStringLiteral("traffic-repainted.png")));
+    return false;
+}
+
+// A traffic tab of its own over a log that keeps `capacity` exchanges, told of ended exchanges
+// directly: a ring small enough to fill and overflow in a few batches.
+struct RingTab {
+    explicit RingTab(std::size_t capacity) : log(capacity), view(log, messages) {
+        view.resize(640, 200);
+        view.show();
+    }
+
+    // `count` more exchanges, each with its own station, reply and round trip; returns once
+    // they are the model's rows.
+    bool exchangesEnd(int count) {
+        for (int i = 0; i < count; ++i, ++ended) {
+            kt::exchange::Ended exchange;
+            exchange.request.purpose = kt::exchange::Purpose::Poll;
+            exchange.request.sentAt = kt::exchange::WallClock::now();
+            exchange.request.frame = {static_cast<std::uint8_t>(1 + ended % 247), 3, 0, 0, 0, 1};
+            exchange.received = QByteArray(1 + ended % 9, static_cast<char>(ended));
+            exchange.outcome =
+                ended % 3 == 0 ? kt::exchange::Outcome::Short : kt::exchange::Outcome::CrcError;
+            exchange.roundTripMs = ended;
+            log.exchangeEnded(exchange);
+        }
+        const QString last = QString::number(ended - 1) + QStringLiteral(".0");
+        TrafficModel& model = view.model();
+        return QTest::qWaitFor(
+            [&] {
+                return model.rowCount() > 0 &&
+                       model.index(model.rowCount() - 1, TrafficModel::RoundTrip).data() == last;
+            },
+            3000);
+    }
+
+    kt::traffic::TrafficLog log;
+    RecordingSink messages;
+    kt::TrafficView view;
+    int ended = 0;
+};
 
 struct TrafficTab {
     TrafficTab() {
@@ -54,25 +117,7 @@ struct TrafficTab {
         return QTest::qWaitFor([&] { return rows() == before + 1; }, 2000);
     }
 
-    // The table's rows as they are on the screen, painted batch by batch, are what a full
-    // repaint of the table shows; when not, both pictures go to the temporary folder.
-    bool screenShowsWhatARepaintShows() {
-        QWidget* viewport = view->table()->viewport();
-        QWidget& window = tool.program->analysis();
-        const QPoint at = viewport->mapTo(&window, QPoint(0, 0));
-        const QImage onScreen =
-            viewport->screen()
-                ->grabWindow(window.winId(), at.x(), at.y(), viewport->width(), viewport->height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        const QImage repainted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (onScreen == repainted) {
-            return true;
-        }
-        onScreen.save(QDir::temp().filePath(QStringLiteral("traffic-on-screen.png")));
-        repainted.save(QDir::temp().filePath(QStringLiteral("traffic-repainted.png")));
-        return false;
-    }
+    bool screenShowsWhatARepaintShows() { return ::screenShowsWhatARepaintShows(*view); }
 
     ToolOnPty tool;
     kt::TrafficView* view = nullptr;
@@ -111,7 +156,7 @@ private slots:
         const double silentMs = tab.cell(3, TrafficModel::RoundTrip).toDouble();
         QVERIFY2(silentMs >= 100 && silentMs < 2000, qPrintable(QString::number(silentMs)));
         // The counts follow a few times a second.
-        const kt::StampedLine* counts = tab.view->countsLine();
+        const QLabel* counts = tab.view->countsLine();
         QTRY_VERIFY2(counts->text().contains(QStringLiteral("共 4 条")),
                      qPrintable(counts->text()));
         for (const char* part : {"正常 1", "CRC错误 1", "异常应答 1", "无应答 1", "应答不完整 0"}) {
@@ -203,6 +248,111 @@ private slots:
         QCOMPARE(tab.tool.messages.shown.size(), 1);
         QVERIFY(tab.tool.messages.shown[0].text.startsWith(QStringLiteral("无法保存通信记录")));
         QVERIFY(tab.tool.messages.shown[0].warning);
+    }
+
+    // Once the ring is full, each batch drops the oldest rows as it adds new ones, so every row
+    // shown moves up: the screen must show the rows the model has, batch after batch.
+    void aFullRingShowsItsNewestRows_data() {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QList<int>>("batches");
+        QTest::newRow("fills, then each batch pushes rows out") << 6 << QList<int>{6, 2, 3};
+        QTest::newRow("fills within a batch") << 6 << QList<int>{4, 5};
+        QTest::newRow("a batch longer than the ring") << 4 << QList<int>{4, 9};
+        QTest::newRow("more rows than the table shows") << 40 << QList<int>{40, 5};
+    }
+    void aFullRingShowsItsNewestRows() {
+        QFETCH(int, capacity);
+        QFETCH(QList<int>, batches);
+        RingTab tab(static_cast<std::size_t>(capacity));
+        for (int batch : batches) {
+            QVERIFY(tab.exchangesEnd(batch));
+            QCOMPARE(tab.view.model().rowCount(), std::min(tab.ended, capacity));
+            QTRY_VERIFY2(screenShowsWhatARepaintShows(tab.view),
+                         qPrintable(QStringLiteral("after %1 exchanges the rows on the screen "
+                                                   "differ from a full repaint (see traffic-*.png "
+                                                   "in the temporary folder)")
+                                        .arg(tab.ended)));
+        }
+        QVERIFY(tab.messages.shown.isEmpty());
+    }
+
+    // At the second window's sizes every column shows without scrolling sideways (the request
+    // and the reply cut, whole in their tooltips), and the counts show whole.
+    void readableAtTheWindowsSizes_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("its least, beside the main window on a 1366x768 screen") << 480;
+        QTest::newRow("beside the main window on a 1920x1080 screen") << 651;
+        QTest::newRow("its preferred width") << 900;
+    }
+    void readableAtTheWindowsSizes() {
+        QFETCH(int, width);
+        TrafficTab tab;
+        QVERIFY(tab.readAnswered(kLongNoise));
+        QVERIFY(tab.readAnswered(kDeviceFailure));
+        QWidget& window = tab.tool.program->analysis();
+        // Placed beside the main window, or over its edge where the screen is too narrow for
+        // both (as this one is), and all of it on the screen.
+        QVERIFY2(window.screen()->availableGeometry().contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window.x())
+                                .arg(window.y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
+        window.resize(width, 600);
+        QTableView* table = tab.view->table();
+        QTRY_COMPARE(table->window()->width(), width);
+        QTRY_VERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        const QFontMetrics metrics = table->fontMetrics();
+        for (int row = 0; row < tab.rows(); ++row) {
+            for (int column : {TrafficModel::Time, TrafficModel::Purpose, TrafficModel::Station,
+                               TrafficModel::RoundTrip}) {
+                QVERIFY2(metrics.horizontalAdvance(tab.cell(row, column)) <
+                             table->columnWidth(column),
+                         qPrintable(tab.cell(row, column)));
+            }
+            for (int column : {TrafficModel::Request, TrafficModel::Reply}) {
+                QCOMPARE(tab.model().index(row, column).data(Qt::ToolTipRole).toString(),
+                         tab.cell(row, column));
+            }
+        }
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("应答不完整")) <
+                table->columnWidth(TrafficModel::Outcome));
+        QCOMPARE(tab.cell(1, TrafficModel::Outcome), QStringLiteral("异常应答 04 从站设备故障"));
+
+        const QLabel* counts = tab.view->countsLine();
+        QTRY_VERIFY(counts->text().contains(QStringLiteral("共 2 条")));
+        const QStringList lines = counts->text().split(u'\n');
+        for (const QString& line : lines) {
+            QVERIFY2(counts->fontMetrics().horizontalAdvance(line) <=
+                         counts->contentsRect().width(),
+                     qPrintable(line));
+        }
+        for (const char* part : {"正常 0", "异常应答 1", "应答不完整 0", "无应答 0"}) {
+            QVERIFY2(lines.join(u' ').contains(QString::fromUtf8(part)),
+                     qPrintable(counts->text()));
+        }
+        const auto* save = tab.view->findChild<QPushButton*>(QStringLiteral("trafficSave"));
+        const QRect countsArea(counts->mapTo(tab.view, QPoint()), counts->size());
+        QVERIFY(!countsArea.intersects(QRect(save->mapTo(tab.view, QPoint()), save->size())));
+        QVERIFY(tab.view->rect().contains(countsArea));
+    }
+
+    // With more rows than it shows, the table's scroll bar takes some of its width: the
+    // columns share what is left.
+    void theColumnsFitBesideTheScrollBar_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("the least") << 468;
+        QTest::newRow("wider") << 640;
+    }
+    void theColumnsFitBesideTheScrollBar() {
+        QFETCH(int, width);
+        RingTab tab(100);
+        tab.view.resize(width, 300);
+        QVERIFY(tab.exchangesEnd(60));
+        const QTableView* table = tab.view.table();
+        QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+        QTRY_COMPARE(table->horizontalHeader()->length(), table->viewport()->width());
     }
 
     // Polling at 50 ms with no reply: a row every tick. The view stays on the newest row until
