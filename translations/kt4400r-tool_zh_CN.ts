@@ -1342,6 +1342,10 @@
         <source>应答时限已过</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>线路中断</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::traffic::TrafficModel</name>

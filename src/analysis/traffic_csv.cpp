@@ -60,6 +60,9 @@ QString hexBytes(const RequestFrame& frame) {
 }
 
 QString detail(const Entry& entry) {
+    if (entry.lineLost) {
+        return lineLostWords();
+    }
     QStringList parts;
     if (entry.purpose == exchange::Purpose::Write && entry.parameter >= 0) {
         const int row = protocol::kFirstParameterRow + entry.parameter;
@@ -112,7 +115,16 @@ QString detail(const Entry& entry) {
     return parts.join(QStringLiteral("；"));
 }
 
+QString lineLostWords() {
+    return translated(QT_TRANSLATE_NOOP("kt::traffic", "线路中断"));
+}
+
 QString csvLine(const Entry& entry, int utcOffsetSeconds) {
+    if (entry.lineLost) {
+        return csvRow({isoTime(entry.sentAtMs, utcOffsetSeconds), entry.device,
+                       QString::number(entry.baud), QString(), QString(), QString(), QString(),
+                       QStringLiteral("line-lost"), lineLostWords(), QString()});
+    }
     const QStringList fields{
         isoTime(entry.sentAtMs, utcOffsetSeconds),
         entry.device,

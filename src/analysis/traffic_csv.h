@@ -27,4 +27,8 @@ QString hexBytes(const RequestFrame& frame);
 // and name, the parameter and value written, the address asked for, why nothing came.
 QString detail(const Entry& entry);
 
+// What a row of a lost line says, translated: "线路中断". Its file line has the outcome
+// "line-lost", this as its detail, and no station, purpose, request, reply or round trip.
+QString lineLostWords();
+
 } // namespace kt::traffic

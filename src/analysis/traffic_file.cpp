@@ -18,6 +18,13 @@ void TrafficFile::exchangeEnded(const exchange::Ended& ended) {
     write(csvLine(entry, offsets_.at(entry.sentAtMs)));
 }
 
+void TrafficFile::portChanged(const exchange::PortEvent& event) {
+    if (file_.isOpen() && event.state == exchange::PortState::Lost) {
+        const Entry entry = Entry::lineLoss(event);
+        write(csvLine(entry, offsets_.at(entry.sentAtMs)));
+    }
+}
+
 // A failed write (a full disk) loses that line only; the next exchange tries again.
 void TrafficFile::write(const QString& text) {
     file_.write(text.toUtf8());

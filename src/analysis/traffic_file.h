@@ -21,6 +21,7 @@ public:
     QString path() const { return file_.fileName(); }
 
     void exchangeEnded(const exchange::Ended& ended) override;
+    void portChanged(const exchange::PortEvent& event) override;
 
 private:
     void write(const QString& text);

@@ -22,6 +22,12 @@ public:
         store_.append(Entry::from(ended));
         emit appended();
     }
+    void portChanged(const exchange::PortEvent& event) override {
+        if (event.state == exchange::PortState::Lost) {
+            store_.append(Entry::lineLoss(event));
+            emit appended();
+        }
+    }
 
 signals:
     void appended();

@@ -48,7 +48,7 @@ void TrafficModel::setFilter(std::optional<exchange::Outcome> outcome) {
 }
 
 bool TrafficModel::accepts(const Entry& entry) const {
-    return !filter_ || entry.outcome == *filter_;
+    return !filter_ || (!entry.lineLost && entry.outcome == *filter_);
 }
 
 void TrafficModel::rebuild() {
@@ -138,6 +138,10 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole) {
         return {};
+    }
+    if (entry.lineLost && index.column() != Time) {
+        return index.column() == Purpose || index.column() == Outcome ? lineLostWords()
+                                                                      : QVariant();
     }
     switch (index.column()) {
     case Time:

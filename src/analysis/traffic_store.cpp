@@ -24,13 +24,24 @@ Entry Entry::from(const exchange::Ended& ended) {
     return entry;
 }
 
+Entry Entry::lineLoss(const exchange::PortEvent& event) {
+    Entry entry;
+    entry.sentAtMs = exchange::epochMs(event.at);
+    entry.device = event.device;
+    entry.baud = event.baud;
+    entry.lineLost = true;
+    return entry;
+}
+
 Store::Store(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {
     // Address space only: pages are touched as entries come, and the ring never reallocates.
     entries_.reserve(capacity_);
 }
 
 void Store::append(Entry entry) {
-    ++counts_[static_cast<std::size_t>(entry.outcome)];
+    if (!entry.lineLost) {
+        ++counts_[static_cast<std::size_t>(entry.outcome)];
+    }
     ++appended_;
     if (entries_.size() < capacity_) {
         entries_.push_back(std::move(entry));

@@ -29,8 +29,11 @@ struct Entry {
     std::uint8_t exceptionCode = 0;
     std::int8_t parameter = -1;      // exchange::Purpose::Write
     std::int16_t targetAddress = -1; // exchange::Purpose::AddressChange
+    // No exchange: the line went away ("线路中断"); only the time, port and baud rate hold.
+    bool lineLost = false;
 
     static Entry from(const exchange::Ended& ended);
+    static Entry lineLoss(const exchange::PortEvent& event);
 
     std::uint8_t station() const { return frame[0]; }
     // The register value a write sent.
@@ -40,7 +43,8 @@ struct Entry {
 inline constexpr std::size_t kOutcomeCount = 7;
 
 // The last `capacity` exchanges, oldest first; when full, each new one pushes the oldest out.
-// It counts every exchange of the session by outcome, kept or not.
+// It counts every exchange of the session by outcome, kept or not; a lost line is a row of its
+// own and no outcome.
 class Store {
 public:
     static constexpr std::size_t kCapacity = 100'000;

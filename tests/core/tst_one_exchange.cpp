@@ -5,6 +5,7 @@
 #include "frame_hex.h"
 #include "tool_on_pty.h"
 
+#include "analysis/traffic_csv.h"
 #include "controller/form_view.h"
 #include "core/messages.h"
 
@@ -222,6 +223,14 @@ private slots:
         QTRY_COMPARE(tool.messages.texts(), QStringList{kt::messages::kPortClosed});
         QVERIFY(!tool.frm().polling());
         QCOMPARE(tool.window().frontLamp(), kt::Lamp::NotConnected);
+        // The loss is a row of the traffic log of its own, after the poll it cut short.
+        const kt::traffic::Store& traffic = tool.program->traffic().store();
+        QCOMPARE(traffic.size(), std::size_t{2});
+        QVERIFY(!traffic.at(0).lineLost);
+        QVERIFY(traffic.at(1).lineLost);
+        QCOMPARE(traffic.count(kt::exchange::Outcome::NoReply), 1u);
+        QCOMPARE(kt::traffic::csvLine(traffic.at(1), 0).section(u',', 3),
+                 QStringLiteral(",,,,line-lost,线路中断,\r\n"));
     }
 };
 
