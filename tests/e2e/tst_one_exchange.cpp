@@ -135,6 +135,11 @@ void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
     QObject::connect(&tool.frm().exchanges(), &kt::exchange::Tracker::ended, &tool.frm(),
                      [&ended](const kt::exchange::Ended& exchange) { ended.append(exchange); });
     const auto pause = [&random] { QTest::qWait(random.bounded(kLongestPauseMs + 1)); };
+    const auto pollOnLine = [&tool] {
+        const kt::exchange::Tracker& exchanges = tool.frm().exchanges();
+        return exchanges.inFlight() &&
+               exchanges.lastRequest()->purpose == kt::exchange::Purpose::Poll;
+    };
 
     tool.type("txtTimerSet", QStringLiteral("200"));
     tool.click("cmdOneM");
@@ -143,6 +148,7 @@ void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
     QList<QByteArray> expectedWrites;
     std::array<QString, 4> lastTyped;
     int previous = -1;
+    int clicksInFlight = 0;
     for (int write = 0; write < kWrites; ++write) {
         pause();
         QCOMPARE(tool.text("txtStationID"), QStringLiteral("1"));
@@ -163,6 +169,12 @@ void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
                  qPrintable(name + QStringLiteral(" lost the typed ") + value +
                             QStringLiteral(" to a poll: ") + box->text()));
 
+        if (random.bounded(2) == 0) {
+            // This time the click comes while a poll waits for its reply.
+            QTRY_VERIFY_WITH_TIMEOUT(pollOnLine(), kPatienceMs);
+            QTest::qWait(random.bounded(int(kReplyDelay.count())));
+        }
+        clicksInFlight += tool.frm().exchanges().inFlight() ? 1 : 0;
         tool.click(QStringLiteral("cmdSet(%1)").arg(index));
         QCOMPARE(tool.text("txtStationID"), QStringLiteral("1"));
         const auto encoded = kt::encodeParameter(index, value.toDouble());
@@ -185,17 +197,20 @@ void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
                                       lastTyped[static_cast<std::size_t>(index)], kPatienceMs);
         }
     }
+    QVERIFY2(clicksInFlight > 0, "no 设置 came while an exchange was in flight");
     tool.click("cmdStopOnce");
     QTRY_VERIFY_WITH_TIMEOUT(!tool.frm().exchanges().inFlight(), kPatienceMs);
     QCOMPARE(tool.text("txtStationID"), QStringLiteral("1"));
 
-    // Every request the program sent is in the instrument's log.
-    const auto requestsLogged = [&log] {
-        return std::count_if(log.frames().begin(), log.frames().end(), [](const LoggedFrame& f) {
-            return f.direction == QLatin1String("rx");
-        });
+    // Every request the program sent is in the instrument's log, with its reply.
+    const auto logged = [&log](const char* direction) {
+        return std::count_if(log.frames().begin(), log.frames().end(),
+                             [direction](const LoggedFrame& frame) {
+                                 return frame.direction == QLatin1String(direction);
+                             });
     };
-    QTRY_COMPARE_WITH_TIMEOUT(requestsLogged(), ended.size(), kPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(logged("tx"), ended.size(), kPatienceMs);
+    QCOMPARE(logged("rx"), ended.size());
 
     QCOMPARE(log.received(kt::protocol::kWriteSingleRegister), expectedWrites);
 
