@@ -15,7 +15,10 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <memory>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -24,10 +27,13 @@ namespace {
 // The instrument's turnaround and its pace: a character time at 9600 baud, as the sim sends it.
 constexpr auto kReplyDelay = 60ms;
 constexpr auto kCharacterTime = std::chrono::microseconds(10'000'000 / 9600);
-constexpr int kWrites = 10;
+constexpr int kWrites = 12;
 // The longest pause between two of the operator's steps; a poll's exchange takes about 90 ms
 // of the 200 ms period, so a step lands in one about every other time.
 constexpr int kLongestPauseMs = 250;
+// A click this long before a tick sends a write that is still in flight when the tick comes.
+constexpr int kSoonestTickMs = 20;
+constexpr int kLatestTickMs = 50;
 // Patience for what the program and the instrument do in a few exchanges.
 constexpr int kPatienceMs = 3000;
 
@@ -141,6 +147,16 @@ void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
                exchanges.lastRequest()->purpose == kt::exchange::Purpose::Poll;
     };
 
+    const QTimer& timer = tool.frm().timer2();
+    int ticksDuringWrites = 0;
+    QObject::connect(&timer, &QTimer::timeout, &tool.frm(), [&] {
+        const kt::exchange::Tracker& exchanges = tool.frm().exchanges();
+        ticksDuringWrites +=
+            exchanges.inFlight() && exchanges.lastRequest()->purpose == kt::exchange::Purpose::Write
+                ? 1
+                : 0;
+    });
+
     tool.type("txtTimerSet", QStringLiteral("200"));
     tool.click("cmdOneM");
 
@@ -169,10 +185,19 @@ void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
                  qPrintable(name + QStringLiteral(" lost the typed ") + value +
                             QStringLiteral(" to a poll: ") + box->text()));
 
-        if (random.bounded(2) == 0) {
-            // This time the click comes while a poll waits for its reply.
+        // The click comes at a random moment, while a poll waits for its reply, or just
+        // before a tick, so that the tick comes while the write waits for its reply.
+        switch (write % 3) {
+        case 1:
             QTRY_VERIFY_WITH_TIMEOUT(pollOnLine(), kPatienceMs);
             QTest::qWait(random.bounded(int(kReplyDelay.count())));
+            break;
+        case 2:
+            QTest::qWait(std::max(0, timer.remainingTime() -
+                                         random.bounded(kSoonestTickMs, kLatestTickMs + 1)));
+            break;
+        default:
+            break;
         }
         clicksInFlight += tool.frm().exchanges().inFlight() ? 1 : 0;
         tool.click(QStringLiteral("cmdSet(%1)").arg(index));
@@ -197,7 +222,6 @@ void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
                                       lastTyped[static_cast<std::size_t>(index)], kPatienceMs);
         }
     }
-    QVERIFY2(clicksInFlight > 0, "no 设置 came while an exchange was in flight");
     tool.click("cmdStopOnce");
     QTRY_VERIFY_WITH_TIMEOUT(!tool.frm().exchanges().inFlight(), kPatienceMs);
     QCOMPARE(tool.text("txtStationID"), QStringLiteral("1"));
@@ -249,6 +273,9 @@ void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
                                 .arg(exchange.roundTripMs)));
     }
     QVERIFY(tool.messages.shown.isEmpty());
+    // The run showed both waits.
+    QVERIFY2(clicksInFlight > 0, "no 设置 came while an exchange was in flight");
+    QVERIFY2(ticksDuringWrites > 0, "no polling tick came while a write was in flight");
 }
 
 QTEST_MAIN(TestOneExchange)
