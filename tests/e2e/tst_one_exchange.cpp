@@ -2,6 +2,7 @@
 // virtual instrument while the operator types calibration parameters and sends them at random
 // moments. The instrument's traffic log shows what reached it and when.
 #include "frame_hex.h"
+#include "line_timing.h"
 #include "sim_process.h"
 #include "tool_on_pty.h"
 
@@ -24,9 +25,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The instrument's turnaround and its pace: a character time at 9600 baud, as the sim sends it.
+// The instrument's turnaround and its pace: a character time at the line's rate (9600 baud,
+// where both the program and the instrument start).
 constexpr auto kReplyDelay = 60ms;
-constexpr auto kCharacterTime = std::chrono::microseconds(10'000'000 / 9600);
+constexpr auto kCharacterTime = kt::sim::characterTime(9600);
 constexpr int kWrites = 12;
 // The longest pause between two of the operator's steps; a poll's exchange takes about 90 ms
 // of the 200 ms period, so a step lands in one about every other time.
@@ -120,7 +122,7 @@ private slots:
 
 void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
     const quint32 seed = qEnvironmentVariableIsSet("KT_ONE_EXCHANGE_SEED")
-                             ? qEnvironmentVariableIntValue("KT_ONE_EXCHANGE_SEED")
+                             ? qEnvironmentVariable("KT_ONE_EXCHANGE_SEED").toUInt()
                              : QRandomGenerator::global()->generate();
     const auto tellSeed = qScopeGuard([seed] {
         if (QTest::currentTestFailed()) {
