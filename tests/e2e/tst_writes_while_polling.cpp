@@ -113,20 +113,20 @@ QString parameterBox(int index) {
 
 } // namespace
 
-class TestOneExchange : public QObject {
+class TestWritesWhilePolling : public QObject {
     Q_OBJECT
 
 private slots:
     void writesAtRandomMomentsWhilePollingEachGoOutAloneOnce();
 };
 
-void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
-    const quint32 seed = qEnvironmentVariableIsSet("KT_ONE_EXCHANGE_SEED")
-                             ? qEnvironmentVariable("KT_ONE_EXCHANGE_SEED").toUInt()
+void TestWritesWhilePolling::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
+    const quint32 seed = qEnvironmentVariableIsSet("KT_WRITES_SEED")
+                             ? qEnvironmentVariable("KT_WRITES_SEED").toUInt()
                              : QRandomGenerator::global()->generate();
     const auto tellSeed = qScopeGuard([seed] {
         if (QTest::currentTestFailed()) {
-            qWarning("seed %u (KT_ONE_EXCHANGE_SEED=%u repeats this run)", seed, seed);
+            qWarning("seed %u (KT_WRITES_SEED=%u repeats this run)", seed, seed);
         }
     });
     QRandomGenerator random(seed);
@@ -280,5 +280,5 @@ void TestOneExchange::writesAtRandomMomentsWhilePollingEachGoOutAloneOnce() {
     QVERIFY2(ticksDuringWrites > 0, "no polling tick came while a write was in flight");
 }
 
-QTEST_MAIN(TestOneExchange)
-#include "tst_one_exchange.moc"
+QTEST_MAIN(TestWritesWhilePolling)
+#include "tst_writes_while_polling.moc"
