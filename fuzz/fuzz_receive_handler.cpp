@@ -6,6 +6,7 @@
 #include "program_on_line.h"
 #include "reply_expectations.h"
 
+#include "exchange/reply_check.h"
 #include "modbus/crc16.h"
 #include "modbus/instrument_protocol.h"
 #include "ui/program.h"
@@ -88,6 +89,7 @@ private:
     void checkRequest(const Command& command);
     void afterEvent();
     void checkDispatch(Bytes chunk);
+    kt::exchange::ExpectedReply expectedReply() const;
 
     ProgramOnLine line_;
 
@@ -99,6 +101,7 @@ private:
     std::uint8_t requestFunction_ = 0;
     Bytes reply_;
     std::size_t handled_ = 0; // reply bytes that receive events have taken so far
+    bool decided_ = false;    // an address or device information reply has been judged
     std::int32_t recvCount_ = 0;
     Shown shown_;
 };
@@ -149,9 +152,13 @@ void Bench::exchange(const Command& command, int registers, Bytes reply) {
     threshold_ = replyThreshold(command.replyMode, registers);
     reply_ = reply;
     handled_ = 0;
+    decided_ = false;
     recvCount_ = frm().RecvCount;
     shown_ = snapshot();
 
+    // The last exchange ends now rather than when its reply window passes: a command given
+    // while one is in flight would wait for it.
+    frm().exchanges().supersede();
     (frm().*command.click)();
     checkRequest(command);
     far().write(QByteArray(reinterpret_cast<const char*>(reply.data()),
@@ -198,6 +205,19 @@ void Bench::afterEvent() {
     shown_ = snapshot();
 }
 
+// What the reply to the request on the line must look like.
+kt::exchange::ExpectedReply Bench::expectedReply() const {
+    std::size_t length = protocol::kDeviceInfoReplyLength;
+    if (replyMode_ == ReplyDecoder::ReplierAddress) {
+        return {std::nullopt, requestFunction_,
+                static_cast<std::size_t>(protocol::registerReplyLength(1))};
+    }
+    if (replyMode_ == ReplyDecoder::NewAddress) {
+        length = protocol::kShortReplyThreshold;
+    }
+    return {requestStation_, requestFunction_, length};
+}
+
 // The reply went where its mode sends it, and nowhere else.
 void Bench::checkDispatch(Bytes chunk) {
     Shown expected = shown_;
@@ -217,12 +237,31 @@ void Bench::checkDispatch(Bytes chunk) {
         break;
     case ReplyDecoder::NewAddress:
     case ReplyDecoder::ReplierAddress:
-        expected.setId0 = QString::number(chunk[replyMode_ == ReplyDecoder::NewAddress ? 3 : 0]);
-        expected.stationId = expected.setId0;
+    case ReplyDecoder::DeviceInfo: {
+        // Decided once, when what came so far is more than a part of a reply: only a whole
+        // frame from the station asked (any, for the address read), with the function asked,
+        // is shown; what comes after the decision answers nothing.
+        if (decided_) {
+            break;
+        }
+        const auto check = kt::exchange::checkReply(expectedReply(), reply_.first(handled_));
+        if (check.outcome == kt::exchange::Outcome::Short) {
+            break;
+        }
+        decided_ = true;
+        if (check.outcome != kt::exchange::Outcome::Ok) {
+            break;
+        }
+        const Bytes frame = reply_.first(handled_);
+        if (replyMode_ == ReplyDecoder::DeviceInfo) {
+            expected.type = fuzz::expectedDeviceInfo(frame);
+        } else {
+            expected.setId0 =
+                QString::number(frame[replyMode_ == ReplyDecoder::NewAddress ? 3 : 0]);
+            expected.stationId = expected.setId0;
+        }
         break;
-    case ReplyDecoder::DeviceInfo:
-        expected.type = fuzz::expectedDeviceInfo(chunk);
-        break;
+    }
     case ReplyDecoder::None:
         break;
     }

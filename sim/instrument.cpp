@@ -4,6 +4,7 @@
 #include "modbus/instrument_protocol.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kt::sim {
 
@@ -31,6 +32,14 @@ std::uint16_t temperatureRegister(int centi) {
     return static_cast<std::uint16_t>(centi < 0 ? centi + 65535 : centi);
 }
 
+// A correction register as the instrument reads it: above 32768, 65535 was added to a
+// negative value.
+int correctionValue(std::uint16_t raw) {
+    return raw > 32768 ? static_cast<int>(raw) - 65535 : static_cast<int>(raw);
+}
+
+constexpr double kScalingUnit = 10000.0; // the scaling factor's register is x10000
+
 void appendWord(std::vector<std::uint8_t>& reply, std::uint16_t value) {
     reply.push_back(static_cast<std::uint8_t>(value >> 8));
     reply.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -52,8 +61,35 @@ Instrument::Instrument(std::uint8_t address, std::string_view info) : address_(a
     std::copy_n(info.begin(), std::min(info.size(), kDeviceInfoLength), info_.begin());
 }
 
+Readings Instrument::shown(const Readings& environment) const {
+    if (!sensor_.corrected) {
+        return environment;
+    }
+    const int sign = sensor_.reversed ? -1 : 1;
+    const auto correction = [&](std::size_t reading) {
+        return sign * correctionValue(registers_[kFirstParameterRow + reading]);
+    };
+    const double scale = registers_[kScalingFactor] / kScalingUnit;
+    const auto moisture = static_cast<int>(
+        std::lround((environment.moistureCenti + sensor_.error.moistureCenti) * scale));
+    return {
+        .temperatureCenti =
+            std::clamp(environment.temperatureCenti + sensor_.error.temperatureCenti +
+                           correction(kTemperature),
+                       -4000, 8000),
+        .humidityCenti = std::clamp(environment.humidityCenti + sensor_.error.humidityCenti +
+                                        correction(kHumidity),
+                                    0, 10000),
+        .illuminanceLux = std::clamp(environment.illuminanceLux + sensor_.error.illuminanceLux +
+                                         correction(kIlluminance),
+                                     0, 65534),
+        .moistureCenti = std::clamp(moisture + correction(kMoisture), 0, 10000),
+    };
+}
+
 std::vector<std::uint8_t> Instrument::answer(const RequestFrame& request,
-                                             const Readings& readings) {
+                                             const Readings& environment) {
+    const Readings readings = shown(environment);
     registers_[kTemperature] = temperatureRegister(readings.temperatureCenti);
     registers_[kHumidity] = static_cast<std::uint16_t>(readings.humidityCenti);
     registers_[kIlluminance] = static_cast<std::uint16_t>(readings.illuminanceLux);

@@ -9,7 +9,8 @@ namespace kt::sim {
 
 namespace {
 
-// Instruments on one line are not in step: each one's readings are those of another moment.
+// Instruments on one line, outside a chamber, are not in step: each one's readings are those of
+// another moment.
 constexpr std::chrono::seconds kReadingsOffsetPerAddress{37};
 // A register read's reply: as long as a noisy station's burst.
 constexpr std::size_t kNoiseLength = protocol::registerReplyLength(1);
@@ -30,12 +31,23 @@ std::string deviceInfoFor(std::string_view info, std::uint8_t address, std::size
 }
 
 InstrumentBus::InstrumentBus(const std::vector<std::uint8_t>& addresses, std::string_view info,
-                             std::optional<std::uint8_t> noiseStation, ReadingsAt readings)
-    : noiseStation_(noiseStation), readings_(readings) {
+                             std::optional<std::uint8_t> noiseStation, ReadingsAt readings,
+                             bool oneChamber)
+    : noiseStation_(noiseStation), readings_(readings), oneChamber_(oneChamber) {
     instruments_.reserve(addresses.size());
     for (const std::uint8_t address : addresses) {
         instruments_.emplace_back(address, deviceInfoFor(info, address, addresses.size()));
     }
+}
+
+bool InstrumentBus::setSensor(std::uint8_t address, const Sensor& sensor) {
+    for (Instrument& instrument : instruments_) {
+        if (instrument.address() == address) {
+            instrument.setSensor(sensor);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<std::uint8_t> InstrumentBus::answer(const RequestFrame& request,
@@ -46,7 +58,7 @@ std::vector<std::uint8_t> InstrumentBus::answer(const RequestFrame& request,
     std::vector<std::uint8_t> line;
     bool anyAnswered = false;
     for (Instrument& instrument : instruments_) {
-        const auto offset = instruments_.size() > 1
+        const auto offset = instruments_.size() > 1 && !oneChamber_
                                 ? kReadingsOffsetPerAddress * instrument.address()
                                 : std::chrono::seconds::zero();
         const std::vector<std::uint8_t> reply =

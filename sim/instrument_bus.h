@@ -22,8 +22,14 @@ public:
 
     // `info` is the device information of a lone instrument; on a line of several, each
     // carries its own, `info`'s first characters and its address ("KT4400R-007").
+    // In one climate chamber (`oneChamber`) every instrument faces the same environment at the
+    // same moment; otherwise each faces that of another moment.
     InstrumentBus(const std::vector<std::uint8_t>& addresses, std::string_view info,
-                  std::optional<std::uint8_t> noiseStation, ReadingsAt readings = readingsAt);
+                  std::optional<std::uint8_t> noiseStation, ReadingsAt readings = readingsAt,
+                  bool oneChamber = false);
+
+    // How the instrument at `address` comes to its readings; false when none is there.
+    bool setSensor(std::uint8_t address, const Sensor& sensor);
 
     // What the line carries after `request`: empty when nobody answers. Two instruments that
     // answer at once (the address read) drive the line against each other; a receiver reads
@@ -35,6 +41,7 @@ private:
     std::vector<Instrument> instruments_;
     std::optional<std::uint8_t> noiseStation_;
     ReadingsAt readings_;
+    bool oneChamber_;
     std::uint32_t noiseCount_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -22,16 +23,39 @@ timespec pollTimeout(std::chrono::steady_clock::duration wait) {
             static_cast<long>(duration_cast<nanoseconds>(wait - seconds).count())};
 }
 
+InstrumentBus::ReadingsAt environmentOf(const SimOptions& options) {
+    if (options.drift) {
+        return settlingReadingsAt;
+    }
+    return options.chamber ? chamberReadingsAt : readingsAt;
+}
+
 } // namespace
 
 InstrumentServer::InstrumentServer(int fd, const SimOptions& options, const StopSignals& stop)
     : fd_(fd), stop_(stop), started_(Clock::now()), baud_(options.baud),
       replyDelay_(options.replyDelayMs),
-      bus_(answeringAddresses(options), options.info, options.noiseStation,
-           options.drift ? settlingReadingsAt : readingsAt),
+      bus_(answeringAddresses(options), options.info, options.noiseStation, environmentOf(options),
+           options.chamber),
       assembler_(frameSilence(options.baud)),
       writer_(fd, options.pace ? characterTime(options.baud) : std::chrono::microseconds::zero()),
-      log_(options.verbose) {}
+      log_(options.verbose) {
+    if (!options.chamber) {
+        return;
+    }
+    for (const std::uint8_t address : answeringAddresses(options)) {
+        Sensor sensor{.corrected = true};
+        for (const auto& given : options.sensorErrors) {
+            if (given.station == address) {
+                sensor.error = given.error;
+            }
+        }
+        sensor.reversed =
+            std::find(options.reversedCorrections.begin(), options.reversedCorrections.end(),
+                      address) != options.reversedCorrections.end();
+        bus_.setSensor(address, sensor);
+    }
+}
 
 void InstrumentServer::run() {
     while (!stop_.requested()) {

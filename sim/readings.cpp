@@ -55,6 +55,25 @@ int settlingValue(const SettlingCourse& course, double seconds, int low, int hig
     return std::clamp(static_cast<int>(std::lround(driftingValue(course, seconds))), low, high);
 }
 
+// A set point held with a sine wobble of `swing` over `periodSeconds`.
+struct HeldSetPoint {
+    int setPoint;
+    double swing;
+    double periodSeconds;
+    double phase;
+};
+
+int heldValue(const HeldSetPoint& held, double seconds) {
+    return static_cast<int>(std::lround(
+        held.setPoint +
+        held.swing * std::sin(2.0 * std::numbers::pi * seconds / held.periodSeconds + held.phase)));
+}
+
+constexpr HeldSetPoint kChamberTemperature{2500, 8, 600, 0.0};
+constexpr HeldSetPoint kChamberHumidity{5000, 40, 900, 1.0};
+constexpr HeldSetPoint kChamberIlluminance{500, 2, 300, 2.0};
+constexpr HeldSetPoint kChamberMoisture{3000, 10, 1200, 3.0};
+
 } // namespace
 
 Readings readingsAt(std::chrono::steady_clock::duration sinceStart) {
@@ -74,6 +93,16 @@ Readings settlingReadingsAt(std::chrono::steady_clock::duration sinceStart) {
         .humidityCenti = settlingValue(kSettlingHumidity, seconds, 0, 10000),
         .illuminanceLux = settlingValue(kSettlingIlluminance, seconds, 0, 65534),
         .moistureCenti = settlingValue(kSettlingMoisture, seconds, 0, 10000),
+    };
+}
+
+Readings chamberReadingsAt(std::chrono::steady_clock::duration sinceStart) {
+    const double seconds = std::chrono::duration<double>(sinceStart).count();
+    return {
+        .temperatureCenti = heldValue(kChamberTemperature, seconds),
+        .humidityCenti = heldValue(kChamberHumidity, seconds),
+        .illuminanceLux = heldValue(kChamberIlluminance, seconds),
+        .moistureCenti = heldValue(kChamberMoisture, seconds),
     };
 }
 

@@ -20,4 +20,9 @@ Readings readingsAt(std::chrono::steady_clock::duration sinceStart);
 // little noise, as after an adjustment (see drift.h).
 Readings settlingReadingsAt(std::chrono::steady_clock::duration sinceStart);
 
+// With --chamber: the climate chamber holds its set points (25.00 ℃, 50.00 %Rh, 500 Lux,
+// 30.00 %) with a slow wobble well inside an instrument's tolerance, so that instruments read
+// one after the other in a poll cycle see the same environment to their resolution.
+Readings chamberReadingsAt(std::chrono::steady_clock::duration sinceStart);
+
 } // namespace kt::sim

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "readings.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,6 +24,16 @@ struct SimOptions {
     // adapter's latency timer.
     unsigned replyDelayMs = 0;
     bool drift = false; // readings that drift and settle
+    // The instruments sit in one climate chamber: each reads the same environment at the same
+    // moment, plus its sensor's error, plus its corrections.
+    bool chamber = false;
+    struct SensorError {
+        std::uint8_t station = 0;
+        Readings error; // in the registers' units
+    };
+    std::vector<SensorError> sensorErrors;
+    // Instruments that apply their corrections the other way.
+    std::vector<std::uint8_t> reversedCorrections;
     bool verbose = false;
     std::string linkPath = "/tmp/kt4400r-sim";
     std::string devicePath; // empty: serve a pseudo-terminal

@@ -1,3 +1,4 @@
+#include "calibration/calibrate_command.h"
 #include "core/messages.h"
 #include "find/find_command.h"
 #include "record/record_command_line.h"
@@ -20,6 +21,10 @@ int main(int argc, char* argv[]) {
     if (kt::find::isFindCommand(argc, argv)) {
         return kt::find::runFindCommand(argc, argv);
     }
+    if (kt::calibration::isCalibrateCommand(argc, argv)) {
+        // The record and the certificates take the run once their writers are in.
+        return kt::calibration::runCalibrateCommand(argc, argv, {});
+    }
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));
 
@@ -31,6 +36,8 @@ int main(int argc, char* argv[]) {
     options.addOption(analysisOption);
     const kt::find::FindOptions findOptions;
     findOptions.addTo(options);
+    const kt::calibration::CalibrateOptions calibrateOptions;
+    calibrateOptions.addOwnTo(options);
     const QCommandLineOption trendOption(
         QStringLiteral("trend"),
         QStringLiteral("Open the second window at the trend tab at start."));

@@ -153,22 +153,6 @@
         <source>读设备信息</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>值范围为：-10.00到10.00</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>值范围为：-1000到1000</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>值范围为：-1.0到6.0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>值:2400,4800,9600,19200</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>kt::Program</name>
@@ -235,6 +219,22 @@
         <source>波特率</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>值范围为：-10.00到10.00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-1000到1000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值范围为：-1.0到6.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>值:2400,4800,9600,19200</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::TrafficView</name>
@@ -268,6 +268,60 @@
     </message>
     <message>
         <source>CSV 文件 (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::calibration</name>
+    <message>
+        <source>校准值 %1 超出范围（%2），未写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读数在限定时间内未稳定，不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准后误差变大（%1 → %2），不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::calibration::Calibrator</name>
+    <message>
+        <source>读设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定（校准前）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入校准值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定（校准后）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考站 %1 无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1 无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入 %1 后读回未确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定：%1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1 %2 校准值 %3 → %4</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -667,6 +721,241 @@
     </message>
 </context>
 <context>
+    <name>kt::record::Certificate</name>
+    <message>
+        <source>KT4400R 校准证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正值写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>核验员：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未调整</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报告编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（记录中未命名）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（未读取到）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口与波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>COM%1（%2），%3 bps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>稳定判据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读数在 %1 s 的窗口内稳定后取平均值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考仪表：站号 %1，设备信息 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入的标准值：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检定/校准证书编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（未填写）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效期至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已过有效期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>注意：标准器已过有效期，本次校准的结果不能溯源。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>允许误差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调整前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调整后</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>示值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>误差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>判定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：调整前 %2，调整后 %3（不调整）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>建议值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读回确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正后误差增大，判为不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格（误差 = 示值 − 标准值，不计测量不确定度）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准员：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考与标准器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本次只检查，未写入修正值。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表无应答，未能校准，未写入修正值。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结论：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报告编号：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 页 / 共 %2 页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法建立文件夹 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入校准证书 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录中没有报告编号为 %1 的校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::record::RecordStore</name>
     <message>
         <source>无法在 %1 保存调试记录：文件夹不能建立，本次不记录</source>
@@ -702,6 +991,10 @@
     </message>
     <message>
         <source>调试记录不能写入 %1（%2）：记录暂存在内存中，稍后再试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录的日志不能写回文件 %1（%2）：记录仍写入日志 %1-wal</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -839,6 +1132,22 @@
         <source>%1  %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>更正操作人员…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更正操作人员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这次调试的操作人员（更正会连同原来的名字一起记下）：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没能更正：调试记录现在不能写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::Report</name>
@@ -968,6 +1277,26 @@
     </message>
     <message>
         <source>审核人签名：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2：合并仪表条目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2：%3由“%4”改为“%5”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录的更正</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>线路中断 %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1192,6 +1521,10 @@
     </message>
     <message>
         <source>无法写入 %1。%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  （没能读完：只显示已读出的部分）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,8 +2,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kt {
 
@@ -27,8 +30,33 @@ AnalysisWindow::AnalysisWindow(const QWidget& mainWindow)
     resize(kPreferredSize);
 }
 
-int AnalysisWindow::addView(QWidget* view, const QString& title) {
-    return tabs_->addTab(view, title);
+int AnalysisWindow::addView(const QString& title, ViewMaker make) {
+    makers_.push_back(std::move(make));
+    // A bare page stands in for the view until it is built.
+    return tabs_->addTab(new QWidget, title);
+}
+
+void AnalysisWindow::buildViews() {
+    if (makers_.empty()) {
+        return;
+    }
+    const std::vector<ViewMaker> makers = std::exchange(makers_, {});
+    const int current = tabs_->currentIndex();
+    const QSignalBlocker quiet(tabs_);
+    for (int index = 0; index < static_cast<int>(makers.size()); ++index) {
+        QWidget* view = makers[static_cast<std::size_t>(index)]();
+        QWidget* standIn = tabs_->widget(index);
+        const QString title = tabs_->tabText(index);
+        tabs_->removeTab(index);
+        tabs_->insertTab(index, view, title);
+        delete standIn;
+    }
+    tabs_->setCurrentIndex(current);
+}
+
+void AnalysisWindow::showEvent(QShowEvent* event) {
+    buildViews();
+    QWidget::showEvent(event);
 }
 
 int AnalysisWindow::indexOf(const QWidget* view) const {

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QTabWidget;
 
 namespace kt {
@@ -17,8 +20,12 @@ public:
     // taskbar entry and either can be in front.
     explicit AnalysisWindow(const QWidget& mainWindow);
 
-    // Adds a view as the next tab; its index.
-    int addView(QWidget* view, const QString& title);
+    // Adds the next tab, whose view `make` builds when the window is first shown (or
+    // buildViews() is called): the tool starts without them. The tab's index.
+    using ViewMaker = std::function<QWidget*()>;
+    int addView(const QString& title, ViewMaker make);
+    // Builds every view not built yet, in tab order.
+    void buildViews();
     // The tab index of `view`, or -1.
     int indexOf(const QWidget* view) const;
 
@@ -28,12 +35,17 @@ public:
 
     QTabWidget* tabs() const { return tabs_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void placeBesideMainWindow();
 
     const QWidget& mainWindow_;
     QTabWidget* tabs_;
     bool placed_ = false;
+    // The tabs' makers, in tab order; empty once the views are built.
+    std::vector<ViewMaker> makers_;
 };
 
 } // namespace kt

@@ -83,6 +83,9 @@ struct Comparison {
     double reading = 0.0;
     double error = 0.0;
     Verdict verdict = Verdict::Fail;
+    // The reading and the reference settled within the time the procedure allows; otherwise
+    // the means are of the last window, and the comparison fails.
+    bool settled = true;
 };
 
 // What happened to one reading's correction.

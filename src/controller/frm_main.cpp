@@ -2,11 +2,12 @@
 
 #include "core/messages.h"
 #include "core/number_rules.h"
+#include "exchange/purposes.h"
 #include "exchange/reply_check.h"
+#include "exchange/reply_payload.h"
 #include "modbus/hex_text.h"
 #include "modbus/instrument_protocol.h"
 #include "operations/register_table.h"
-#include "operations/reply_decoders.h"
 #include "serial/baud_rates.h"
 #include "serial/port_assignment.h"
 
@@ -222,34 +223,19 @@ void FrmMain::showRegisterReply(std::span<const std::uint8_t> bytes) {
 // read changes the window only when it checks: from the station asked (any station for the
 // address read), with the function asked, its CRC right.
 void FrmMain::showCheckedReply(const exchange::Ended& ended) {
-    if (ended.outcome != exchange::Outcome::Ok || ended.cause == exchange::EndCause::Superseded) {
+    if (ended.outcome != exchange::Outcome::Ok || ended.cause == exchange::EndCause::Superseded ||
+        exchange::purposeFacts(ended.request.purpose).reply == exchange::ReplyShape::Registers) {
         return;
     }
-    const auto bytes = asBytes(ended.received);
-    std::optional<QString> address;
-    switch (ended.request.purpose) {
-    case exchange::Purpose::AddressRead:
-    case exchange::Purpose::Write:
-        address = addressText(bytes, 0);
-        break;
-    case exchange::Purpose::AddressChange:
-        address = addressText(bytes, 3);
-        break;
-    case exchange::Purpose::DeviceInfo:
-        if (const auto info = deviceInfoText(bytes)) {
-            view_.setText(Field::Type, *info);
-            view_.showNow();
-        }
-        return;
-    case exchange::Purpose::Read:
-    case exchange::Purpose::Poll:
-        return;
+    const exchange::Payload payload = exchange::payloadOf(ended.request, asBytes(ended.received));
+    if (const auto* address = std::get_if<exchange::AddressPayload>(&payload)) {
+        const QString text = QString::number(address->address);
+        view_.setText(Field::SetID0, text);
+        view_.setText(Field::StationID, text);
+    } else if (const auto* info = std::get_if<exchange::DeviceInfoPayload>(&payload)) {
+        view_.setText(Field::Type, info->text);
     }
-    if (address) {
-        view_.setText(Field::SetID0, *address);
-        view_.setText(Field::StationID, *address);
-        view_.showNow();
-    }
+    view_.showNow();
 }
 
 void FrmMain::txtValueEdited(int row) {

@@ -15,7 +15,8 @@ void FrmMain::writeParameter(int index) {
     if (index < 0 || index >= protocol::kParameterCount) {
         return;
     }
-    const auto typed = rules::numericValue(view_.valueText(protocol::kFirstParameterRow + index));
+    const QString typedText = view_.valueText(protocol::kFirstParameterRow + index);
+    const auto typed = rules::numericValue(typedText);
     if (!typed) {
         tell(messages::kBadParameter);
         return;
@@ -38,7 +39,10 @@ void FrmMain::writeParameter(int index) {
     sendStandardRequest(
         frameBody(*station, protocol::kWriteSingleRegister, parameterRegister, *encoded),
         protocol::kShortReplyThreshold,
-        {.purpose = exchange::Purpose::Write, .parameter = index, .typed = *typed});
+        {.purpose = exchange::Purpose::Write,
+         .parameter = index,
+         .typed = *typed,
+         .typedText = typedText});
 }
 
 } // namespace kt

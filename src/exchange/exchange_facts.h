@@ -67,6 +67,8 @@ struct Request {
     // Purpose::Write: the parameter (0 to 4), the number typed and the register value sent.
     int parameter = -1;
     double typed = 0.0;
+    // The value box's text as the operator typed it ("2.00", not "2").
+    QString typedText;
     // Purpose::AddressChange: the address asked for.
     int targetAddress = -1;
 

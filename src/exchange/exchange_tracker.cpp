@@ -66,6 +66,7 @@ void Tracker::requestSent(const RequestFrame& frame, const Details& details) {
     request.comNumber = line_.comNumber();
     request.parameter = details.parameter;
     request.typed = details.typed;
+    request.typedText = details.typedText;
     request.targetAddress = details.targetAddress;
     lastRequest_ = std::move(request);
     open_ = true;

@@ -47,6 +47,7 @@ public:
         Purpose purpose = Purpose::Read;
         int parameter = -1;
         double typed = 0.0;
+        QString typedText{};
         int targetAddress = -1;
     };
 

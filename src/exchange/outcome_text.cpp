@@ -1,5 +1,7 @@
 #include "outcome_text.h"
 
+#include "exchange/purposes.h"
+
 #include <QCoreApplication>
 
 namespace kt::exchange {
@@ -15,21 +17,7 @@ QString translated(const char* source) {
 } // namespace
 
 QString purposeToken(Purpose purpose) {
-    switch (purpose) {
-    case Purpose::Read:
-        return QStringLiteral("read");
-    case Purpose::Poll:
-        return QStringLiteral("poll");
-    case Purpose::Write:
-        return QStringLiteral("write");
-    case Purpose::AddressRead:
-        return QStringLiteral("address-read");
-    case Purpose::AddressChange:
-        return QStringLiteral("address-change");
-    case Purpose::DeviceInfo:
-        return QStringLiteral("device-info");
-    }
-    return {};
+    return QString::fromLatin1(purposeFacts(purpose).token);
 }
 
 QString outcomeToken(Outcome outcome) {
@@ -53,21 +41,7 @@ QString outcomeToken(Outcome outcome) {
 }
 
 QString purposeWords(Purpose purpose) {
-    switch (purpose) {
-    case Purpose::Read:
-        return translated(QT_TRANSLATE_NOOP("kt::exchange", "单次读取"));
-    case Purpose::Poll:
-        return translated(QT_TRANSLATE_NOOP("kt::exchange", "循环读取"));
-    case Purpose::Write:
-        return translated(QT_TRANSLATE_NOOP("kt::exchange", "参数设置"));
-    case Purpose::AddressRead:
-        return translated(QT_TRANSLATE_NOOP("kt::exchange", "读地址"));
-    case Purpose::AddressChange:
-        return translated(QT_TRANSLATE_NOOP("kt::exchange", "修改地址"));
-    case Purpose::DeviceInfo:
-        return translated(QT_TRANSLATE_NOOP("kt::exchange", "读设备信息"));
-    }
-    return {};
+    return translated(purposeFacts(purpose).words);
 }
 
 QString outcomeWords(Outcome outcome) {

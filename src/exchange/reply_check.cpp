@@ -1,5 +1,6 @@
 #include "reply_check.h"
 
+#include "exchange/purposes.h"
 #include "modbus/crc16.h"
 #include "modbus/instrument_protocol.h"
 
@@ -29,23 +30,22 @@ bool crcChecks(std::span<const std::uint8_t> frame) {
 
 ExpectedReply expectedReply(const Request& request) {
     ExpectedReply expected{request.station(), request.function(), 0};
-    switch (request.purpose) {
-    case Purpose::Read:
-    case Purpose::Poll:
+    switch (purposeFacts(request.purpose).reply) {
+    case ReplyShape::Registers:
         expected.length =
             static_cast<std::size_t>(protocol::registerReplyLength(request.secondField()));
         break;
-    case Purpose::AddressRead:
+    case ReplyShape::AnyStationOne:
         expected.station.reset();
         expected.length = static_cast<std::size_t>(protocol::registerReplyLength(1));
         break;
-    case Purpose::Write:
+    case ReplyShape::WriteEcho:
         expected.length = kWriteEchoLength;
         break;
-    case Purpose::AddressChange:
+    case ReplyShape::AddressChanged:
         expected.length = kAddressChangeReplyLength;
         break;
-    case Purpose::DeviceInfo:
+    case ReplyShape::DeviceInfo:
         expected.length = static_cast<std::size_t>(protocol::kDeviceInfoReplyLength);
         break;
     }

@@ -1,5 +1,6 @@
 #include "reply_payload.h"
 
+#include "exchange/purposes.h"
 #include "operations/register_table.h"
 #include "operations/reply_decoders.h"
 
@@ -21,21 +22,20 @@ Payload addressAt(std::span<const std::uint8_t> reply, std::size_t at) {
 } // namespace
 
 Payload payloadOf(const Request& request, std::span<const std::uint8_t> reply) {
-    switch (request.purpose) {
-    case Purpose::Read:
-    case Purpose::Poll: {
+    switch (purposeFacts(request.purpose).reply) {
+    case ReplyShape::Registers: {
         std::vector<RegisterReading> readings;
         for (const DecodedRegister& reg : decodeRegisterReply(reply)) {
             readings.push_back({reg.row, reg.raw, registerValue(reg.row, reg.raw), reg.text});
         }
         return readings;
     }
-    case Purpose::AddressRead:
-    case Purpose::Write:
+    case ReplyShape::AnyStationOne:
+    case ReplyShape::WriteEcho:
         return addressAt(reply, 0);
-    case Purpose::AddressChange:
+    case ReplyShape::AddressChanged:
         return addressAt(reply, kNewAddressByte);
-    case Purpose::DeviceInfo:
+    case ReplyShape::DeviceInfo:
         if (const auto text = deviceInfoText(reply)) {
             return DeviceInfoPayload{*text};
         }

@@ -91,6 +91,23 @@ std::optional<StationRange> parseStationRange(const QString& text) {
     return StationRange{first, last};
 }
 
+std::optional<std::vector<int>> parseStationList(const QString& text) {
+    std::vector<int> stations;
+    for (const QString& part : text.split(u',')) {
+        const auto range = parseStationRange(part);
+        if (!range) {
+            return std::nullopt;
+        }
+        for (int station = range->first; station <= range->last; ++station) {
+            if (std::find(stations.begin(), stations.end(), station) != stations.end()) {
+                return std::nullopt;
+            }
+            stations.push_back(station);
+        }
+    }
+    return stations;
+}
+
 std::optional<std::vector<int>> parseBaudList(const QString& text) {
     std::vector<int> bauds;
     for (const QString& part : text.split(u',')) {

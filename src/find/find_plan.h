@@ -56,6 +56,9 @@ std::chrono::milliseconds timeLeft(const FindPlan& plan, std::size_t baudIndex, 
 
 // "5-20" or "7": a range within 1..247; nullopt when it is none.
 std::optional<StationRange> parseStationRange(const QString& text);
+// "1,3,5-7": ranges as parseStationRange takes them, separated by commas, each station once;
+// in the order given. nullopt when it is none.
+std::optional<std::vector<int>> parseStationList(const QString& text);
 // "9600" or "2400,19200": rates the window offers, each once; nullopt when it is none.
 std::optional<std::vector<int>> parseBaudList(const QString& text);
 

@@ -11,21 +11,31 @@ namespace kt {
 namespace {
 
 constexpr RegisterRow kRows[protocol::kRegisterCount] = {
-    {QT_TRANSLATE_NOOP("kt::RegisterTable", "温度值"), "℃", true, 20000, 2, std::nullopt},
-    {QT_TRANSLATE_NOOP("kt::RegisterTable", "湿度值"), "%Rh", true, 20000, 2, std::nullopt},
-    {QT_TRANSLATE_NOOP("kt::RegisterTable", "光照度"), "Lux", true, 0, 0, std::nullopt},
-    {QT_TRANSLATE_NOOP("kt::RegisterTable", "水  分"), "%", true, 32768, 2, std::nullopt},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "温度值"), "℃", true, 20000, 2, std::nullopt, nullptr,
+     std::nullopt},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "湿度值"), "%Rh", true, 20000, 2, std::nullopt, nullptr,
+     std::nullopt},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "光照度"), "Lux", true, 0, 0, std::nullopt, nullptr,
+     std::nullopt},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "水  分"), "%", true, 32768, 2, std::nullopt, nullptr,
+     std::nullopt},
     {QT_TRANSLATE_NOOP("kt::RegisterTable", "温度误差校准"), "℃", false, 32768, 2,
-     WriteEncoding::Hundredths},
+     WriteEncoding::Hundredths, QT_TRANSLATE_NOOP("kt::RegisterTable", "值范围为：-10.00到10.00"),
+     ValueRange{-10.0, 10.0}},
     {QT_TRANSLATE_NOOP("kt::RegisterTable", "湿度误差校准"), "%Rh", false, 32768, 2,
-     WriteEncoding::Hundredths},
+     WriteEncoding::Hundredths, QT_TRANSLATE_NOOP("kt::RegisterTable", "值范围为：-10.00到10.00"),
+     ValueRange{-10.0, 10.0}},
     {QT_TRANSLATE_NOOP("kt::RegisterTable", "光照误差校准"), "Lux", false, 32768, 0,
-     WriteEncoding::Whole},
+     WriteEncoding::Whole, QT_TRANSLATE_NOOP("kt::RegisterTable", "值范围为：-1000到1000"),
+     ValueRange{-1000.0, 1000.0}},
     {QT_TRANSLATE_NOOP("kt::RegisterTable", "水分误差校准"), "%", false, 32768, 2,
-     WriteEncoding::Hundredths},
+     WriteEncoding::Hundredths, QT_TRANSLATE_NOOP("kt::RegisterTable", "值范围为：-10.00到10.00"),
+     ValueRange{-10.0, 10.0}},
     {QT_TRANSLATE_NOOP("kt::RegisterTable", "水分缩放系数"), "", false, 0, 4,
-     WriteEncoding::TenThousandthsCapped},
-    {QT_TRANSLATE_NOOP("kt::RegisterTable", "波特率"), "", false, 0, 0, std::nullopt},
+     WriteEncoding::TenThousandthsCapped,
+     QT_TRANSLATE_NOOP("kt::RegisterTable", "值范围为：-1.0到6.0"), ValueRange{-1.0, 6.0}},
+    {QT_TRANSLATE_NOOP("kt::RegisterTable", "波特率"), "", false, 0, 0, std::nullopt,
+     QT_TRANSLATE_NOOP("kt::RegisterTable", "值:2400,4800,9600,19200"), std::nullopt},
 };
 
 } // namespace
@@ -40,6 +50,11 @@ QString registerLabel(int row) {
 
 QString registerUnit(int row) {
     return QString::fromUtf8(kRows[row].unit);
+}
+
+QString registerNote(int row) {
+    const char* note = kRows[row].note;
+    return note == nullptr ? QString() : QCoreApplication::translate(kRegisterTableContext, note);
 }
 
 std::int64_t registerNumber(int row, std::uint16_t raw) {

@@ -18,6 +18,13 @@ enum class WriteEncoding {
     TenThousandthsCapped, // x10000, capped at 60000
 };
 
+// The values a calibration parameter is meant to take, as the window's note beside its box says.
+struct ValueRange {
+    double lowest;
+    double highest;
+    bool contains(double value) const { return value >= lowest && value <= highest; }
+};
+
 // One register row of the instrument, 0 to 9: what the window calls it, its unit, how its raw
 // value reads, and for the calibration parameters how a typed value is written back.
 struct RegisterRow {
@@ -31,6 +38,10 @@ struct RegisterRow {
     int signThreshold;
     int decimals;
     std::optional<WriteEncoding> write;
+    // The window's note beside the row's box (rows 4 to 9), a source text in the context
+    // kRegisterTableContext; and for a calibration parameter the range that note gives.
+    const char* note;
+    std::optional<ValueRange> range;
 };
 
 inline constexpr char kRegisterTableContext[] = "kt::RegisterTable";
@@ -41,6 +52,8 @@ const RegisterRow& registerRow(int row);
 // The row's label and unit, translated.
 QString registerLabel(int row);
 QString registerUnit(int row);
+// The note beside the row's box, translated ("" for none).
+QString registerNote(int row);
 
 // The signed whole number that the raw 16-bit value of row `row` stands for, in units of the
 // row's last decimal.

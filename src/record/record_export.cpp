@@ -75,9 +75,8 @@ QString exportWrites(const QSqlDatabase& database, const QString& file, qint64 s
             csv.line({session.timeText(write.at), session.operatorName,
                       QStringLiteral("COM%1").arg(session.com), QString::number(session.station),
                       session.deviceInfo, registerLabel(row),
-                      session.asFound ? session.asFound->text(row) : QString(),
-                      QString::number(write.typed), QString::number(write.sent),
-                      session.asLeft ? session.asLeft->text(row) : QString(),
+                      session.asFound ? session.asFound->text(row) : QString(), write.typedText,
+                      QString::number(write.sent), session.asLeftOf(write),
                       confirmedToken(write.confirmed)});
         }
     }
@@ -118,8 +117,9 @@ QString exportReadings(const QSqlDatabase& database, const QString& file, qint64
     csv.line(header);
     QSqlQuery readings(database);
     readings.setForwardOnly(true);
-    readings.prepare(QStringLiteral("SELECT e.visit_id, e.at, r.raw FROM reading r JOIN exchange e"
-                                    " ON e.id = r.exchange_id WHERE e.at >= ? ORDER BY e.id"));
+    readings.prepare(
+        QStringLiteral("SELECT e.visit_id, e.at, r.raw, r.start_register FROM reading r"
+                       " JOIN exchange e ON e.id = r.exchange_id WHERE e.at >= ? ORDER BY e.id"));
     readings.addBindValue(since);
     if (!readings.exec()) {
         return readError(readings);
@@ -131,11 +131,14 @@ QString exportReadings(const QSqlDatabase& database, const QString& file, qint64
                                                           QTimeZone(visit.utcOffset))
                                .toString(Qt::ISODateWithMs),
                            visit.station, visit.deviceInfo};
+        // Each value under its own register: a read from register 2 starts in its third column.
+        const int start = readings.value(3).toInt();
         for (int row = 0; row < protocol::kRegisterCount; ++row) {
-            fields.append(2 * row + 1 < raw.size()
+            const int at = 2 * (row - start);
+            fields.append(at >= 0 && at + 1 < raw.size()
                               ? registerText(row, static_cast<std::uint16_t>(
-                                                      static_cast<quint8>(raw[2 * row]) << 8 |
-                                                      static_cast<quint8>(raw[2 * row + 1])))
+                                                      static_cast<quint8>(raw[at]) << 8 |
+                                                      static_cast<quint8>(raw[at + 1])))
                               : QString());
         }
         csv.line(fields);

@@ -1,5 +1,6 @@
 #include "record/record_queries.h"
 
+#include "modbus/instrument_protocol.h"
 #include "operations/register_table.h"
 #include "record/recorder.h"
 
@@ -57,8 +58,11 @@ const QString kSessionColumns = QStringLiteral(
     " s.tool_version, v.com, v.device, v.baud, v.station, v.first_seen, v.last_seen,"
     " v.exchanges, v.as_found_seq, v.as_left_seq, coalesce((SELECT text FROM device_info d"
     " WHERE d.visit_id = v.id AND d.text <> '' ORDER BY d.exchange_id DESC LIMIT 1),"
-    " i.device_info, '') FROM visit v JOIN session s ON s.id = v.session_id"
+    " i.device_info, ''), v.last_complete_seq FROM visit v JOIN session s ON s.id = v.session_id"
     " JOIN instrument i ON i.id = v.instrument_id ");
+
+// The entry `i` and those joined to it, as `m`.
+const QString kJoinedEntries = QStringLiteral("instrument m ON m.id = i.id OR m.joined_to = i.id");
 
 std::vector<SessionRecord> sessionsFrom(const QSqlDatabase& database, QSqlQuery& query) {
     std::vector<SessionRecord> sessions;
@@ -81,13 +85,15 @@ std::vector<SessionRecord> sessionsFrom(const QSqlDatabase& database, QSqlQuery&
         record.asFound = snapshot(database, record.visitId, query.value(14));
         record.asLeft = snapshot(database, record.visitId, query.value(15));
         record.deviceInfo = query.value(16).toString();
+        record.lastComplete = snapshot(database, record.visitId, query.value(17));
+        record.lastCompleteSeq = record.lastComplete ? query.value(17).toLongLong() : -1;
         sessions.push_back(record);
     }
     for (SessionRecord& record : sessions) {
         QSqlQuery writes(database);
         writes.prepare(QStringLiteral(
-            "SELECT e.at, w.parameter, w.typed, w.sent, w.answered, w.confirmed, w.read_back"
-            " FROM parameter_write w JOIN exchange e ON e.id = w.exchange_id"
+            "SELECT e.at, w.parameter, w.typed, w.sent, w.answered, w.confirmed, w.read_back,"
+            " e.seq, w.typed_text FROM parameter_write w JOIN exchange e ON e.id = w.exchange_id"
             " WHERE w.visit_id = ? ORDER BY w.exchange_id"));
         writes.addBindValue(record.visitId);
         writes.exec();
@@ -102,6 +108,9 @@ std::vector<SessionRecord> sessionsFrom(const QSqlDatabase& database, QSqlQuery&
             if (!writes.value(6).isNull()) {
                 write.readBack = writes.value(6).toInt();
             }
+            write.seq = writes.value(7).toLongLong();
+            write.typedText = writes.value(8).isNull() ? QString::number(write.typed)
+                                                       : writes.value(8).toString();
             record.writes.push_back(write);
         }
         QSqlQuery addresses(database);
@@ -116,6 +125,27 @@ std::vector<SessionRecord> sessionsFrom(const QSqlDatabase& database, QSqlQuery&
                                              addresses.value(1).toInt(), addresses.value(2).toInt(),
                                              addresses.value(3).toInt() != 0,
                                              confirmedOf(addresses.value(4))});
+        }
+        QSqlQuery losses(database);
+        losses.prepare(QStringLiteral(
+            "SELECT at FROM line_loss WHERE session_id = ? AND com = ? ORDER BY at"));
+        losses.addBindValue(record.sessionId);
+        losses.addBindValue(record.com);
+        losses.exec();
+        while (losses.next()) {
+            record.lineLosses.push_back(losses.value(0).toLongLong());
+        }
+        QSqlQuery edits(database);
+        edits.prepare(QStringLiteral(
+            "SELECT at, utc_offset, editor, what, coalesce(previous, ''), coalesce(value, '')"
+            " FROM edit WHERE session_id = ? OR instrument_id = ? ORDER BY id"));
+        edits.addBindValue(record.sessionId);
+        edits.addBindValue(record.instrumentId);
+        edits.exec();
+        while (edits.next()) {
+            record.edits.push_back({edits.value(0).toLongLong(), edits.value(1).toInt(),
+                                    edits.value(2).toString(), edits.value(3).toString(),
+                                    edits.value(4).toString(), edits.value(5).toString()});
         }
     }
     return sessions;
@@ -145,6 +175,13 @@ int SessionRecord::unconfirmedWrites() const {
     return count;
 }
 
+QString SessionRecord::asLeftOf(const WriteEntry& write) const {
+    if (!lastComplete || lastCompleteSeq <= write.seq) {
+        return {};
+    }
+    return lastComplete->text(protocol::kFirstParameterRow + write.parameter);
+}
+
 QString SessionRecord::timeText(qint64 at) const {
     return QDateTime::fromMSecsSinceEpoch(at, QTimeZone(utcOffset)).toString(Qt::ISODate);
 }
@@ -165,19 +202,19 @@ std::vector<InstrumentSummary> instruments(const QSqlDatabase& database, const Q
         values = {day.startOfDay().toMSecsSinceEpoch(),
                   day.addDays(1).startOfDay().toMSecsSinceEpoch()};
     } else if (!wanted.isEmpty()) {
-        filter =
-            QStringLiteral(" AND (i.device_info LIKE ? OR i.name LIKE ? OR i.identity LIKE ?)");
+        filter = QStringLiteral(" AND (i.device_info LIKE ? OR i.name LIKE ? OR i.identity LIKE ?"
+                                " OR m.device_info LIKE ? OR m.identity LIKE ?)");
         const QString pattern = QLatin1Char('%') + wanted + QLatin1Char('%');
-        values = {pattern, pattern, pattern};
+        values = {pattern, pattern, pattern, pattern, pattern};
     }
     QSqlQuery query(database);
     query.prepare(
         QStringLiteral("SELECT i.id, i.identity, coalesce(i.name, ''), coalesce(i.device_info, ''),"
                        " i.com, i.station, min(v.first_seen), max(v.last_seen), sum(v.writes),"
-                       " count(DISTINCT v.session_id) FROM instrument i JOIN visit v ON"
-                       " v.instrument_id = i.id WHERE i.joined_to IS NULL%1 GROUP BY i.id"
+                       " count(DISTINCT v.session_id) FROM instrument i JOIN %2 JOIN visit v ON"
+                       " v.instrument_id = m.id WHERE i.joined_to IS NULL%1 GROUP BY i.id"
                        " ORDER BY max(v.last_seen) DESC")
-            .arg(filter));
+            .arg(filter, kJoinedEntries));
     for (const QVariant& value : values) {
         query.addBindValue(value);
     }
@@ -205,12 +242,50 @@ std::vector<InstrumentSummary> instruments(const QSqlDatabase& database, const Q
 std::vector<SessionRecord> sessionsOf(const QSqlDatabase& database, qint64 instrument) {
     QSqlQuery query(database);
     query.prepare(kSessionColumns +
-                  QStringLiteral("WHERE v.instrument_id = ? ORDER BY v.first_seen DESC"));
+                  QStringLiteral("WHERE v.instrument_id IN (SELECT id FROM instrument WHERE id = ?"
+                                 " OR joined_to = ?) ORDER BY v.first_seen DESC"));
+    query.addBindValue(instrument);
     query.addBindValue(instrument);
     if (!query.exec()) {
         return {};
     }
     return sessionsFrom(database, query);
+}
+
+std::vector<SessionLine> sessionLinesOf(const QSqlDatabase& database, qint64 instrument) {
+    QSqlQuery query(database);
+    query.prepare(QStringLiteral(
+        "SELECT v.id, v.first_seen, s.operator, (SELECT count(*) FROM parameter_write w WHERE"
+        " w.visit_id = v.id), (SELECT count(*) FROM parameter_write w WHERE w.visit_id = v.id"
+        " AND coalesce(w.confirmed, 0) = 0) FROM visit v JOIN session s ON s.id = v.session_id"
+        " WHERE v.instrument_id IN (SELECT id FROM instrument WHERE id = ? OR joined_to = ?)"
+        " ORDER BY v.first_seen DESC"));
+    query.addBindValue(instrument);
+    query.addBindValue(instrument);
+    std::vector<SessionLine> lines;
+    if (!query.exec()) {
+        return lines;
+    }
+    while (query.next()) {
+        lines.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
+                         query.value(2).toString(), query.value(3).toInt(),
+                         query.value(4).toInt()});
+    }
+    return lines;
+}
+
+std::optional<SessionRecord> sessionOfVisit(const QSqlDatabase& database, qint64 visit) {
+    QSqlQuery query(database);
+    query.prepare(kSessionColumns + QStringLiteral("WHERE v.id = ?"));
+    query.addBindValue(visit);
+    if (!query.exec()) {
+        return std::nullopt;
+    }
+    std::vector<SessionRecord> sessions = sessionsFrom(database, query);
+    if (sessions.empty()) {
+        return std::nullopt;
+    }
+    return std::move(sessions.front());
 }
 
 std::vector<SessionRecord> sessionsWithWrites(const QSqlDatabase& database, qint64 since) {

@@ -40,8 +40,11 @@ enum class Confirmed { Yes, No, Unread };
 
 struct WriteEntry {
     qint64 at = 0;
+    qint64 seq = 0;
     int parameter = 0;
     double typed = 0.0;
+    // As the operator typed it; a record of an earlier version kept the number only.
+    QString typedText;
     int sent = 0;
     bool answered = false;
     Confirmed confirmed = Confirmed::Unread;
@@ -54,6 +57,16 @@ struct AddressEntry {
     int toStation = 0;
     bool answered = false;
     Confirmed confirmed = Confirmed::Unread;
+};
+
+// A correction of the record: what was changed, when and by whom, and the value it replaced.
+struct EditEntry {
+    qint64 at = 0;
+    int utcOffset = 0;
+    QString editor;
+    QString what; // operator, name, join
+    QString previous;
+    QString value;
 };
 
 // One instrument in one session, with its as-found and as-left reads and its writes in order.
@@ -75,8 +88,19 @@ struct SessionRecord {
     int exchanges = 0;
     std::optional<RegisterSnapshot> asFound;
     std::optional<RegisterSnapshot> asLeft;
+    // The last read of rows 0 to 8 in the session, and its request number.
+    std::optional<RegisterSnapshot> lastComplete;
+    qint64 lastCompleteSeq = -1;
     std::vector<WriteEntry> writes;
     std::vector<AddressEntry> addressChanges;
+    // The corrections of this session and of its instrument's entry, in order.
+    std::vector<EditEntry> edits;
+    // When the line went away during the session, on this visit's port.
+    std::vector<qint64> lineLosses;
+
+    // The text of the written row in the last complete read after `write`; empty where none
+    // came.
+    QString asLeftOf(const WriteEntry& write) const;
 
     // Writes that no later read confirmed (unread or read back otherwise).
     int unconfirmedWrites() const;
@@ -86,13 +110,27 @@ struct SessionRecord {
     QString clockText(qint64 at) const;
 };
 
-// The instruments with at least one session, the last seen first. `search` keeps those whose
-// name, device information or port matches it, or, as YYYY-MM-DD, those seen that day.
+// The instruments with at least one session, the last seen first; an entry joined to another
+// is shown as that one, with its sessions. `search` keeps those whose name, device information
+// or port matches it, or, as YYYY-MM-DD, those seen that day.
 std::vector<InstrumentSummary> instruments(const QSqlDatabase& database,
                                            const QString& search = {});
 
 // The instrument's sessions, the latest first, each complete.
 std::vector<SessionRecord> sessionsOf(const QSqlDatabase& database, qint64 instrument);
+
+// What the list of an instrument's sessions shows of each: one query for them all.
+struct SessionLine {
+    qint64 visitId = 0;
+    qint64 firstSeen = 0;
+    QString operatorName;
+    int writes = 0;
+    int unconfirmedWrites = 0;
+};
+std::vector<SessionLine> sessionLinesOf(const QSqlDatabase& database, qint64 instrument);
+
+// One instrument in one session, complete; none when the record has no such visit.
+std::optional<SessionRecord> sessionOfVisit(const QSqlDatabase& database, qint64 visit);
 
 // Every session since `since` (ms, 0 for all) that holds a write, oldest first.
 std::vector<SessionRecord> sessionsWithWrites(const QSqlDatabase& database, qint64 since);

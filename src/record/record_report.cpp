@@ -30,8 +30,18 @@ QString factRow(const QString& label, const QString& value) {
     return QStringLiteral("<tr>") + cell(label, "th") + cell(value) + QStringLiteral("</tr>");
 }
 
-QString numberText(double value) {
-    return QString::number(value, 'g', 10);
+// One correction in words: when, by whom, what it was and what it became.
+QString editText(const SessionRecord& session, const EditEntry& edit) {
+    const QString when = session.clockText(edit.at);
+    if (edit.what == QLatin1String("join")) {
+        return translated(QT_TRANSLATE_NOOP("kt::record::Report", "%1 %2：合并仪表条目"))
+            .arg(when, edit.editor);
+    }
+    const QString field = edit.what == QLatin1String("operator")
+                              ? translated(QT_TRANSLATE_NOOP("kt::record::Report", "操作人员"))
+                              : translated(QT_TRANSLATE_NOOP("kt::record::Report", "仪表名称"));
+    return translated(QT_TRANSLATE_NOOP("kt::record::Report", "%1 %2：%3由“%4”改为“%5”"))
+        .arg(when, edit.editor, field, edit.previous, edit.value);
 }
 
 } // namespace
@@ -115,7 +125,7 @@ QString reportHtml(const SessionRecord& session) {
             html +=
                 QStringLiteral("<tr>") + cell(session.clockText(write.at)) +
                 cell(registerLabel(protocol::kFirstParameterRow + write.parameter).simplified()) +
-                cell(numberText(write.typed)) + cell(QString::number(write.sent)) +
+                cell(write.typedText) + cell(QString::number(write.sent)) +
                 cell(write.answered
                          ? translated(QT_TRANSLATE_NOOP("kt::record::Report", "已应答"))
                          : translated(QT_TRANSLATE_NOOP("kt::record::Report", "无应答"))) +
@@ -148,6 +158,22 @@ QString reportHtml(const SessionRecord& session) {
                                   : translated(QT_TRANSLATE_NOOP("kt::record::Report", "无应答")),
                               confirmedWords(change.confirmed))
                          .toHtmlEscaped());
+    }
+
+    for (const qint64 at : session.lineLosses) {
+        html += QStringLiteral("<p>%1</p>")
+                    .arg(translated(QT_TRANSLATE_NOOP("kt::record::Report", "线路中断 %1"))
+                             .arg(session.timeText(at))
+                             .toHtmlEscaped());
+    }
+
+    if (!session.edits.empty()) {
+        html += QStringLiteral("<h2>%1</h2>")
+                    .arg(translated(QT_TRANSLATE_NOOP("kt::record::Report", "记录的更正"))
+                             .toHtmlEscaped());
+    }
+    for (const EditEntry& edit : session.edits) {
+        html += QStringLiteral("<p>%1</p>").arg(editText(session, edit).toHtmlEscaped());
     }
 
     html += QStringLiteral("<br><table width=\"100%\" cellspacing=\"0\" style=\"border: none\">"

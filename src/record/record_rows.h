@@ -32,11 +32,14 @@ struct VisitFacts {
     int writes = 0;
     std::optional<std::uint64_t> asFoundSeq;
     std::optional<std::uint64_t> asLeftSeq;
+    // The last read of rows 0 to 8, before or after the last write: each write's as-left.
+    std::optional<std::uint64_t> lastCompleteSeq;
 };
 
 struct WriteRow {
     int parameter = 0;
     double typed = 0.0;
+    QString typedText; // as it stood in the value box
     int sent = 0;
     bool answered = false;
 };
@@ -58,6 +61,7 @@ struct ExchangeRow {
     QByteArray request;
     QByteArray reply;
     std::optional<QByteArray> readingRaw;
+    int readingStart = 0; // the register the reading starts at
     std::optional<WriteRow> write;
     std::optional<AddressRow> address;
     std::optional<QString> deviceInfo;
@@ -66,6 +70,14 @@ struct ExchangeRow {
     // next batch.
     bool urgent() const { return !polled; }
     bool polled = false;
+};
+
+// The line went away while the session's instruments were on it.
+struct LineLossRow {
+    std::int64_t at = 0;
+    int com = 0;
+    QString device;
+    int baud = 0;
 };
 
 struct ConfirmationRow {

@@ -11,7 +11,9 @@ namespace kt::record {
 int schemaVersion();
 
 // Applies the steps the database lacks, up to version `upTo`. False, with `error` set, when a
-// step failed (nothing of that step is kept) or the database is newer than this tool knows.
-bool migrate(QSqlDatabase& database, QString* error, int upTo = schemaVersion());
+// step failed (nothing of that step is kept) or the database is newer than this tool knows;
+// `code`, when given, then holds SQLite's result code of the failure (0 for none).
+bool migrate(QSqlDatabase& database, QString* error, int upTo = schemaVersion(),
+             int* code = nullptr);
 
 } // namespace kt::record

@@ -20,6 +20,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kt::record {
@@ -44,11 +45,20 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
       sessions_(new QListWidget(this)), details_(new QTextBrowser(this)),
       report_(new QPushButton(tr("保存PDF报告…"), this)),
       print_(new QPushButton(tr("打印…"), this)),
-      trend_(new QPushButton(tr("在趋势图中查看"), this)) {
+      trend_(new QPushButton(tr("在趋势图中查看"), this)),
+      correct_(new QPushButton(tr("更正操作人员…"), this)), refreshPause_(new QTimer(this)) {
     status_->setText(store_.status());
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(&store_, &RecordStore::said, status_, &QLabel::setText);
+    refreshPause_->setSingleShot(true);
+    refreshPause_->setInterval(kRefreshMs);
+    connect(refreshPause_, &QTimer::timeout, this, [this] {
+        if (refreshDue_ && isVisible()) {
+            refresh();
+        }
+    });
+    connect(&store_, &RecordStore::committed, this, &RecordView::storeCommitted);
 
     auto* who = new QHBoxLayout;
     const bool named = !QSettings().value(QStringLiteral("record/operator")).toString().isEmpty();
@@ -92,6 +102,7 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     connect(sessions_, &QListWidget::currentRowChanged, this, &RecordView::showSession);
     connect(report_, &QPushButton::clicked, this, &RecordView::askReport);
     connect(print_, &QPushButton::clicked, this, &RecordView::askPrint);
+    connect(correct_, &QPushButton::clicked, this, &RecordView::askCorrection);
     connect(trend_, &QPushButton::clicked, this, [this] {
         const int instrument = instruments_->currentRow();
         const SessionRecord* session = chosenSession();
@@ -103,31 +114,46 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
                                          localTime(session->firstSeen)));
     });
 
+    // The sessions across the whole width, so that a session's line stays whole in a window
+    // as narrow as the second window opens beside the main window on a 1366x768 screen.
     auto* sessionSide = new QWidget(this);
     auto* sessionLayout = new QVBoxLayout(sessionSide);
     sessionLayout->setContentsMargins(0, 0, 0, 0);
     sessionLayout->addWidget(new QLabel(tr("调试会话"), sessionSide));
     sessionLayout->addWidget(sessions_, 1);
-    sessionLayout->addWidget(report_);
-    sessionLayout->addWidget(print_);
-    sessionLayout->addWidget(trend_);
-    auto* lower = new QSplitter(Qt::Horizontal, this);
-    lower->addWidget(sessionSide);
-    lower->addWidget(details_);
-    lower->setStretchFactor(1, 3);
+    auto* sessionButtons = new QHBoxLayout;
+    for (QPushButton* button : {report_, print_, trend_, correct_}) {
+        sessionButtons->addWidget(button);
+    }
+    sessionButtons->addStretch(1);
+    sessionLayout->addLayout(sessionButtons);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(instruments_);
-    split->addWidget(lower);
+    split->addWidget(sessionSide);
+    split->addWidget(details_);
+    split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 2);
+    split->setStretchFactor(2, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addLayout(who);
     layout->addLayout(find);
     layout->addWidget(split, 1);
-    for (QPushButton* button : {report_, print_, trend_}) {
+    for (QPushButton* button : {report_, print_, trend_, correct_}) {
         button->setEnabled(false);
     }
+}
+
+void RecordView::storeCommitted() {
+    if (!isVisible()) {
+        return; // read when shown
+    }
+    if (refreshPause_->isActive()) {
+        refreshDue_ = true;
+        return;
+    }
+    refresh();
 }
 
 void RecordView::showEvent(QShowEvent* event) {
@@ -136,10 +162,14 @@ void RecordView::showEvent(QShowEvent* event) {
 }
 
 void RecordView::refresh() {
+    refreshDue_ = false;
     if (!store_.recording()) {
         return;
     }
+    refreshPause_->start();
+    // Whatever waits for its batch is shown too, and needs no refresh of its own.
     store_.commitNow();
+    refreshDue_ = false;
     const qint64 chosen = instruments_->currentRow() >= 0 &&
                                   instruments_->currentRow() < int(shownInstruments_.size())
                               ? shownInstruments_[std::size_t(instruments_->currentRow())].id
@@ -166,36 +196,50 @@ void RecordView::refresh() {
 
 void RecordView::chooseInstrument(int row) {
     const QSignalBlocker quiet(sessions_);
+    const qint64 chosenVisit = chosen_ ? chosen_->visitId : -1;
     sessions_->clear();
     shownSessions_.clear();
     if (row >= 0 && row < int(shownInstruments_.size())) {
-        shownSessions_ = sessionsOf(store_.database(), shownInstruments_[std::size_t(row)].id);
+        shownSessions_ = sessionLinesOf(store_.database(), shownInstruments_[std::size_t(row)].id);
     }
-    for (const SessionRecord& session : shownSessions_) {
+    for (const SessionLine& session : shownSessions_) {
         QString line = tr("%1  %2  写入 %3")
                            .arg(localTime(session.firstSeen), session.operatorName)
-                           .arg(session.writes.size());
-        if (session.unconfirmedWrites() > 0) {
-            line += tr("（%1 项未确认）").arg(session.unconfirmedWrites());
+                           .arg(session.writes);
+        if (session.unconfirmedWrites > 0) {
+            line += tr("（%1 项未确认）").arg(session.unconfirmedWrites);
         }
         sessions_->addItem(line);
     }
-    sessions_->setCurrentRow(shownSessions_.empty() ? -1 : 0);
+    int keep = shownSessions_.empty() ? -1 : 0;
+    for (int session = 0; session < int(shownSessions_.size()); ++session) {
+        if (shownSessions_[std::size_t(session)].visitId == chosenVisit) {
+            keep = session;
+        }
+    }
+    sessions_->setCurrentRow(keep);
     showSession(sessions_->currentRow());
 }
 
 void RecordView::showSession(int row) {
-    const bool shown = row >= 0 && row < int(shownSessions_.size());
-    details_->setHtml(shown ? reportHtml(shownSessions_[std::size_t(row)]) : QString());
-    for (QPushButton* button : {report_, print_, trend_}) {
+    chosen_.reset();
+    if (row >= 0 && row < int(shownSessions_.size())) {
+        chosen_ = sessionOfVisit(store_.database(), shownSessions_[std::size_t(row)].visitId);
+    }
+    const bool shown = chosen_.has_value();
+    const QString html = shown ? reportHtml(*chosen_) : QString();
+    // The same text again keeps where the operator scrolled to.
+    if (html != shownHtml_) {
+        shownHtml_ = html;
+        details_->setHtml(html);
+    }
+    for (QPushButton* button : {report_, print_, trend_, correct_}) {
         button->setEnabled(shown);
     }
 }
 
 const SessionRecord* RecordView::chosenSession() const {
-    const int row = sessions_->currentRow();
-    return row >= 0 && row < int(shownSessions_.size()) ? &shownSessions_[std::size_t(row)]
-                                                        : nullptr;
+    return chosen_ ? &*chosen_ : nullptr;
 }
 
 bool RecordView::nameChosen(const QString& name) {
@@ -218,6 +262,15 @@ bool RecordView::joinChosenInto(qint64 kept) {
     return true;
 }
 
+bool RecordView::correctChosenOperator(const QString& name) {
+    const SessionRecord* session = chosenSession();
+    if (session == nullptr || !store_.correctOperator(session->sessionId, name)) {
+        return false;
+    }
+    refresh();
+    return true;
+}
+
 bool RecordView::saveReport(const QString& path) const {
     const SessionRecord* session = chosenSession();
     return session != nullptr && writeReportPdf(*session, path);
@@ -234,6 +287,20 @@ void RecordView::askName() {
                               QLineEdit::Normal, shownInstruments_[std::size_t(row)].name, &ok);
     if (ok) {
         nameChosen(name);
+    }
+}
+
+void RecordView::askCorrection() {
+    const SessionRecord* session = chosenSession();
+    if (session == nullptr) {
+        return;
+    }
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        this, tr("更正操作人员"), tr("这次调试的操作人员（更正会连同原来的名字一起记下）："),
+        QLineEdit::Normal, session->operatorName, &ok);
+    if (ok && !name.trimmed().isEmpty() && !correctChosenOperator(name)) {
+        QMessageBox::warning(this, tr("调试记录"), tr("没能更正：调试记录现在不能写入。"));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -12,6 +13,7 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class QTextBrowser;
+class QTimer;
 
 namespace kt::record {
 
@@ -27,8 +29,10 @@ class RecordView : public QWidget {
 public:
     explicit RecordView(RecordStore& store, QWidget* parent = nullptr);
 
-    // Reads the instruments again, keeping the one chosen.
+    // Reads the instruments again, keeping the one chosen and its chosen session.
     void refresh();
+    // How often, at most, what the store commits is read again while the tab is shown.
+    static constexpr int kRefreshMs = 1000;
     // Chooses the instrument at `row` of the list.
     void chooseInstrument(int row);
 
@@ -39,15 +43,17 @@ public:
     QLineEdit* operatorBox() const { return operator_; }
     QLabel* statusLine() const { return status_; }
     QPushButton* trendButton() const { return trend_; }
-    const std::vector<SessionRecord>& shownSessions() const { return shownSessions_; }
+    QPushButton* correctButton() const { return correct_; }
 
     // The actions behind the buttons that ask nothing first.
     bool nameChosen(const QString& name);
     bool joinChosenInto(qint64 kept);
+    // The chosen session's operator corrected, kept as an edit.
+    bool correctChosenOperator(const QString& name);
     bool saveReport(const QString& path) const;
 
 signals:
-    // The operator typed a name: it is remembered and goes into the session from now on.
+    // The operator typed a name: it is remembered for the sessions that start from now on.
     void operatorNamed(const QString& name);
     // "在趋势图中查看" for the chosen session: its visit and a title naming the instrument and
     // when the session began.
@@ -58,7 +64,10 @@ protected:
 
 private:
     void showSession(int row);
+    // The store committed something: read again now, or once the refresh pause has passed.
+    void storeCommitted();
     void askName();
+    void askCorrection();
     void askJoin();
     void askReport();
     void askPrint();
@@ -75,8 +84,14 @@ private:
     QPushButton* report_;
     QPushButton* print_;
     QPushButton* trend_;
+    QPushButton* correct_;
+    QTimer* refreshPause_;
+    bool refreshDue_ = false;
+    QString shownHtml_;
     std::vector<InstrumentSummary> shownInstruments_;
-    std::vector<SessionRecord> shownSessions_;
+    std::vector<SessionLine> shownSessions_;
+    // The chosen session, read whole.
+    std::optional<SessionRecord> chosen_;
 };
 
 } // namespace kt::record

@@ -1,5 +1,6 @@
 #include "record/recorder.h"
 
+#include "modbus/instrument_protocol.h"
 #include "record/record_store.h"
 
 namespace kt::record {
@@ -16,14 +17,22 @@ QByteArray rawOf(const std::vector<exchange::RegisterReading>& readings) {
     return raw;
 }
 
-bool complete(const std::vector<exchange::RegisterReading>& readings) {
-    int next = 0;
-    for (const exchange::RegisterReading& reading : readings) {
-        if (reading.row == next && next < kRecordedRows) {
-            ++next;
-        }
+// Rows 0 to 8 as the register table names them: a read from register 0 with function 3 of at
+// least 9 registers. A read from another register holds other registers in its rows.
+bool complete(const exchange::Request& request,
+              const std::vector<exchange::RegisterReading>& readings) {
+    return request.function() == protocol::kReadHoldingRegisters && request.firstField() == 0 &&
+           readings.size() >= static_cast<std::size_t>(kRecordedRows);
+}
+
+// Whether the station answered with a frame of its own: the instrument is there. The address
+// read goes to the broadcast station, so only its decoded reply names an instrument.
+bool answered(const exchange::Ended& ended) {
+    if (ended.outcome == exchange::Outcome::Ok) {
+        return true;
     }
-    return next == kRecordedRows;
+    return ended.outcome == exchange::Outcome::Exception &&
+           ended.request.purpose != exchange::Purpose::AddressRead;
 }
 
 } // namespace
@@ -41,16 +50,22 @@ Recorder::Recorder(RecordStore& store, const SessionFacts& session)
 }
 
 void Recorder::setOperator(const QString& name) {
+    if (started()) {
+        return;
+    }
     session_.operatorName = name;
     store_.setSession(session_);
-    store_.commitNow();
 }
 
-int Recorder::visitFor(const exchange::Request& request, int station) {
+std::optional<int> Recorder::visitFor(const exchange::Ended& ended, int station) {
+    const exchange::Request& request = ended.request;
     const auto key = std::make_pair(request.comNumber, station);
     if (const auto known = visitByPortAndStation_.find(key);
         known != visitByPortAndStation_.end()) {
         return known->second;
+    }
+    if (!answered(ended)) {
+        return std::nullopt;
     }
     VisitFacts facts;
     facts.com = request.comNumber;
@@ -74,7 +89,11 @@ void Recorder::exchangeEnded(const exchange::Ended& ended) {
     if (const auto* address = std::get_if<exchange::AddressPayload>(&ended.payload)) {
         station = address->address;
     }
-    const int visit = visitFor(request, station);
+    const auto known = visitFor(ended, station);
+    if (!known) {
+        return; // no instrument: the traffic log has the exchange
+    }
+    const int visit = *known;
     VisitFacts& facts = visits_[static_cast<std::size_t>(visit)];
 
     ExchangeRow row;
@@ -95,15 +114,18 @@ void Recorder::exchangeEnded(const exchange::Ended& ended) {
     if (const auto* readings =
             std::get_if<std::vector<exchange::RegisterReading>>(&ended.payload)) {
         row.readingRaw = rawOf(*readings);
-        if (complete(*readings)) {
+        row.readingStart = request.firstField();
+        if (complete(request, *readings)) {
             if (facts.writes == 0 && !facts.asFoundSeq) {
                 facts.asFoundSeq = request.id;
             }
             facts.asLeftSeq = request.id;
+            facts.lastCompleteSeq = request.id;
         }
     }
     if (request.purpose == Purpose::Write) {
-        row.write = WriteRow{request.parameter, request.typed, request.secondField(), ok};
+        row.write = WriteRow{request.parameter, request.typed, request.typedText,
+                             request.secondField(), ok};
         ++facts.writes;
         facts.asLeftSeq.reset();
         visitOfWrite_[request.id] = visit;
@@ -128,6 +150,13 @@ void Recorder::exchangeEnded(const exchange::Ended& ended) {
     ++facts.exchanges;
     store_.setVisit(visit, facts);
     store_.add(std::move(row));
+}
+
+void Recorder::portChanged(const exchange::PortEvent& event) {
+    if (event.state == exchange::PortState::Lost && started()) {
+        store_.add(
+            LineLossRow{exchange::epochMs(event.at), event.comNumber, event.device, event.baud});
+    }
 }
 
 void Recorder::writeChecked(const exchange::Confirmation& confirmation) {

@@ -2,6 +2,7 @@
 
 #include "operations/register_table.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -48,7 +49,7 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
         "SELECT e.seq, e.at, e.purpose, e.outcome, e.exception, e.round_trip_us, e.request,"
-        " r.raw, w.parameter, w.typed FROM exchange e"
+        " r.raw, w.parameter, w.typed, w.typed_text FROM exchange e"
         " LEFT JOIN reading r ON r.exchange_id = e.id"
         " LEFT JOIN parameter_write w ON w.exchange_id = e.id"
         " WHERE e.visit_id = ? AND e.seq > ? AND e.purpose IN (?, ?, ?) ORDER BY e.seq LIMIT ?"));
@@ -78,6 +79,7 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
         if (request.purpose == Purpose::Write) {
             request.parameter = query.value(8).toInt();
             request.typed = query.value(9).toDouble();
+            request.typedText = query.value(10).toString();
         }
         ended.outcome = static_cast<exchange::Outcome>(query.value(3).toInt());
         if (!query.value(4).isNull()) {
@@ -93,6 +95,10 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
         observer.exchangeEnded(ended);
         ++part.handed;
         part.lastSeq = static_cast<qint64>(request.id);
+    }
+    // A read that fails part-way ends the rows as the end of the session would.
+    if (query.lastError().isValid()) {
+        return std::nullopt;
     }
     part.complete = limit < 0 || part.handed < static_cast<std::size_t>(limit);
     return part;

@@ -29,7 +29,8 @@ inline constexpr int kReplayPartSize = 5000;
 // all for -1), in the order they were sent, and hands each to `observer` as it is read: an
 // eight-hour session at 50 ms is 576,000 reads, never all in memory at once. A read that ended
 // well carries its readings (row k of the reply, as the live reads give them); the reply bytes
-// are not read back. None when the record could not be read.
+// are not read back. None when the record could not be read, or its reading failed part-way
+// (what was handed over by then stays handed).
 std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 visit,
                                           exchange::Observer& observer, qint64 afterSeq = -1,
                                           int limit = -1);

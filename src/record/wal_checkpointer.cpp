@@ -1,11 +1,13 @@
 #include "record/wal_checkpointer.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace kt::record {
 
-WalCheckpointer::WalCheckpointer(const QString& path) : thread_([this, path] { run(path); }) {}
+WalCheckpointer::WalCheckpointer(const QString& path, Outcome outcome)
+    : outcome_(std::move(outcome)), thread_([this, path] { run(path); }) {}
 
 WalCheckpointer::~WalCheckpointer() {
     {
@@ -31,7 +33,8 @@ void WalCheckpointer::run(QString path) {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         database.setDatabaseName(path);
         database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        database.open();
+        const bool opened = database.open();
+        const QString openError = QStringLiteral("cannot open: ") + database.lastError().text();
         std::unique_lock lock(mutex_);
         while (true) {
             wake_.wait(lock, [this] { return requested_ || stopping_; });
@@ -40,11 +43,19 @@ void WalCheckpointer::run(QString path) {
             }
             requested_ = false;
             lock.unlock();
-            QSqlQuery checkpoint(database);
-            if (checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"))) {
-                ++completed_;
+            QString error = opened ? QString() : openError;
+            if (opened) {
+                QSqlQuery checkpoint(database);
+                if (checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"))) {
+                    ++completed_;
+                } else {
+                    error = QStringLiteral("checkpoint: ") + checkpoint.lastError().text();
+                }
+                checkpoint.finish();
             }
-            checkpoint.finish();
+            if (outcome_) {
+                outcome_(error);
+            }
             lock.lock();
         }
         lock.unlock();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -15,7 +16,11 @@ namespace kt::record {
 // window. A passive checkpoint never waits for the event loop's writes nor makes them wait.
 class WalCheckpointer {
 public:
-    explicit WalCheckpointer(const QString& path);
+    // Called on the checkpointer's thread after each checkpoint tried: an empty text when it was
+    // done, else why it failed (the file could not be opened, or the copy failed).
+    using Outcome = std::function<void(const QString& error)>;
+
+    WalCheckpointer(const QString& path, Outcome outcome);
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
@@ -28,6 +33,7 @@ public:
 private:
     void run(QString path);
 
+    Outcome outcome_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool requested_ = false;

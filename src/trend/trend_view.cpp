@@ -417,8 +417,8 @@ void TrendView::showEarlierSession(const std::vector<exchange::Ended>& exchanges
 void TrendView::showEarlierSession(EarlierSessionParts parts, const QString& title) {
     earlier_ = std::make_unique<TrendRecorder>();
     earlierParts_ = std::move(parts);
-    loadEarlierPart();
     sessionTitle_->setText(tr("较早的会话：%1").arg(title));
+    loadEarlierPart();
     sessionTitle_->show();
     liveButton_->show();
     setFollowedSpan(FollowedSpan::WholeSession);
@@ -436,6 +436,10 @@ void TrendView::loadEarlierPart() {
     if (following()) {
         scheduleRedraw();
     }
+}
+
+void TrendView::showEarlierSessionCut() {
+    sessionTitle_->setText(sessionTitle_->text() + tr("  （没能读完：只显示已读出的部分）"));
 }
 
 void TrendView::showLiveReadings() {

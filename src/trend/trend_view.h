@@ -62,6 +62,9 @@ public:
     // says none is left or the view goes back to the live readings.
     void showEarlierSession(EarlierSessionParts parts, const QString& title);
     void showLiveReadings();
+    // Says beside the earlier session's title that it could not be read whole: what was read
+    // stays shown.
+    void showEarlierSessionCut();
     bool showingEarlierSession() const { return earlier_ != nullptr; }
 
     // Shows `span` and stops following, as zooming or panning does.

@@ -479,7 +479,7 @@ void MainWindow::buildAddressFrame() {
 void MainWindow::buildDataFrame() {
     QGroupBox* frame =
         makeFrame(this, QStringLiteral("Frame3"), tr("数据及参数查询"), 2640, 2280, 6375, 4935);
-    // Where each register row's controls stand; the row's label and unit come from the
+    // Where each register row's controls stand; the row's label, unit and note come from the
     // register table.
     struct Row {
         int labelIndex;
@@ -487,19 +487,11 @@ void MainWindow::buildDataFrame() {
         int unitIndex; // unit label of rows 0 to 3
         int setTab;    // button of rows 4 to 9
         int noteIndex;
-        const char* note;
     };
     const Row rows[protocol::kRegisterCount] = {
-        {2, 50, 0, 0, 0, nullptr},
-        {1, 49, 3, 0, 0, nullptr},
-        {8, 48, 10, 0, 0, nullptr},
-        {7, 47, 13, 0, 0, nullptr},
-        {6, 46, 0, 42, 4, QT_TRANSLATE_NOOP("kt::MainWindow", "值范围为：-10.00到10.00")},
-        {5, 45, 0, 41, 1, QT_TRANSLATE_NOOP("kt::MainWindow", "值范围为：-10.00到10.00")},
-        {12, 44, 0, 40, 5, QT_TRANSLATE_NOOP("kt::MainWindow", "值范围为：-1000到1000")},
-        {11, 43, 0, 39, 8, QT_TRANSLATE_NOOP("kt::MainWindow", "值范围为：-10.00到10.00")},
-        {9, 78, 0, 38, 9, QT_TRANSLATE_NOOP("kt::MainWindow", "值范围为：-1.0到6.0")},
-        {4, 80, 0, 37, 3, QT_TRANSLATE_NOOP("kt::MainWindow", "值:2400,4800,9600,19200")},
+        {2, 50, 0, 0, 0},  {1, 49, 3, 0, 0},  {8, 48, 10, 0, 0},  {7, 47, 13, 0, 0},
+        {6, 46, 0, 42, 4}, {5, 45, 0, 41, 1}, {12, 44, 0, 40, 5}, {11, 43, 0, 39, 8},
+        {9, 78, 0, 38, 9}, {4, 80, 0, 37, 3},
     };
     for (int r = 0; r < protocol::kRegisterCount; ++r) {
         const Row& row = rows[r];
@@ -526,7 +518,7 @@ void MainWindow::buildDataFrame() {
                 frame, QStringLiteral("cmdSet(%1)").arg(r - protocol::kFirstParameterRow),
                 tr("设置"), {2760, y, 855, 275}, row.setTab);
             rowWidgets << makeLabel(frame, QStringLiteral("Label2(%1)").arg(row.noteIndex),
-                                    tr(row.note), 3720, y, 2175, 255, {.red = true});
+                                    registerNote(r), 3720, y, 2175, 255, {.red = true});
         }
         if (hidden) {
             for (QWidget* widget : rowWidgets) {

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "analysis/traffic_view.h"
+#include "core/messages.h"
 #include "modbus/instrument_protocol.h"
 #include "record/operator_name.h"
 #include "record/session_replay.h"
@@ -12,14 +13,14 @@
 #include <QDateTime>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 namespace kt {
 
 Program::Program(MessageSink* messages)
     : view_(window_), boxes_(&window_), messages_(view_, messages != nullptr ? *messages : boxes_),
       comm_(resolvePortDevice), controller_(view_, comm_, messages_), analysis_(window_),
-      finder_(comm_), findView_(finder_, controller_, comm_),
-      recordView_(new record::RecordView(recordStore_)) {
+      finder_(comm_) {
     window_.portList()->setTooltipSource(portTooltips);
     connectControls();
     // Closing the main window ends the program, whatever the second window shows.
@@ -28,50 +29,76 @@ Program::Program(MessageSink* messages)
     QObject::connect(bringUpAnalysis, &QShortcut::activated, &analysis_,
                      [this] { analysis_.bringUp(); });
 
+    // The models collect from the start; the views are built when the second window is first
+    // shown.
+    controller_.exchanges().addObserver(&trafficLog_);
+    controller_.exchanges().addObserver(&trendReadings_);
     addTrafficView();
     addRecordView();
     addTrendView();
-    analysis_.addView(&findView_, QCoreApplication::translate("kt::Program", "查找设备"));
-    findView_.stopWhenClosed(&analysis_);
+    addFindView();
+}
+
+record::RecordView& Program::recordView() {
+    analysis_.buildViews();
+    return *recordView_;
+}
+
+find::FindView& Program::findView() {
+    analysis_.buildViews();
+    return *findView_;
+}
+
+void Program::addFindView() {
+    analysis_.addView(QCoreApplication::translate("kt::Program", "查找设备"), [this] {
+        findView_ = new find::FindView(finder_, controller_, comm_);
+        findView_->stopWhenClosed(&analysis_);
+        return findView_;
+    });
 }
 
 void Program::addTrafficView() {
-    controller_.exchanges().addObserver(&trafficLog_);
-    trafficTab_ = analysis_.addView(new TrafficView(trafficLog_, messages_),
-                                    QCoreApplication::translate("kt::Program", "通信记录"));
+    trafficTab_ = analysis_.addView(QCoreApplication::translate("kt::Program", "通信记录"),
+                                    [this] { return new TrafficView(trafficLog_, messages_); });
 }
 
 void Program::addRecordView() {
-    analysis_.addView(recordView_, QCoreApplication::translate("kt::Program", "调试记录"));
-    QObject::connect(recordView_, &record::RecordView::operatorNamed, recordView_,
-                     [this](const QString& name) {
-                         if (recorder_) {
-                             recorder_->setOperator(name);
-                         }
-                     });
+    analysis_.addView(QCoreApplication::translate("kt::Program", "调试记录"), [this] {
+        recordView_ = new record::RecordView(recordStore_);
+        QObject::connect(recordView_, &record::RecordView::operatorNamed, recordView_,
+                         [this](const QString& name) {
+                             if (recorder_) {
+                                 recorder_->setOperator(name);
+                             }
+                         });
+        return recordView_;
+    });
 }
 
-// The trend tab; an earlier session chosen in the record tab is read into it in parts.
+// The trend tab; an earlier session chosen in the record tab is read into it in parts. Built
+// after the record tab, which it listens to.
 void Program::addTrendView() {
-    controller_.exchanges().addObserver(&trendReadings_);
-    auto* trendView = new trend::TrendView(trendReadings_);
-    trendTab_ = analysis_.addView(trendView, QCoreApplication::translate("kt::Program", "趋势图"));
-    QObject::connect(recordView_, &record::RecordView::trendAsked, trendView,
-                     [this, trendView](qint64 visit, const QString& title) {
-                         trendView->showEarlierSession(
-                             [this, visit, after = qint64(-1)](exchange::Observer& trend) mutable {
-                                 const auto part =
-                                     record::replaySession(recordStore_.database(), visit, trend,
-                                                           after, record::kReplayPartSize);
-                                 if (!part) {
-                                     return false;
-                                 }
-                                 after = part->lastSeq;
-                                 return !part->complete;
-                             },
-                             title);
-                         analysis_.bringUp(trendTab_);
-                     });
+    trendTab_ = analysis_.addView(QCoreApplication::translate("kt::Program", "趋势图"), [this] {
+        auto* trendView = new trend::TrendView(trendReadings_);
+        QObject::connect(
+            recordView_, &record::RecordView::trendAsked, trendView,
+            [this, trendView](qint64 visit, const QString& title) {
+                trendView->showEarlierSession(
+                    [=, this, after = qint64(-1)](exchange::Observer& trend) mutable {
+                        const auto part = record::replaySession(
+                            recordStore_.database(), visit, trend, after, record::kReplayPartSize);
+                        if (!part) {
+                            trendView->showEarlierSessionCut();
+                            return false;
+                        }
+                        after = part->lastSeq;
+                        return !part->complete;
+                    },
+                    title);
+                analysis_.bringUp(trendTab_);
+            });
+        return trendView;
+    });
 }
 
 std::optional<QString> Program::logTrafficTo(const QString& path) {
@@ -121,6 +148,12 @@ void Program::start() {
     view_.showNow();
     window_.centreOnScreen();
     window_.show();
+    // A record that cannot be kept as it should is said once the window is up, over it.
+    if (const auto trouble = recordStore_.trouble()) {
+        QTimer::singleShot(0, &window_, [this, text = *trouble] {
+            messages_.showMessage({text, messages::shown(messages::kOpenFailureTitle), true});
+        });
+    }
 }
 
 void Program::connectControls() {

@@ -35,7 +35,7 @@ public:
     void recordNowhere();
     record::RecordStore& recordStore() { return recordStore_; }
     // The "调试记录" tab of the second window.
-    record::RecordView& recordView() { return *recordView_; }
+    record::RecordView& recordView();
 
     // Startup, then the window is shown centred.
     void start();
@@ -45,7 +45,7 @@ public:
     AnalysisWindow& analysis() { return analysis_; }
     FrmMain& controller() { return controller_; }
     // The tab "查找设备" and the search it runs on the port.
-    find::FindView& findView() { return findView_; }
+    find::FindView& findView();
     // Where the program's messages go: over the window, brought up to date first.
     MessageSink& messages() { return messages_; }
     CommControl& comm() { return comm_; }
@@ -81,6 +81,7 @@ private:
     void addTrafficView();
     void addRecordView();
     void addTrendView();
+    void addFindView();
 
     // Declared before the controller, so that they outlive its last report.
     record::RecordStore recordStore_;
@@ -98,12 +99,13 @@ private:
     CommControl comm_;
     FrmMain controller_;
     AnalysisWindow analysis_;
-    // After the second window, so that the tab leaves it before it goes.
+    // After the second window, so that a search it ends on its way still finds the tab.
     find::Finder finder_;
-    find::FindView findView_;
+    // The second window's views, owned by its tabs once built; null until then.
+    find::FindView* findView_ = nullptr;
     int trendTab_ = -1;
     int trafficTab_ = -1;
-    record::RecordView* recordView_; // owned by the second window's tabs
+    record::RecordView* recordView_ = nullptr;
 };
 
 } // namespace kt

@@ -64,8 +64,9 @@ private:
     QString display_;
 };
 
-// The built kt4400r-tool with COM1 at `device`, its settings in `configDir` (so that nothing
-// of other runs reopens its second window), reporting when its window is shown.
+// The built kt4400r-tool with COM1 at `device`, its settings and its record in `configDir` (so
+// that nothing of other runs reopens its second window or holds its record), reporting when
+// its window is shown.
 class Tool {
 public:
     Tool(const QString& device, const QString& configDir, const QString& display,
@@ -73,6 +74,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KT4400R_COM1"), device);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), configDir);
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kt4400r.startup.info=true"));
         if (display.isEmpty()) {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

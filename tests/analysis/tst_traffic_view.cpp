@@ -29,6 +29,7 @@ const QByteArray kIllegalAddress = QByteArray::fromHex("018302C0F1");
 struct TrafficTab {
     TrafficTab() {
         tool.type("txtDataLength", QStringLiteral("1"));
+        tool.program->analysis().bringUp(tool.program->trafficTab());
         view = tool.program->analysis().findChild<kt::TrafficView*>();
         if (view == nullptr) {
             qFatal("no traffic view");

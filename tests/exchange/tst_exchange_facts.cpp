@@ -219,6 +219,7 @@ private slots:
         QTest::newRow("the same value") << "1.5" << 150 << 150 << true;
         QTest::newRow("another value") << "1.5" << 151 << 150 << false;
         QTest::newRow("a negative value") << "-1.5" << 65385 << 65385 << true;
+        QTest::newRow("decimals typed") << "1.50" << 150 << 150 << true;
     }
     void aWriteIsCheckedByTheNextReadOfItsRow() {
         QFETCH(QString, typed);
@@ -230,6 +231,7 @@ private slots:
         observed.tool.instrument->write(write);
         QVERIFY(observed.ended(1));
         QCOMPARE(observed.observer.ends[0].outcome, Outcome::Ok);
+        QCOMPARE(observed.observer.ends[0].request.typedText, typed);
         QVERIFY(observed.observer.checks.empty());
 
         observed.send(QStringLiteral("read10"));

@@ -21,14 +21,17 @@ public:
     std::uint8_t station = 1;
     std::chrono::milliseconds step{50};
 
+    // `count` registers from register `start` with `function`; row k of the reply holds
+    // register start + k, as the window shows it in box k.
     kt::exchange::Ended read(kt::exchange::Purpose purpose = kt::exchange::Purpose::Poll,
-                             int count = 10) {
+                             int count = 10, int start = 0, std::uint8_t function = 3) {
         auto request = next(purpose, kt::completeFrame(kt::frameBody(
-                                         station, 3, 0, static_cast<std::uint16_t>(count))));
+                                         station, function, static_cast<std::uint16_t>(start),
+                                         static_cast<std::uint16_t>(count))));
         kt::exchange::Ended ended = ok(request);
         std::vector<kt::exchange::RegisterReading> readings;
         for (int row = 0; row < count; ++row) {
-            const std::uint16_t raw = registers[static_cast<std::size_t>(row)];
+            const std::uint16_t raw = registers[static_cast<std::size_t>(start + row)];
             readings.push_back({row, raw, kt::registerValue(row, raw), kt::registerText(row, raw)});
         }
         ended.received = QByteArray(5 + 2 * count, '\x01');
@@ -45,13 +48,15 @@ public:
         return ended;
     }
 
-    kt::exchange::Ended write(int parameter, double typed, std::uint16_t sent,
-                              bool answered = true) {
+    // `typedText` is the value box's text, the number's shortest text unless given.
+    kt::exchange::Ended write(int parameter, double typed, std::uint16_t sent, bool answered = true,
+                              const QString& typedText = {}) {
         auto request = next(kt::exchange::Purpose::Write,
                             kt::completeFrame(kt::frameBody(
                                 station, 6, static_cast<std::uint16_t>(4 + parameter), sent)));
         request.parameter = parameter;
         request.typed = typed;
+        request.typedText = typedText.isNull() ? QString::number(typed) : typedText;
         kt::exchange::Ended ended = ok(request);
         if (!answered) {
             ended.outcome = kt::exchange::Outcome::NoReply;

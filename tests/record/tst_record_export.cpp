@@ -7,6 +7,7 @@
 
 #include "record/record_export.h"
 #include "record/record_queries.h"
+#include "record/recorder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -112,6 +113,43 @@ private slots:
             QStringLiteral("王工,COM1,1,\"KT4400R-TH, V2.1\",温度误差校准,0.10,1.5,150,1.50,yes"));
         QVERIFY2(lines[2].endsWith(QStringLiteral(",-0.25,65510,0.20,no")), qPrintable(lines[2]));
         QVERIFY2(lines[3].endsWith(QStringLiteral(",30,3,300,30,unread")), qPrintable(lines[3]));
+    }
+
+    // Each write's as-left is its row in the last complete read after it: a read from another
+    // register is none, and a write after the last complete read has none. The typed text is
+    // as it stood in the box.
+    void eachWriteHasTheAsLeftOfTheReadAfterIt() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("record.sqlite"));
+        {
+            kt::record::RecordStore store;
+            store.open(path);
+            kt::record::Recorder recorder(store, {QDateTime::currentMSecsSinceEpoch(), 28800,
+                                                  QStringLiteral("王工"), QStringLiteral("1.0.0")});
+            ExchangeFeed feed;
+            recorder.exchangeEnded(feed.read(kt::exchange::Purpose::Read));
+            recorder.exchangeEnded(feed.write(0, 2.0, 200, true, QStringLiteral("2.00")));
+            recorder.exchangeEnded(feed.read(kt::exchange::Purpose::Read));
+            recorder.exchangeEnded(feed.write(1, 0.5, 50, true, QStringLiteral(".5")));
+            recorder.exchangeEnded(feed.read(kt::exchange::Purpose::Read, 6, 4));
+        }
+        kt::record::RecordStore store;
+        store.open(path);
+        const QString csv = folder.filePath(QStringLiteral("writes.csv"));
+        QCOMPARE(kt::record::exportWrites(store.database(), csv, 0), QString());
+        const QStringList lines = linesOf(csv);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[1].endsWith(QStringLiteral(",0.10,2.00,200,2.00,unread")),
+                 qPrintable(lines[1]));
+        QVERIFY2(lines[2].endsWith(QStringLiteral(",0.20,.5,50,,unread")), qPrintable(lines[2]));
+
+        // The read from register 4 stands under registers 4 to 9, not 0 to 5.
+        const QString readingsCsv = folder.filePath(QStringLiteral("readings.csv"));
+        QCOMPARE(kt::record::exportReadings(store.database(), readingsCsv, 0), QString());
+        const QStringList readings = linesOf(readingsCsv);
+        QCOMPARE(readings.size(), 4);
+        QVERIFY2(readings[3].endsWith(QStringLiteral(",1,,,,,,2.00,0.50,30,1.00,0.0001,0")),
+                 qPrintable(readings[3]));
     }
 
     void theReadingExportHasEveryReading() {

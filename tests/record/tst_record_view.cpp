@@ -2,6 +2,7 @@
 // tables and writes, the search, naming and joining, the operator's name, and the PDF report,
 // whose text pdftotext reads back and whose fonts are embedded.
 #include "commissioning_fixture.h"
+#include "second_connection.h"
 
 #include "record/operator_name.h"
 #include "record/record_view.h"
@@ -10,9 +11,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +121,83 @@ private slots:
         QCOMPARE(fixture.view.instrumentList()->rowCount(), 1);
         fixture.view.instrumentList()->setCurrentCell(0, 0);
         QCOMPARE(fixture.view.sessionList()->count(), 2);
+        // Both are edits beside what they replaced; the sessions stay with their entries.
+        SecondConnection look(fixture.path);
+        QCOMPARE(look.value(QStringLiteral("SELECT group_concat(what || ':' || coalesce(previous,"
+                                           " '-') || '>' || value, ' ') FROM edit"))
+                     .toString(),
+                 QStringLiteral("name:->恒温箱旁的表 join:->%1").arg(kept));
+        QCOMPARE(
+            look.value(QStringLiteral("SELECT count(DISTINCT instrument_id) FROM visit")).toInt(),
+            2);
+    }
+
+    // What the store commits reaches the shown tab without 刷新; a hidden tab reads it when
+    // it is shown again.
+    void newInstrumentsAndWritesAppearWhileTheTabIsShown() {
+        ViewOnRecord fixture;
+        kt::record::Recorder recorder(fixture.store,
+                                      {QDateTime::currentMSecsSinceEpoch(), 28800,
+                                       QStringLiteral("王工"), QStringLiteral("1.0.0")});
+        ExchangeFeed feed;
+        feed.station = 12;
+        recorder.exchangeEnded(feed.write(0, 1.0, 100));
+        QTRY_VERIFY(fixture.rowOf(QStringLiteral("COM1 站号 12")) >= 0);
+        fixture.view.instrumentList()->setCurrentCell(fixture.rowOf(QStringLiteral("COM1 站号 12")),
+                                                      0);
+        QVERIFY(fixture.view.sessionList()->item(0)->text().contains(QStringLiteral("写入 1")));
+        recorder.exchangeEnded(feed.write(1, 1.0, 100));
+        QTRY_VERIFY(fixture.view.sessionList()->item(0)->text().contains(QStringLiteral("写入 2")));
+
+        fixture.view.hide();
+        feed.station = 13;
+        recorder.exchangeEnded(feed.write(0, 1.0, 100));
+        QTest::qWait(kt::record::RecordView::kRefreshMs + 200);
+        QCOMPARE(fixture.rowOf(QStringLiteral("COM1 站号 13")), -1);
+        fixture.view.show();
+        QVERIFY(fixture.rowOf(QStringLiteral("COM1 站号 13")) >= 0);
+    }
+
+    // The session's line is whole in the second window at its usual size and at the size it
+    // opens with beside the main window on a 1366x768 screen.
+    void theSessionLineIsWhole_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("opening size") << QSize(900, 600);
+        QTest::newRow("beside the main window at 1366x768") << QSize(480, 600);
+    }
+    void theSessionLineIsWhole() {
+        QFETCH(QSize, window);
+        ViewOnRecord fixture;
+        fixture.view.hide();
+        QTabWidget tabs;
+        tabs.addTab(&fixture.view, QStringLiteral("调试记录"));
+        tabs.resize(window);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QListWidget* sessions = fixture.view.sessionList();
+        QCOMPARE(sessions->count(), 1);
+        const QString line = sessions->item(0)->text();
+        const int needed = sessions->fontMetrics().horizontalAdvance(line);
+        QVERIFY2(needed < sessions->viewport()->width() &&
+                     sessions->visualItemRect(sessions->item(0)).width() >= needed,
+                 qPrintable(QStringLiteral("%1: %2 px in %3 px")
+                                .arg(line)
+                                .arg(needed)
+                                .arg(sessions->viewport()->width())));
+        tabs.removeTab(0);
+        fixture.view.setParent(nullptr);
+    }
+
+    void aSessionsOperatorIsCorrectedWithTheNameItReplaced() {
+        ViewOnRecord fixture;
+        QVERIFY(fixture.view.correctButton()->isEnabled());
+        QVERIFY(fixture.view.correctChosenOperator(QStringLiteral("孙工")));
+        QVERIFY2(fixture.view.sessionList()->item(0)->text().contains(QStringLiteral("孙工")),
+                 qPrintable(fixture.view.sessionList()->item(0)->text()));
+        const QString text = fixture.view.sessionText()->toPlainText();
+        for (const char* expected : {"记录的更正", "操作人员由“王工”改为“孙工”"}) {
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+        }
     }
 
     void theOperatorsNameIsRememberedOnce() {

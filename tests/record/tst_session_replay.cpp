@@ -211,6 +211,37 @@ private slots:
         QCOMPARE(temperature.maximum, 25.0);
         QCOMPARE(temperature.last, 25.0);
     }
+
+    // The record closes between two parts (as when its file is moved aside): the trend keeps
+    // what was read and says that the rest could not be.
+    void aSessionThatCannotBeReadWholeSaysSo() {
+        RecordedSession session(kt::record::kReplayPartSize + 100);
+        RecordingSink messages;
+        kt::Program program(&messages);
+        program.recordTo(session.path);
+        kt::record::RecordView& recordView = program.recordView();
+        recordView.refresh();
+        QTableWidget* instruments = recordView.instrumentList();
+        for (int row = 0; row < instruments->rowCount(); ++row) {
+            if (instruments->item(row, 0)->text() == QStringLiteral("KT4400R-TH, V2.1")) {
+                instruments->setCurrentCell(row, 0);
+            }
+        }
+        QTest::mouseClick(recordView.trendButton(), Qt::LeftButton);
+        auto* trend =
+            qobject_cast<kt::trend::TrendView*>(program.analysis().tabs()->currentWidget());
+        QVERIFY(trend != nullptr);
+        auto* title = trend->findChild<QLabel*>(QStringLiteral("trendSessionTitle"));
+        QVERIFY(!title->text().contains(QStringLiteral("没能读完")));
+        // The first part was read at once; the next one finds the record closed.
+        program.recordStore().disable(QStringLiteral("closed"));
+        QTRY_VERIFY(title->text().contains(QStringLiteral("没能读完")));
+        QVERIFY2(title->text().contains(QStringLiteral("KT4400R-TH, V2.1")),
+                 qPrintable(title->text()));
+        trend->redrawNow();
+        QVERIFY(trend->figuresInView(0).count > 0);
+        QVERIFY(trend->figuresInView(0).count < std::size_t(kt::record::kReplayPartSize));
+    }
 };
 
 QTEST_MAIN(TestSessionReplay)

@@ -72,10 +72,23 @@ void TstSimCli::stopsOnSignal() {
 void TstSimCli::rejectsBadOptions_data() {
     QTest::addColumn<QStringList>("arguments");
     const QList<QStringList> rows{
-        {"--address", "0"},  {"--address", "251"},
-        {"--address", "1x"}, {"--baud", "9601"},
-        {"--info"},          {"--frobnicate"},
-        {"--link", ""},      {"--device", "/dev/null"}, // --link is given as well
+        {"--address", "0"},
+        {"--address", "251"},
+        {"--address", "1x"},
+        {"--baud", "9601"},
+        {"--info"},
+        {"--frobnicate"},
+        {"--link", ""},
+        {"--device", "/dev/null"},                      // --link is given as well
+        {"--sensor-error", "1:0.5,0,0,0"},              // without --chamber
+        {"--reversed-correction", "1"},                 // without --chamber
+        {"--chamber", "--sensor-error", "2:0.5,0,0,0"}, // station 2 is not on the line
+        {"--chamber", "--reversed-correction", "2"},
+        {"--chamber", "--sensor-error", "1:0.5,0,0"},
+        {"--chamber", "--sensor-error", "1:0.5,0,0.5,0"}, // illuminance in whole Lux
+        {"--chamber", "--sensor-error", "1:0.001,0,0,0"},
+        {"--chamber", "--sensor-error", "0.5,0,0,0"},
+        {"--chamber", "--sensor-error"},
     };
     for (const QStringList& row : rows) {
         QTest::newRow(qPrintable(row.join(' '))) << row;
@@ -96,7 +109,8 @@ void TstSimCli::printsHelp() {
     const SimExit exit = runSimToExit({QStringLiteral("--help")});
     QCOMPARE(exit.code, 0);
     for (const char* option :
-         {"--address", "--info", "--baud", "--pace", "--link", "--device", "-v", "--help"}) {
+         {"--address", "--info", "--baud", "--pace", "--link", "--device", "--chamber",
+          "--sensor-error", "--reversed-correction", "-v", "--help"}) {
         QVERIFY2(exit.out.contains(QLatin1String(option)), option);
     }
 }

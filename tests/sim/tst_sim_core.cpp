@@ -4,6 +4,7 @@
 #include "frame_assembler.h"
 #include "frame_hex.h"
 #include "instrument.h"
+#include "instrument_bus.h"
 #include "line_timing.h"
 #include "readings.h"
 #include "reply_writer.h"
@@ -190,6 +191,78 @@ private slots:
             reply = replyBody(instrument.answer(request(each), kReadings));
         }
         QCOMPARE(reply, lastReply);
+    }
+
+    // In the chamber: environment + sensor error + correction, the scaling factor multiplying
+    // the moisture before its correction; an instrument that reverses its corrections
+    // subtracts them.
+    void showsItsErrorAndCorrections_data() {
+        QTest::addColumn<QList<int>>("error");   // in the registers' units
+        QTest::addColumn<QStringList>("writes"); // parameter writes, "register value" in hex
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<QList<int>>("shown");
+
+        const QList<int> none{0, 0, 0, 0};
+        QTest::newRow("as the environment")
+            << none << QStringList{} << false << QList<int>{-150, 4500, 300, 2000};
+        QTest::newRow("sensor error") << QList<int>{30, -150, 12, 40} << QStringList{} << false
+                                      << QList<int>{-120, 4350, 312, 2040};
+        // -0.30 ℃ is 65535 - 30, +1.50 %Rh 150, -12 Lux 65535 - 12, -0.40 % 65535 - 40.
+        const QStringList cancelling{"0A00 FFE1", "0A01 0096", "0A02 FFF3", "0A03 FFD7"};
+        QTest::newRow("corrected to the environment") << QList<int>{30, -150, 12, 40} << cancelling
+                                                      << false << QList<int>{-150, 4500, 300, 2000};
+        QTest::newRow("corrected the other way: twice the error")
+            << QList<int>{30, -150, 12, 40} << cancelling << true
+            << QList<int>{-90, 4200, 324, 2080};
+        // 1.1000: (20.00 + 0.40) x 1.1 = 22.44, then -0.40.
+        QTest::newRow("scaling factor before the moisture correction")
+            << QList<int>{0, 0, 0, 40} << QStringList{"0A04 2AF8", "0A03 FFD7"} << false
+            << QList<int>{-150, 4500, 300, 2204};
+        QTest::newRow("held within the register's range")
+            << QList<int>{0, 6000, 0, 0} << QStringList{} << false
+            << QList<int>{-150, 10000, 300, 2000};
+    }
+    void showsItsErrorAndCorrections() {
+        QFETCH(QList<int>, error);
+        QFETCH(QStringList, writes);
+        QFETCH(bool, reversed);
+        QFETCH(QList<int>, shown);
+        kt::sim::Instrument instrument(1, "KT4400R-V21");
+        instrument.setSensor({.error = {error[0], error[1], error[2], error[3]},
+                              .corrected = true,
+                              .reversed = reversed});
+        for (const QString& write : writes) {
+            QVERIFY(!instrument.answer(request("01 06 " + write), kReadings).empty());
+        }
+        const kt::sim::Readings readings = instrument.shown(kReadings);
+        QCOMPARE((QList<int>{readings.temperatureCenti, readings.humidityCenti,
+                             readings.illuminanceLux, readings.moistureCenti}),
+                 shown);
+    }
+
+    // Outside the chamber each instrument reads another moment; inside, all read the same.
+    void chamberInstrumentsReadOneMoment_data() {
+        QTest::addColumn<bool>("chamber");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("on a line") << false << false;
+        QTest::newRow("in the chamber") << true << true;
+    }
+    void chamberInstrumentsReadOneMoment() {
+        QFETCH(bool, chamber);
+        QFETCH(bool, same);
+        kt::sim::InstrumentBus bus({1, 2}, "KT4400R", std::nullopt, kt::sim::readingsAt, chamber);
+        for (const auto at : {0s, 100s, 333s}) {
+            const auto first = bus.answer(request("01 03 00 00 00 04"), at);
+            const auto second = bus.answer(request("02 03 00 00 00 04"), at);
+            QCOMPARE(first.size(), std::size_t(13));
+            QCOMPARE(second.size(), std::size_t(13));
+            const bool equal = std::equal(first.begin() + 3, first.end() - 2, second.begin() + 3);
+            if (equal != same) {
+                QFAIL(qPrintable(QStringLiteral("at %1 s the readings are %2")
+                                     .arg(at.count())
+                                     .arg(equal ? "the same" : "not the same")));
+            }
+        }
     }
 
     void pacesReplies_data() {

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <cstdlib>
+
 #include <memory>
 
 namespace {
@@ -46,6 +48,7 @@ private slots:
     void answersOnlyAtItsOwnBaud_data();
     void answersOnlyAtItsOwnBaud();
     void noiseStationSendsNoFrame();
+    void chamberReadsEachSensorError();
     void refusesBadStationLists_data();
     void refusesBadStationLists();
 
@@ -150,6 +153,35 @@ void TstSimLine::noiseStationSendsNoFrame() {
     QVERIFY(line_->send(registerRead(1)));
     QCOMPARE(maskedHex(bodyIfCrcGood(line_->receive(7)), QStringLiteral("01 03 02 ?? ??")),
              QStringLiteral("01 03 02 ?? ??"));
+}
+
+// Two instruments in the chamber, one with a sensor error: their readings, read in turn, differ
+// by that error (to the last digit, which the chamber's slow wobble may move between the reads).
+void TstSimLine::chamberReadsEachSensorError() {
+    startSim({QStringLiteral("--stations"), QStringLiteral("1,2"), QStringLiteral("--chamber"),
+              QStringLiteral("--sensor-error"), QStringLiteral("2:-0.40,2.5,-7,1.25")});
+    const auto readings = [this](int station) {
+        QByteArray request(1, char(station));
+        request += fromHex("03 00 00 00 04");
+        line_->send(withCrc(request));
+        const QByteArray reply = line_->receive(13);
+        QList<int> values;
+        for (int i = 0; i < 4 && reply.size() == 13; ++i) {
+            const int raw = (quint8(reply[3 + 2 * i]) << 8) | quint8(reply[4 + 2 * i]);
+            values << (i == 0 && raw > 20000 ? raw - 65535 : raw);
+        }
+        return values;
+    };
+    const QList<int> reference = readings(1);
+    const QList<int> erring = readings(2);
+    QCOMPARE(reference.size(), 4);
+    QCOMPARE(erring.size(), 4);
+    const QList<int> error{-40, 250, -7, 125};
+    for (int i = 0; i < 4; ++i) {
+        const int difference = erring[i] - reference[i];
+        QVERIFY2(std::abs(difference - error[i]) <= 1,
+                 qPrintable(QStringLiteral("reading %1 differs by %2").arg(i).arg(difference)));
+    }
 }
 
 void TstSimLine::refusesBadStationLists_data() {

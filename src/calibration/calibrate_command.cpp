@@ -1,0 +1,272 @@
+#include "calibrate_command.h"
+
+#include "calibration/calibration_csv.h"
+#include "calibration/calibrator.h"
+#include "calibration/comparison_rules.h"
+#include "find/find_plan.h"
+#include "serial/comm_control.h"
+
+#include <QCoreApplication>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <variant>
+
+namespace kt::calibration {
+
+namespace {
+
+constexpr int kAllPass = 0;
+constexpr int kSomeFail = 1;
+constexpr int kFailed = 2;
+constexpr int kLongestSettleSeconds = 3600;
+
+void printLine(std::FILE* stream, const QString& line) {
+    std::fputs(qPrintable(line + u'\n'), stream);
+    std::fflush(stream);
+}
+
+int fail(const QString& why) {
+    printLine(stderr, QStringLiteral("kt4400r-tool: ") + why);
+    return kFailed;
+}
+
+// "T,H,L,M": four numbers, each above `least`.
+std::optional<PerQuantity> parseFour(const QString& text, double least) {
+    const QStringList parts = text.split(u',');
+    if (parts.size() != kQuantityCount) {
+        return std::nullopt;
+    }
+    PerQuantity values{};
+    for (int i = 0; i < kQuantityCount; ++i) {
+        bool ok = false;
+        const double value = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(value) || value < least) {
+            return std::nullopt;
+        }
+        values[static_cast<std::size_t>(i)] = value;
+    }
+    return values;
+}
+
+// What the operator must know about each instrument beyond the CSV's figures.
+void printNotes(const CalibrationRun& run) {
+    for (const InstrumentResult& instrument : run.instruments) {
+        if (!instrument.answered) {
+            printLine(
+                stderr,
+                QStringLiteral("kt4400r-tool: station %1 does not answer").arg(instrument.station));
+            continue;
+        }
+        for (const ReadingResult& reading : instrument.readings) {
+            for (const QString& note : readingNotes(reading)) {
+                printLine(stderr, QStringLiteral("kt4400r-tool: station %1 %2: %3")
+                                      .arg(instrument.station)
+                                      .arg(QString::fromLatin1(csvWord(reading.quantity)), note));
+            }
+        }
+    }
+}
+
+struct ParsedCalibration {
+    CalibrationPlan plan;
+    QString device;
+    int baud = 9600;
+    CalibrationOutputs outputs;
+};
+
+std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
+                                               const CalibrateOptions& options) {
+    ParsedCalibration parsed;
+    parsed.device = parser.value(options.calibrate);
+    const auto stations = find::parseStationList(parser.value(options.stations));
+    if (!parser.isSet(options.stations) || !stations) {
+        return QStringLiteral("--stations takes a list such as 1,3,5-7 within 1-247, not '%1'")
+            .arg(parser.value(options.stations));
+    }
+    parsed.plan.stations = *stations;
+    if (parser.isSet(options.referenceStation) == parser.isSet(options.reference)) {
+        return QStringLiteral("give one of --reference-station N and --reference T,H,L,M");
+    }
+    if (parser.isSet(options.referenceStation)) {
+        const auto station = find::parseStationRange(parser.value(options.referenceStation));
+        if (!station || station->count() != 1 ||
+            std::find(stations->begin(), stations->end(), station->first) != stations->end()) {
+            return QStringLiteral("--reference-station takes one station within 1-247 that is "
+                                  "not in --stations, not '%1'")
+                .arg(parser.value(options.referenceStation));
+        }
+        parsed.plan.reference.station = station->first;
+    } else {
+        const auto typed =
+            parseFour(parser.value(options.reference), -std::numeric_limits<double>::max());
+        if (!typed) {
+            return QStringLiteral("--reference takes four numbers T,H,L,M, not '%1'")
+                .arg(parser.value(options.reference));
+        }
+        parsed.plan.reference.typed = *typed;
+    }
+    if (parser.isSet(options.baud)) {
+        const auto bauds = find::parseBaudList(parser.value(options.baud));
+        if (!bauds || bauds->size() != 1) {
+            return QStringLiteral("--baud takes one rate from 2400, 4800, 9600, 19200, 38400, "
+                                  "not '%1'")
+                .arg(parser.value(options.baud));
+        }
+        parsed.baud = bauds->front();
+    }
+    if (parser.isSet(options.tolerance)) {
+        const auto tolerances = parseFour(parser.value(options.tolerance), 0.0);
+        if (!tolerances) {
+            return QStringLiteral("--tolerance takes four numbers T,H,L,M, none negative, "
+                                  "not '%1'")
+                .arg(parser.value(options.tolerance));
+        }
+        parsed.plan.rule.tolerances = *tolerances;
+    }
+    if (parser.isSet(options.settle)) {
+        bool ok = false;
+        const int seconds = parser.value(options.settle).toInt(&ok);
+        if (!ok || seconds < 1 || seconds > kLongestSettleSeconds) {
+            return QStringLiteral("--settle takes whole seconds from 1 to %1, not '%2'")
+                .arg(kLongestSettleSeconds)
+                .arg(parser.value(options.settle));
+        }
+        parsed.plan.settle = std::chrono::seconds(seconds);
+    }
+    parsed.plan.adjust = !parser.isSet(options.noAdjust);
+    if (parser.isSet(options.certificates)) {
+        parsed.outputs.certificatesDir = parser.value(options.certificates);
+    }
+    if (parser.isSet(options.record)) {
+        parsed.outputs.recordPath = parser.value(options.record);
+    }
+    return parsed;
+}
+
+} // namespace
+
+CalibrateOptions::CalibrateOptions()
+    : calibrate(QStringLiteral("calibrate"),
+                QStringLiteral("Calibrate the instruments on DEVICE against a reference without a "
+                               "window; prints one CSV line per instrument and reading. Exit "
+                               "status 0 when every instrument passes, 1 when one fails or does "
+                               "not answer, 2 when DEVICE cannot be opened."),
+                QStringLiteral("DEVICE")),
+      stations(QStringLiteral("stations"),
+               QStringLiteral("With --calibrate: the instruments to calibrate, such as 1,3,5-7."),
+               QStringLiteral("LIST")),
+      referenceStation(QStringLiteral("reference-station"),
+                       QStringLiteral("With --calibrate: the reference instrument's station on "
+                                      "the same line."),
+                       QStringLiteral("N")),
+      reference(QStringLiteral("reference"),
+                QStringLiteral("With --calibrate: the reference's values instead, in C, %Rh, "
+                               "Lux and %."),
+                QStringLiteral("T,H,L,M")),
+      baud(QStringLiteral("baud"),
+           QStringLiteral("With --calibrate: the line's baud rate (default 9600)."),
+           QStringLiteral("B")),
+      tolerance(QStringLiteral("tolerance"),
+                QStringLiteral("With --calibrate: the tolerances (default 0.5,3,10,1)."),
+                QStringLiteral("T,H,L,M")),
+      settle(QStringLiteral("settle"),
+             QStringLiteral("With --calibrate: the settling window in seconds (default 10)."),
+             QStringLiteral("SECONDS")),
+      noAdjust(QStringLiteral("no-adjust"),
+               QStringLiteral("With --calibrate: compare as found only, write nothing.")),
+      certificates(QStringLiteral("certificates"),
+                   QStringLiteral("With --calibrate: write the certificates into DIR."),
+                   QStringLiteral("DIR")),
+      record(QStringLiteral("record"),
+             QStringLiteral("With --calibrate: keep the calibration in the record DB."),
+             QStringLiteral("DB")) {}
+
+void CalibrateOptions::addTo(QCommandLineParser& parser) const {
+    for (const QCommandLineOption* option : {&stations, &baud, &record}) {
+        parser.addOption(*option);
+    }
+    addOwnTo(parser);
+}
+
+void CalibrateOptions::addOwnTo(QCommandLineParser& parser) const {
+    for (const QCommandLineOption* option : {&calibrate, &referenceStation, &reference, &tolerance,
+                                             &settle, &noAdjust, &certificates}) {
+        parser.addOption(*option);
+    }
+}
+
+bool isCalibrateCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--calibrate") == 0 ||
+            std::strncmp(argv[i], "--calibrate=", 12) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
+    QCommandLineParser parser;
+    const CalibrateOptions options;
+    options.addTo(parser);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        return fail(parser.errorText());
+    }
+    const auto parsed = parse(parser, options);
+    if (const auto* why = std::get_if<QString>(&parsed)) {
+        return fail(*why);
+    }
+    const ParsedCalibration& calibration = std::get<ParsedCalibration>(parsed);
+
+    const QString device = calibration.device;
+    CommControl comm([device](int) { return device; });
+    comm.setSettings(QStringLiteral("%1,N,8,1").arg(calibration.baud));
+    if (!comm.setPortOpen(true)) {
+        return fail(QStringLiteral("cannot open %1").arg(device));
+    }
+    Calibrator calibrator(comm);
+    if (::isatty(STDERR_FILENO) == 1) {
+        QObject::connect(&calibrator, &Calibrator::progressed, [](const QString& text) {
+            printLine(stderr, QStringLiteral("kt4400r-tool: ") + text);
+        });
+    }
+    int status = kSomeFail;
+    QObject::connect(&calibrator, &Calibrator::ended, [&](CalibrationEnd end) {
+        if (end != CalibrationEnd::Completed) {
+            status = fail(QStringLiteral("%1 went away during the calibration").arg(device));
+            QCoreApplication::exit(status);
+            return;
+        }
+        const CalibrationRun& run = calibrator.run();
+        printLine(stdout, calibrationCsvHeader());
+        for (const QString& line : calibrationCsvLines(run)) {
+            printLine(stdout, line);
+        }
+        printNotes(run);
+        if (hook) {
+            hook(run, calibration.outputs);
+        }
+        const bool allPass =
+            std::all_of(run.instruments.begin(), run.instruments.end(),
+                        [](const InstrumentResult& each) { return each.verdict == Verdict::Pass; });
+        status = allPass ? kAllPass : kSomeFail;
+        QCoreApplication::exit(status);
+    });
+    if (!calibrator.start(calibration.plan)) {
+        return fail(QStringLiteral("%1 is not open").arg(device));
+    }
+    if (calibrator.running()) {
+        QCoreApplication::exec();
+    }
+    return status;
+}
+
+} // namespace kt::calibration

@@ -1,0 +1,89 @@
+#include "calibration_csv.h"
+
+#include "calibration/comparison_rules.h"
+#include "core/csv_text.h"
+
+namespace kt::calibration {
+
+namespace {
+
+QString optionalText(Quantity quantity, const std::optional<double>& value) {
+    return value ? valueText(quantity, *value) : QString();
+}
+
+QStringList lineFor(const CalibrationRun& run, const InstrumentResult& instrument,
+                    const ReadingResult& reading) {
+    const Quantity quantity = reading.quantity;
+    QStringList fields{QString::number(instrument.station),
+                       instrument.deviceInfo,
+                       QString::fromLatin1(csvWord(quantity)),
+                       valueText(quantity, reading.asFound.reference),
+                       valueText(quantity, reading.asFound.reading),
+                       valueText(quantity, reading.asFound.error),
+                       QString::fromLatin1(csvWord(reading.asFound.verdict)),
+                       valueText(quantity, reading.correction.before)};
+    if (!run.adjusted) {
+        return fields << QString() << QString() << QString() << QString();
+    }
+    fields << optionalText(quantity, reading.correctionAfter);
+    if (reading.asLeft) {
+        fields << valueText(quantity, reading.asLeft->reading)
+               << valueText(quantity, reading.asLeft->error)
+               << QString::fromLatin1(csvWord(reading.asLeft->verdict));
+    } else {
+        fields << QString() << QString() << QString::fromLatin1(csvWord(Verdict::Fail));
+    }
+    return fields;
+}
+
+QStringList silentLine(const CalibrationRun& run, const InstrumentResult& instrument,
+                       Quantity quantity) {
+    const QString fail = QString::fromLatin1(csvWord(Verdict::Fail));
+    return {QString::number(instrument.station),
+            instrument.deviceInfo,
+            QString::fromLatin1(csvWord(quantity)),
+            {},
+            {},
+            {},
+            fail,
+            {},
+            {},
+            {},
+            {},
+            run.adjusted ? fail : QString()};
+}
+
+// The fields as csvField writes them, without a line break: the command prints lines.
+QString lineOf(const QStringList& fields) {
+    QStringList written;
+    for (const QString& field : fields) {
+        written << csvField(field);
+    }
+    return written.join(u',');
+}
+
+} // namespace
+
+QString calibrationCsvHeader() {
+    return QStringLiteral("station,device_info,reading,reference,as_found,as_found_error,"
+                          "as_found_verdict,correction_before,correction_after,as_left,"
+                          "as_left_error,as_left_verdict");
+}
+
+QStringList calibrationCsvLines(const CalibrationRun& run) {
+    QStringList lines;
+    for (const InstrumentResult& instrument : run.instruments) {
+        if (!instrument.answered || instrument.readings.empty()) {
+            for (const Quantity quantity : kQuantities) {
+                lines << lineOf(silentLine(run, instrument, quantity));
+            }
+            continue;
+        }
+        for (const ReadingResult& reading : instrument.readings) {
+            lines << lineOf(lineFor(run, instrument, reading));
+        }
+    }
+    return lines;
+}
+
+} // namespace kt::calibration

@@ -1,0 +1,525 @@
+#include "calibrator.h"
+
+#include "exchange/exchange_tracker.h"
+#include "find/find_plan.h"
+#include "modbus/instrument_protocol.h"
+#include "modbus/request_frame.h"
+#include "operations/parameter_encoding.h"
+#include "operations/register_table.h"
+#include "operations/reply_decoders.h"
+#include "serial/comm_control.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace kt::calibration {
+
+namespace {
+
+// The shortest reply there is, an exception: from this many bytes on each arrival is checked.
+constexpr int kShortestReply = 5;
+constexpr int kReadRows = kScalingFactorRow + 1;
+constexpr std::int64_t kProgressEveryMs = 1000;
+
+std::span<const std::uint8_t> asBytes(const QByteArray& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()),
+            static_cast<std::size_t>(data.size())};
+}
+
+std::uint16_t wordAt(const QByteArray& bytes, qsizetype at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) << 8 |
+                                      static_cast<std::uint8_t>(bytes[at + 1]));
+}
+
+std::uint16_t parameterRegister(Quantity quantity) {
+    return static_cast<std::uint16_t>(protocol::kFirstParameterRegister +
+                                      (correctionRow(quantity) - protocol::kFirstParameterRow));
+}
+
+int parameterIndex(Quantity quantity) {
+    return correctionRow(quantity) - protocol::kFirstParameterRow;
+}
+
+// The baud rate of "9600,N,8,1".
+int baudOf(const QString& settings) {
+    return settings.section(u',', 0, 0).toInt();
+}
+
+} // namespace
+
+Calibrator::Calibrator(CommControl& comm, QObject* parent) : QObject(parent), comm_(comm) {
+    window_.setSingleShot(true);
+    window_.setTimerType(Qt::PreciseTimer);
+    connect(&window_, &QTimer::timeout, this, &Calibrator::windowPassed);
+    connect(&comm_, &CommControl::OnComm, this, &Calibrator::onComm);
+    connect(&comm_, &CommControl::portClosing, this,
+            [this] { finish(CalibrationEnd::PortClosed); });
+    connect(&comm_, &CommControl::portLost, this, [this] { finish(CalibrationEnd::LineLost); });
+}
+
+// Ending with the program: the port goes with it, so nothing is given back or reported.
+Calibrator::~Calibrator() = default;
+
+bool Calibrator::start(const CalibrationPlan& plan) {
+    if (running_) {
+        return false;
+    }
+    if (!comm_.portOpen()) {
+        emit ended(CalibrationEnd::NotOpen);
+        return false;
+    }
+    plan_ = plan;
+    run_ = CalibrationRun{};
+    run_.startedAtMs = QDateTime::currentMSecsSinceEpoch();
+    run_.utcOffsetSeconds = QDateTime::currentDateTime().offsetFromUtc();
+    run_.device = comm_.deviceName();
+    run_.comNumber = comm_.commPort();
+    run_.baud = baudOf(comm_.settings());
+    run_.reference = plan.reference;
+    run_.rule = plan.rule;
+    run_.settleSeconds =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(plan.settle).count());
+    run_.adjusted = plan.adjust;
+    stations_ = plan.stations;
+    for (const int station : plan.stations) {
+        InstrumentResult instrument;
+        instrument.station = station;
+        run_.instruments.push_back(instrument);
+    }
+    if (plan.reference.station) {
+        stations_.push_back(*plan.reference.station);
+    }
+    polled_.assign(stations_.size(), false);
+    savedThreshold_ = comm_.rThreshold();
+    savedInputLen_ = comm_.inputLen();
+    comm_.setInputLen(0);
+    comm_.setRThreshold(kShortestReply);
+    comm_.setInBufferCount(0);
+    clock_.start();
+    running_ = true;
+    enter(Stage::DeviceInfo);
+    for (std::size_t station = 0; station < stations_.size(); ++station) {
+        queue_.push_back({Kind::DeviceInfo, station});
+    }
+    sendNext();
+    return true;
+}
+
+void Calibrator::stop() {
+    finish(CalibrationEnd::Stopped);
+}
+
+bool Calibrator::isReferenceStation(std::size_t station) const {
+    return station >= run_.instruments.size();
+}
+
+void Calibrator::enter(Stage stage) {
+    stage_ = stage;
+    emit stageEntered(stage);
+    switch (stage) {
+    case Stage::DeviceInfo:
+        emit progressed(tr("读设备信息"));
+        break;
+    case Stage::SettlingAsFound:
+        emit progressed(tr("等待读数稳定（校准前）"));
+        break;
+    case Stage::Adjusting:
+        emit progressed(tr("写入校准值"));
+        break;
+    case Stage::SettlingAsLeft:
+        emit progressed(tr("等待读数稳定（校准后）"));
+        break;
+    }
+}
+
+void Calibrator::sendNext() {
+    if (!running_) {
+        return;
+    }
+    if (!queue_.empty()) {
+        const Request request = queue_.front();
+        queue_.pop_front();
+        send(request);
+        return;
+    }
+    switch (stage_) {
+    case Stage::DeviceInfo: {
+        const bool referenceAnswered = !plan_.reference.station || polled_.back();
+        const bool anyInstrument =
+            std::any_of(run_.instruments.begin(), run_.instruments.end(),
+                        [](const InstrumentResult& instrument) { return instrument.answered; });
+        if (!referenceAnswered) {
+            emit progressed(tr("参考站 %1 无应答").arg(*plan_.reference.station));
+        }
+        if (!referenceAnswered || !anyInstrument) {
+            for (InstrumentResult& instrument : run_.instruments) {
+                instrument.answered = false;
+            }
+            complete();
+            return;
+        }
+        beginSettling(Stage::SettlingAsFound);
+        return;
+    }
+    case Stage::SettlingAsFound:
+    case Stage::SettlingAsLeft:
+        cycleDone();
+        return;
+    case Stage::Adjusting:
+        beginSettling(Stage::SettlingAsLeft);
+        return;
+    }
+}
+
+void Calibrator::send(const Request& request) {
+    const auto station = static_cast<std::uint8_t>(stations_[request.station]);
+    RequestFrame frame{};
+    switch (request.kind) {
+    case Kind::DeviceInfo:
+        frame = find::deviceInfoFrame(station);
+        break;
+    case Kind::Read:
+        frame = completeFrame(frameBody(station, protocol::kReadHoldingRegisters, 0, kReadRows));
+        break;
+    case Kind::Write:
+        frame = completeFrame(frameBody(station, protocol::kWriteSingleRegister,
+                                        parameterRegister(request.quantity), request.value));
+        break;
+    case Kind::ReadBack:
+        frame = completeFrame(frameBody(station, protocol::kReadHoldingRegisters,
+                                        static_cast<std::uint16_t>(correctionRow(request.quantity)),
+                                        1));
+        break;
+    }
+    pending_ = request;
+    comm_.setInBufferCount(0);
+    if (!comm_.setOutput(frame)) {
+        finish(CalibrationEnd::LineLost);
+        return;
+    }
+    window_.start(exchange::Tracker::replyWindow(run_.baud, expectedFor(request).length));
+}
+
+exchange::ExpectedReply Calibrator::expectedFor(const Request& request) const {
+    const auto station = static_cast<std::uint8_t>(stations_[request.station]);
+    switch (request.kind) {
+    case Kind::DeviceInfo:
+        return {station, protocol::kReadDeviceInfo, find::deviceInfoReplyLength()};
+    case Kind::Read:
+        return {station, protocol::kReadHoldingRegisters,
+                static_cast<std::size_t>(protocol::registerReplyLength(kReadRows))};
+    case Kind::Write:
+        // The instrument echoes the request.
+        return {station, protocol::kWriteSingleRegister, RequestFrame{}.size()};
+    case Kind::ReadBack:
+        return {station, protocol::kReadHoldingRegisters,
+                static_cast<std::size_t>(protocol::registerReplyLength(1))};
+    }
+    return {};
+}
+
+void Calibrator::onComm() {
+    if (!running_ || !pending_ || comm_.commEvent() != CommControl::kEvReceive) {
+        return;
+    }
+    const exchange::Outcome outcome =
+        exchange::checkReply(expectedFor(*pending_), asBytes(comm_.waitingBytes())).outcome;
+    if (outcome == exchange::Outcome::Ok || outcome == exchange::Outcome::Exception) {
+        window_.stop();
+        conclude(comm_.input());
+    }
+}
+
+void Calibrator::windowPassed() {
+    if (running_ && pending_) {
+        conclude(comm_.input());
+    }
+}
+
+void Calibrator::conclude(const QByteArray& bytes) {
+    const Request request = *pending_;
+    pending_.reset();
+    const bool ok =
+        exchange::checkReply(expectedFor(request), asBytes(bytes)).outcome == exchange::Outcome::Ok;
+    switch (request.kind) {
+    case Kind::DeviceInfo:
+        concludeDeviceInfo(request, bytes, ok);
+        break;
+    case Kind::Read:
+        concludeRead(request, bytes, ok);
+        break;
+    case Kind::Write:
+        // Whether it took, the read-back of its register says.
+        queue_.push_front({Kind::ReadBack, request.station, request.quantity, request.value});
+        break;
+    case Kind::ReadBack:
+        concludeReadBack(request, bytes, ok);
+        break;
+    }
+    sendNext();
+}
+
+void Calibrator::concludeDeviceInfo(const Request& request, const QByteArray& bytes, bool ok) {
+    if (!ok) {
+        emit progressed(tr("站 %1 无应答").arg(stations_[request.station]));
+        return;
+    }
+    polled_[request.station] = true;
+    // The instrument pads its text with blanks.
+    const QString info = deviceInfoText(asBytes(bytes)).value_or(QString()).trimmed();
+    if (isReferenceStation(request.station)) {
+        run_.reference.stationDeviceInfo = info;
+    } else {
+        instrumentAt(request.station).deviceInfo = info;
+        instrumentAt(request.station).answered = true;
+    }
+}
+
+void Calibrator::concludeRead(const Request& request, const QByteArray& bytes, bool ok) {
+    if (!ok) {
+        return;
+    }
+    StationRead read{nowMs(), {}};
+    for (int row = 0; row < kReadRows; ++row) {
+        read.rows[static_cast<std::size_t>(row)] =
+            registerValue(row, wordAt(bytes, 3 + 2 * static_cast<qsizetype>(row)));
+    }
+    cycle_[request.station] = read;
+}
+
+void Calibrator::concludeReadBack(const Request& request, const QByteArray& bytes, bool ok) {
+    CorrectionWrite& correction = instrumentAt(request.station)
+                                      .readings[static_cast<std::size_t>(request.quantity)]
+                                      .correction;
+    correction.written = correction.proposed;
+    correction.confirmed = ok && wordAt(bytes, 3) == request.value;
+    if (!correction.confirmed) {
+        correction.refusal =
+            tr("写入 %1 后读回未确认").arg(valueText(request.quantity, *correction.proposed));
+    }
+}
+
+void Calibrator::beginSettling(Stage stage) {
+    enter(stage);
+    cycles_.clear();
+    settlingSince_ = nowMs();
+    lastProgressMs_ = settlingSince_;
+    cycle_.assign(stations_.size(), std::nullopt);
+    cycleStart_ = nowMs();
+    for (std::size_t station = 0; station < stations_.size(); ++station) {
+        if (polled_[station]) {
+            queue_.push_back({Kind::Read, station});
+        }
+    }
+    sendNext();
+}
+
+// At the end of each cycle: compare once every reading has settled over a whole window, or
+// once the time allowed has passed; otherwise poll another cycle.
+void Calibrator::cycleDone() {
+    const std::int64_t now = nowMs();
+    cycles_.emplace_back(cycleStart_, cycle_);
+    const std::int64_t window = plan_.settle.count();
+    while (!cycles_.empty() && cycles_.front().first < now - window) {
+        cycles_.pop_front();
+    }
+    const std::int64_t elapsed = now - settlingSince_;
+    if (elapsed >= window) {
+        bool settled = true;
+        for (std::size_t station = 0; station < run_.instruments.size() && settled; ++station) {
+            for (const Quantity quantity : kQuantities) {
+                settled = settled && (!polled_[station] || readingSettled(station, quantity));
+            }
+        }
+        if (settled || elapsed >= window * kSettleLimitWindows) {
+            if (stage_ == Stage::SettlingAsFound) {
+                compareAsFound(settled);
+            } else {
+                compareAsLeft(settled);
+            }
+            return;
+        }
+    }
+    if (now - lastProgressMs_ >= kProgressEveryMs) {
+        lastProgressMs_ = now;
+        emit progressed(tr("等待读数稳定：%1 s").arg(elapsed / 1000));
+    }
+    cycle_.assign(stations_.size(), std::nullopt);
+    cycleStart_ = now;
+    for (std::size_t station = 0; station < stations_.size(); ++station) {
+        if (polled_[station]) {
+            queue_.push_back({Kind::Read, station});
+        }
+    }
+    sendNext();
+}
+
+bool Calibrator::readingSettled(std::size_t station, Quantity quantity) const {
+    const double tolerance = plan_.rule.tolerances[static_cast<std::size_t>(quantity)];
+    const auto settledAt = [&](std::size_t index) {
+        std::vector<Sample> samples;
+        for (const auto& [start, cycle] : cycles_) {
+            if (cycle[index]) {
+                samples.push_back(
+                    {cycle[index]->atMs,
+                     cycle[index]->rows[static_cast<std::size_t>(readingRow(quantity))]});
+            }
+        }
+        return isSettled(samples, tolerance, plan_.settle);
+    };
+    return settledAt(station) && (!plan_.reference.station || settledAt(stations_.size() - 1));
+}
+
+std::vector<Pair> Calibrator::pairs(std::size_t station, Quantity quantity) const {
+    std::vector<Pair> found;
+    const auto row = static_cast<std::size_t>(readingRow(quantity));
+    for (const auto& [start, cycle] : cycles_) {
+        if (!cycle[station]) {
+            continue;
+        }
+        if (!plan_.reference.station) {
+            found.push_back({cycle[station]->rows[row],
+                             plan_.reference.typed[static_cast<std::size_t>(quantity)]});
+        } else if (cycle.back()) {
+            found.push_back({cycle[station]->rows[row], cycle.back()->rows[row]});
+        }
+    }
+    return found;
+}
+
+std::optional<Calibrator::StationRead> Calibrator::lastRead(std::size_t station) const {
+    for (auto it = cycles_.rbegin(); it != cycles_.rend(); ++it) {
+        if (it->second[station]) {
+            return it->second[station];
+        }
+    }
+    return std::nullopt;
+}
+
+void Calibrator::compareAsFound(bool allSettled) {
+    for (std::size_t station = 0; station < run_.instruments.size(); ++station) {
+        InstrumentResult& instrument = instrumentAt(station);
+        const auto last = lastRead(station);
+        if (!instrument.answered || !last) {
+            instrument.answered = false;
+            polled_[station] = false;
+            continue;
+        }
+        instrument.scalingFactorAsFound = last->rows[kScalingFactorRow];
+        for (const Quantity quantity : kQuantities) {
+            const double tolerance = plan_.rule.tolerances[static_cast<std::size_t>(quantity)];
+            ReadingResult reading;
+            reading.quantity = quantity;
+            reading.asFound = compare(quantity, pairs(station, quantity), tolerance);
+            reading.asFound.settled = allSettled || readingSettled(station, quantity);
+            if (!reading.asFound.settled) {
+                reading.asFound.verdict = Verdict::Fail;
+            }
+            reading.correction.before =
+                last->rows[static_cast<std::size_t>(correctionRow(quantity))];
+            instrument.readings.push_back(reading);
+        }
+    }
+    if (!plan_.adjust) {
+        complete();
+        return;
+    }
+    enter(Stage::Adjusting);
+    queueCorrections();
+    sendNext();
+}
+
+void Calibrator::queueCorrections() {
+    for (std::size_t station = 0; station < run_.instruments.size(); ++station) {
+        for (ReadingResult& reading : instrumentAt(station).readings) {
+            if (!reading.asFound.settled) {
+                continue;
+            }
+            const Proposal proposal =
+                proposeCorrection(reading.quantity, reading.correction.before, reading.asFound);
+            reading.correction.proposed = proposal.value;
+            reading.correction.refusal = proposal.refusal;
+            if (!proposal.value || valueText(reading.quantity, *proposal.value) ==
+                                       valueText(reading.quantity, reading.correction.before)) {
+                continue;
+            }
+            const auto encoded = encodeParameter(parameterIndex(reading.quantity), *proposal.value);
+            if (!encoded) {
+                continue;
+            }
+            emit progressed(tr("站 %1 %2 校准值 %3 → %4")
+                                .arg(stations_[station])
+                                .arg(registerLabel(correctionRow(reading.quantity)),
+                                     valueText(reading.quantity, reading.correction.before),
+                                     valueText(reading.quantity, *proposal.value)));
+            queue_.push_back({Kind::Write, station, reading.quantity, *encoded});
+        }
+    }
+}
+
+void Calibrator::compareAsLeft(bool allSettled) {
+    for (std::size_t station = 0; station < run_.instruments.size(); ++station) {
+        InstrumentResult& instrument = instrumentAt(station);
+        const auto last = lastRead(station);
+        if (!instrument.answered) {
+            continue;
+        }
+        if (last) {
+            instrument.scalingFactorAsLeft = last->rows[kScalingFactorRow];
+        }
+        for (ReadingResult& reading : instrument.readings) {
+            const double tolerance =
+                plan_.rule.tolerances[static_cast<std::size_t>(reading.quantity)];
+            const auto found = pairs(station, reading.quantity);
+            if (found.empty() || !last) {
+                continue;
+            }
+            Comparison asLeft = compare(reading.quantity, found, tolerance);
+            asLeft.settled = allSettled || readingSettled(station, reading.quantity);
+            reading.asLeft = asLeft;
+            reading.correctionAfter =
+                last->rows[static_cast<std::size_t>(correctionRow(reading.quantity))];
+            reading.errorGrew = reading.correction.written.has_value() &&
+                                errorGrew(reading.quantity, reading.asFound, asLeft);
+            reading.asLeft->verdict = asLeftVerdict(reading, tolerance);
+        }
+    }
+    complete();
+}
+
+void Calibrator::complete() {
+    for (InstrumentResult& instrument : run_.instruments) {
+        const bool allPass =
+            instrument.answered && instrument.readings.size() == kQuantities.size() &&
+            std::all_of(instrument.readings.begin(), instrument.readings.end(),
+                        [this](const ReadingResult& reading) {
+                            if (!plan_.adjust) {
+                                return reading.asFound.verdict == Verdict::Pass;
+                            }
+                            return reading.asLeft && reading.asLeft->verdict == Verdict::Pass;
+                        });
+        instrument.verdict = allPass ? Verdict::Pass : Verdict::Fail;
+    }
+    finish(CalibrationEnd::Completed);
+}
+
+void Calibrator::finish(CalibrationEnd end) {
+    if (!running_) {
+        return;
+    }
+    running_ = false;
+    window_.stop();
+    pending_.reset();
+    queue_.clear();
+    run_.endedAtMs = QDateTime::currentMSecsSinceEpoch();
+    if (end != CalibrationEnd::PortClosed && end != CalibrationEnd::LineLost) {
+        comm_.setInBufferCount(0);
+    }
+    comm_.setInputLen(savedInputLen_);
+    comm_.setRThreshold(savedThreshold_);
+    emit ended(end);
+}
+
+} // namespace kt::calibration

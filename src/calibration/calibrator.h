@@ -1,0 +1,135 @@
+#pragma once
+
+#include "calibration/calibration_run.h"
+#include "calibration/comparison_rules.h"
+#include "calibration/settling.h"
+#include "exchange/reply_check.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace kt {
+
+class CommControl;
+
+namespace calibration {
+
+// What a calibration is asked to do.
+struct CalibrationPlan {
+    std::vector<int> stations; // the instruments, in this order
+    Reference reference;       // a reference station on the line, or typed values
+    DecisionRule rule{kDefaultTolerances};
+    std::chrono::milliseconds settle = kDefaultSettleWindow;
+    bool adjust = true; // false: as found only, nothing written
+};
+
+// A settling phase that has not settled after this many windows compares what the last
+// window holds, and those readings fail.
+inline constexpr int kSettleLimitWindows = 6;
+
+enum class Stage { DeviceInfo, SettlingAsFound, Adjusting, SettlingAsLeft };
+enum class CalibrationEnd { Completed, NotOpen, Stopped, PortClosed, LineLost };
+
+// Calibrates instruments against a reference on the open port: reads each station's device
+// information, polls every station in turn (rows 0 to 8 of each, one cycle after another)
+// until every reading has settled over the settling window and compares them as found, writes
+// each proposed correction (function 6 at 0x0A00 + n), confirmed by a read-back of its
+// register, settles again and compares as left. One request at a time on the event loop, each
+// with its own reply window; a reply that checks ends its window early. It borrows the port
+// at its settings and gives back its receive settings when it ends; it ends at once when the
+// port is closed under it or the line goes away.
+class Calibrator : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Calibrator(CommControl& comm, QObject* parent = nullptr);
+    ~Calibrator() override;
+
+    // False (and ended(NotOpen)) when the port is not open, or when already running.
+    bool start(const CalibrationPlan& plan);
+    void stop();
+    bool running() const { return running_; }
+    // The calibration so far; whole once ended(Completed).
+    const CalibrationRun& run() const { return run_; }
+
+signals:
+    void stageEntered(kt::calibration::Stage stage);
+    // A line for the operator: a stage begun, the settling's course (at most once a second), a
+    // correction written.
+    void progressed(const QString& text);
+    void ended(kt::calibration::CalibrationEnd end);
+
+private:
+    enum class Kind { DeviceInfo, Read, Write, ReadBack };
+    struct Request {
+        Kind kind = Kind::Read;
+        std::size_t station = 0; // index into stations_
+        Quantity quantity = Quantity::Temperature;
+        std::uint16_t value = 0; // the register value written
+    };
+    // Rows 0 to 8 of one station, as read at one moment.
+    using Rows = std::array<double, kScalingFactorRow + 1>;
+    struct StationRead {
+        std::int64_t atMs = 0;
+        Rows rows{};
+    };
+    // One poll cycle: every station's read, where it answered.
+    using Cycle = std::vector<std::optional<StationRead>>;
+
+    void enter(Stage stage);
+    void sendNext();
+    void send(const Request& request);
+    void onComm();
+    void windowPassed();
+    void conclude(const QByteArray& bytes);
+    void concludeDeviceInfo(const Request& request, const QByteArray& bytes, bool ok);
+    void concludeRead(const Request& request, const QByteArray& bytes, bool ok);
+    void concludeReadBack(const Request& request, const QByteArray& bytes, bool ok);
+    void beginSettling(Stage stage);
+    void cycleDone();
+    bool readingSettled(std::size_t station, Quantity quantity) const;
+    std::vector<Pair> pairs(std::size_t station, Quantity quantity) const;
+    std::optional<StationRead> lastRead(std::size_t station) const;
+    void compareAsFound(bool settled);
+    void compareAsLeft(bool settled);
+    void queueCorrections();
+    void complete();
+    void finish(CalibrationEnd end);
+    std::int64_t nowMs() const { return clock_.elapsed(); }
+    bool isReferenceStation(std::size_t station) const;
+    InstrumentResult& instrumentAt(std::size_t station) { return run_.instruments[station]; }
+    exchange::ExpectedReply expectedFor(const Request& request) const;
+
+    CommControl& comm_;
+    CalibrationPlan plan_;
+    CalibrationRun run_;
+    bool running_ = false;
+    Stage stage_ = Stage::DeviceInfo;
+    // The instruments, then the reference station if there is one.
+    std::vector<int> stations_;
+    std::vector<bool> polled_;
+    std::deque<Request> queue_;
+    std::optional<Request> pending_;
+    QTimer window_;
+    QElapsedTimer clock_;
+    std::int64_t settlingSince_ = 0;
+    std::int64_t lastProgressMs_ = 0;
+    std::deque<std::pair<std::int64_t, Cycle>> cycles_; // by their start
+    Cycle cycle_;
+    std::int64_t cycleStart_ = 0;
+    int savedThreshold_ = 0;
+    int savedInputLen_ = 0;
+};
+
+} // namespace calibration
+} // namespace kt

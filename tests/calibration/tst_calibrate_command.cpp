@@ -1,0 +1,222 @@
+// kt4400r-tool --calibrate, the real program against the virtual instrument's climate chamber
+// on a pseudo-terminal: instruments with sensor errors against a reference station or typed
+// values, a correction beyond its range, one applied the other way, and the command line's
+// mistakes.
+
+#include "headless_run.h"
+#include "sim_process.h"
+
+#include <QTest>
+
+class TstCalibrateCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void calibrates_data();
+    void calibrates();
+    void failsOnOneLine_data();
+    void failsOnOneLine();
+};
+
+namespace {
+
+// Two settling phases of two seconds and the writes take a few seconds; this is far more.
+constexpr int kRunLimitMs = 60000;
+const QStringList kShortSettle{"--settle", "2"};
+const QString kHeader =
+    QStringLiteral("station,device_info,reading,reference,as_found,as_found_error,as_found_verdict,"
+                   "correction_before,correction_after,as_left,as_left_error,as_left_verdict");
+
+HeadlessRun runTool(const QStringList& arguments) {
+    return runHeadless(QStringLiteral(KT4400R_TOOL_PATH), arguments, kRunLimitMs);
+}
+
+// The columns a line must show: station, reading, as_found_error, as_found_verdict,
+// correction_after, as_left_error, as_left_verdict ("*" for any value).
+bool matches(const QStringList& fields, const QStringList& expected) {
+    const QList<int> columns{0, 2, 5, 6, 8, 10, 11};
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (expected[i] != u"*" && fields.value(columns[i]) != expected[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void TstCalibrateCommand::calibrates_data() {
+    QTest::addColumn<QStringList>("sim");
+    QTest::addColumn<QStringList>("calibrate"); // after --calibrate DEVICE
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QList<QStringList>>("lines"); // the columns matches() names, per line
+    QTest::addColumn<QString>("said");             // a part of stderr; "" for nothing
+
+    const QStringList errors{"--sensor-error", "1:0.30,-2.00,8,0.50", "--sensor-error",
+                             "2:-0.45,2.75,-6,-0.80"};
+    QTest::newRow("two instruments against a reference station")
+        << QStringList{"--stations", "1,2,9"} + errors
+        << QStringList{"--stations", "1,2", "--reference-station", "9"} << 0
+        << QList<QStringList>{
+               {"1", "temperature", "0.30", "pass", "-0.30", "0.00", "pass"},
+               {"1", "humidity", "-2.00", "pass", "2.00", "0.00", "pass"},
+               {"1", "illuminance", "8", "pass", "-8", "0", "pass"},
+               {"1", "moisture", "0.50", "pass", "-0.50", "0.00", "pass"},
+               {"2", "temperature", "-0.45", "pass", "0.45", "0.00", "pass"},
+               {"2", "humidity", "2.75", "pass", "-2.75", "0.00", "pass"},
+               {"2", "illuminance", "-6", "pass", "6", "0", "pass"},
+               {"2", "moisture", "-0.80", "pass", "0.80", "0.00", "pass"},
+           }
+        << "";
+    QTest::newRow("as found only, one beyond its tolerance")
+        << QStringList{"--stations", "1,9", "--sensor-error", "1:0.70,0,0,0"}
+        << QStringList{"--stations", "1", "--reference-station", "9", "--no-adjust"} << 1
+        << QList<QStringList>{
+               {"1", "temperature", "0.70", "fail", "", "", ""},
+               {"1", "humidity", "0.00", "pass", "", "", ""},
+               {"1", "illuminance", "0", "pass", "", "", ""},
+               {"1", "moisture", "0.00", "pass", "", "", ""},
+           }
+        << "";
+    // The chamber holds 25.00 ℃, 50.00 %Rh, 500 Lux and 30.00 % within its slow wobble.
+    QTest::newRow("typed reference values")
+        << QStringList{"--stations", "3", "--sensor-error", "3:1.20,-4.00,-30,2.00"}
+        << QStringList{"--stations", "3", "--reference", "25,50,500,30"} << 0
+        << QList<QStringList>{
+               {"3", "temperature", "*", "fail", "*", "*", "pass"},
+               {"3", "humidity", "*", "fail", "*", "*", "pass"},
+               {"3", "illuminance", "*", "fail", "*", "*", "pass"},
+               {"3", "moisture", "*", "fail", "*", "*", "pass"},
+           }
+        << "";
+    QTest::newRow("an error beyond the correction's range")
+        << QStringList{"--stations", "1,9", "--sensor-error", "1:12.00,0,1100,0"}
+        << QStringList{"--stations", "1", "--reference-station", "9"} << 1
+        << QList<QStringList>{
+               {"1", "temperature", "12.00", "fail", "0.00", "12.00", "fail"},
+               {"1", "humidity", "0.00", "pass", "0.00", "0.00", "pass"},
+               {"1", "illuminance", "1100", "fail", "0", "1100", "fail"},
+               {"1", "moisture", "0.00", "pass", "0.00", "0.00", "pass"},
+           }
+        << "station 1 temperature: 校准值 -12.00 超出范围（值范围为：-10.00到10.00），未写入";
+    QTest::newRow("a correction applied the other way")
+        << QStringList{"--stations", "1,2,9", "--sensor-error", "2:0.40,0,0,0",
+                       "--reversed-correction", "2"}
+        << QStringList{"--stations", "1-2", "--reference-station", "9"} << 1
+        << QList<QStringList>{
+               {"1", "temperature", "0.00", "pass", "0.00", "0.00", "pass"},
+               {"1", "humidity", "0.00", "pass", "0.00", "0.00", "pass"},
+               {"1", "illuminance", "0", "pass", "0", "0", "pass"},
+               {"1", "moisture", "0.00", "pass", "0.00", "0.00", "pass"},
+               {"2", "temperature", "0.40", "pass", "-0.40", "0.80", "fail"},
+               {"2", "humidity", "0.00", "pass", "0.00", "0.00", "pass"},
+               {"2", "illuminance", "0", "pass", "0", "0", "pass"},
+               {"2", "moisture", "0.00", "pass", "0.00", "0.00", "pass"},
+           }
+        << "station 2 temperature: 校准后误差变大（0.40 → 0.80），不合格";
+    // Noise beyond tolerances this tight: the settling gives up after six windows of a second.
+    QTest::newRow("readings that do not settle")
+        << QStringList{"--stations", "1,9", "--drift"}
+        << QStringList{"--stations", "1", "--reference-station", "9", "--tolerance",
+                       "0.02,0.02,1,0.02", "--settle", "1"}
+        << 1
+        << QList<QStringList>{
+               {"1", "temperature", "*", "fail", "0.00", "*", "fail"},
+               {"1", "humidity", "*", "fail", "0.00", "*", "fail"},
+               {"1", "illuminance", "*", "fail", "0", "*", "fail"},
+               {"1", "moisture", "*", "fail", "0.00", "*", "fail"},
+           }
+        << "station 1 temperature: 读数在限定时间内未稳定，不合格";
+    QTest::newRow("an instrument that does not answer")
+        << QStringList{"--stations", "1,9"}
+        << QStringList{"--stations", "1,4", "--reference-station", "9"} << 1
+        << QList<QStringList>{
+               {"1", "temperature", "0.00", "pass", "0.00", "0.00", "pass"},
+               {"1", "humidity", "0.00", "pass", "0.00", "0.00", "pass"},
+               {"1", "illuminance", "0", "pass", "0", "0", "pass"},
+               {"1", "moisture", "0.00", "pass", "0.00", "0.00", "pass"},
+               {"4", "temperature", "", "fail", "", "", "fail"},
+               {"4", "humidity", "", "fail", "", "", "fail"},
+               {"4", "illuminance", "", "fail", "", "", "fail"},
+               {"4", "moisture", "", "fail", "", "", "fail"},
+           }
+        << "station 4 does not answer";
+}
+
+void TstCalibrateCommand::calibrates() {
+    QFETCH(QStringList, sim);
+    QFETCH(QStringList, calibrate);
+    QFETCH(int, code);
+    QFETCH(QList<QStringList>, lines);
+    QFETCH(QString, said);
+    SimProcess instrument;
+    QVERIFY2(instrument.start(QStringList{"--chamber"} + sim), qPrintable(instrument.failure()));
+
+    const HeadlessRun run =
+        runTool(QStringList{"--calibrate", instrument.linkPath()} + kShortSettle + calibrate);
+    QStringList out = run.out.split(u'\n');
+    QCOMPARE(out.takeLast(), QString()); // the last line's end
+    QVERIFY2(!out.isEmpty() && out.takeFirst() == kHeader, qPrintable(run.out + run.err));
+    QCOMPARE(out.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringList fields = out[i].split(u',');
+        QCOMPARE(fields.size(), 12);
+        QVERIFY2(matches(fields, lines[i]), qPrintable(QStringLiteral("line %1: %2, expected %3")
+                                                           .arg(i + 1)
+                                                           .arg(out[i], lines[i].join(u','))));
+    }
+    if (said.isEmpty()) {
+        QCOMPARE(run.err, QString());
+    } else {
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    }
+    QCOMPARE(run.code, code);
+}
+
+void TstCalibrateCommand::failsOnOneLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    const QStringList good{"--stations", "1", "--reference-station", "9"};
+    QTest::newRow("no such device")
+        << QStringList{"--calibrate", "/dev/kt4400r-no-such-port"} + good
+        << "cannot open /dev/kt4400r-no-such-port";
+    QTest::newRow("no stations") << QStringList{"--calibrate", "/dev/null", "--reference-station",
+                                                "9"}
+                                 << "--stations";
+    QTest::newRow("a bad station list")
+        << QStringList{"--calibrate", "/dev/null", "--stations", "1,1", "--reference", "1,2,3,4"}
+        << "--stations";
+    QTest::newRow("no reference") << QStringList{"--calibrate", "/dev/null", "--stations", "1"}
+                                  << "--reference";
+    QTest::newRow("two references")
+        << QStringList{"--calibrate", "/dev/null", "--reference", "25,50,500,30"} + good
+        << "--reference";
+    QTest::newRow("the reference among the instruments")
+        << QStringList{"--calibrate", "/dev/null", "--stations", "1-3", "--reference-station", "2"}
+        << "--reference-station";
+    QTest::newRow("three typed values")
+        << QStringList{"--calibrate", "/dev/null", "--stations", "1", "--reference", "25,50,500"}
+        << "--reference";
+    QTest::newRow("a negative tolerance")
+        << QStringList{"--calibrate", "/dev/null", "--tolerance", "0.5,-3,10,1"} + good
+        << "--tolerance";
+    QTest::newRow("no settling window")
+        << QStringList{"--calibrate", "/dev/null", "--settle", "0"} + good << "--settle";
+    QTest::newRow("baud not offered")
+        << QStringList{"--calibrate", "/dev/null", "--baud", "1200"} + good << "--baud";
+    QTest::newRow("an unknown option")
+        << QStringList{"--calibrate", "/dev/null", "--frobnicate"} + good << "frobnicate";
+}
+
+void TstCalibrateCommand::failsOnOneLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    const HeadlessRun run = runTool(arguments);
+    QCOMPARE(run.code, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err.count(u'\n'), 1);
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(TstCalibrateCommand)
+#include "tst_calibrate_command.moc"
