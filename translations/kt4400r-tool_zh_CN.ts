@@ -305,18 +305,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 波动 %2（限 %3） 斜率 %4/s（限 %5/s）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>稳定</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>未稳定</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 无需修正</source>
         <translation type="unfinished"></translation>
     </message>
@@ -409,14 +397,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>名称</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>编号</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>证书号</source>
         <translation type="unfinished"></translation>
     </message>
@@ -441,10 +421,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>标准器</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>允许误差</source>
         <translation type="unfinished"></translation>
     </message>
@@ -465,27 +441,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>仪表</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>读数</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>稳定情况</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>校准前</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>误差</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>结论</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -521,15 +481,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>无应答</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>读取中…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>误差变大，不合格</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -566,6 +518,38 @@
     </message>
     <message>
         <source>无法生成证书：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波动/限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>斜率/限 (每秒)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>误差 结论</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无应答，不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 误差变大，不合格</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -19,15 +19,16 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -38,20 +39,20 @@ namespace kt::calibration {
 
 namespace {
 
+// Each instrument has a row of its own above its four readings' rows.
 enum Column {
-    kInstrument,
     kReading,
-    kSettling,
+    kSpread,
+    kSlope,
     kReference,
     kFound,
     kFoundError,
-    kFoundVerdict,
     kCorrection,
     kLeft,
     kLeftError,
-    kLeftVerdict,
     kColumns
 };
+constexpr int kRowsPerInstrument = kQuantityCount + 1;
 
 // A standard whose due date is the edit's least date has none entered.
 const QDate kNoDueDate(2000, 1, 1);
@@ -75,14 +76,9 @@ QString slopeText(double perSecond) {
     return QString::number(perSecond, 'g', 2);
 }
 
-QString settlingText(Quantity quantity, const SettlingFigures& figures,
-                     const SettlingLimits& limits) {
-    const bool within = figures.spread <= limits.spread &&
-                        std::fabs(figures.slopePerSecond) <= limits.slopePerSecond;
-    return CalibrationView::tr("%1 波动 %2（限 %3） 斜率 %4/s（限 %5/s）")
-        .arg(within ? CalibrationView::tr("稳定") : CalibrationView::tr("未稳定"),
-             valueText(quantity, figures.spread), valueText(quantity, limits.spread),
-             slopeText(figures.slopePerSecond), slopeText(limits.slopePerSecond));
+// An error and its verdict in one cell, for the narrow window.
+QString errorText(Quantity quantity, const Comparison& comparison) {
+    return valueText(quantity, comparison.error) + QLatin1Char(' ') + verdictText(comparison);
 }
 
 QString correctionText(const ReadingResult& reading, Stage stage, bool running, bool adjusted) {
@@ -177,6 +173,7 @@ CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
     connect(settle_, &QSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
     connect(&calibrator_, &Calibrator::stageEntered, this, [this](Stage stage) {
         stage_->setText(tr("阶段：%1").arg(stageText(stage)));
+        stage_->show();
         showRun();
     });
     connect(&calibrator_, &Calibrator::progressed, this, [this](const QString& text) {
@@ -212,15 +209,17 @@ void CalibrationView::buildForm() {
     typedReference_->setChecked(true);
     referenceStation_ = new QSpinBox;
     referenceStation_->setRange(1, 247);
+    // Two by two, so that the form stays whole in the narrow window.
     auto* referenceGrid = new QGridLayout;
     referenceGrid->addWidget(typedReference_, 0, 0);
     for (const Quantity quantity : kQuantities) {
+        const int index = static_cast<int>(quantity);
         auto*& box = referenceValues_[static_cast<std::size_t>(quantity)];
         box = numberBox(quantity, -100000.0, 100000.0);
-        referenceGrid->addWidget(box, 0, 1 + static_cast<int>(quantity));
+        referenceGrid->addWidget(box, index / 2, 1 + index % 2);
     }
-    referenceGrid->addWidget(stationReference_, 1, 0);
-    referenceGrid->addWidget(referenceStation_, 1, 1);
+    referenceGrid->addWidget(stationReference_, 2, 0);
+    referenceGrid->addWidget(referenceStation_, 2, 1);
 
     standardName_ = new QLineEdit;
     standardSerial_ = new QLineEdit;
@@ -234,42 +233,38 @@ void CalibrationView::buildForm() {
     standardState_ = new QLabel;
     standardState_->setObjectName(QStringLiteral("calibrationStandardState"));
     connect(standardDue_, &QDateEdit::dateChanged, this, &CalibrationView::showStandardState);
-    auto* standardGrid = new QGridLayout;
-    standardGrid->addWidget(new QLabel(tr("名称")), 0, 0);
-    standardGrid->addWidget(standardName_, 0, 1);
-    standardGrid->addWidget(new QLabel(tr("编号")), 0, 2);
-    standardGrid->addWidget(standardSerial_, 0, 3);
-    standardGrid->addWidget(new QLabel(tr("证书号")), 1, 0);
-    standardGrid->addWidget(standardCertificate_, 1, 1);
-    standardGrid->addWidget(new QLabel(tr("有效期至")), 1, 2);
     auto* due = new QHBoxLayout;
     due->addWidget(standardDue_);
     due->addWidget(standardState_, 1);
-    standardGrid->addLayout(due, 1, 3);
-    standardGrid->setColumnStretch(1, 1);
-    standardGrid->setColumnStretch(3, 1);
 
-    auto* toleranceRow = new QHBoxLayout;
+    auto* toleranceGrid = new QGridLayout;
     for (const Quantity quantity : kQuantities) {
+        const int index = static_cast<int>(quantity);
         auto*& box = tolerances_[static_cast<std::size_t>(quantity)];
         box = numberBox(quantity, 0.0, 10000.0);
         box->setPrefix(QStringLiteral("±"));
-        toleranceRow->addWidget(box);
+        toleranceGrid->addWidget(box, index / 2, index % 2);
     }
     settle_ = new QSpinBox;
     settle_->setObjectName(QStringLiteral("calibrationSettle"));
     settle_->setRange(1, 3600);
     settle_->setSuffix(tr(" 秒"));
-    toleranceRow->addWidget(new QLabel(tr("稳定时间")));
-    toleranceRow->addWidget(settle_);
-    toleranceRow->addStretch();
 
-    auto* form = new QFormLayout;
+    auto* formPage = new QWidget;
+    auto* form = new QFormLayout(formPage);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(tr("被校仪表"), instrumentRow);
     form->addRow(tr("参考"), referenceGrid);
-    form->addRow(tr("标准器"), standardGrid);
-    form->addRow(tr("允许误差"), toleranceRow);
+    form->addRow(tr("标准器名称"), standardName_);
+    form->addRow(tr("标准器编号"), standardSerial_);
+    form->addRow(tr("证书号"), standardCertificate_);
+    form->addRow(tr("有效期至"), due);
+    form->addRow(tr("允许误差"), toleranceGrid);
+    form->addRow(tr("稳定时间"), settle_);
+    auto* formArea = new QScrollArea;
+    formArea->setWidgetResizable(true);
+    formArea->setFrameShape(QFrame::NoFrame);
+    formArea->setWidget(formPage);
 
     start_ = new QPushButton(tr("开始校准"));
     start_->setObjectName(QStringLiteral("calibrationStart"));
@@ -287,28 +282,66 @@ void CalibrationView::buildForm() {
     connect(skip_, &QPushButton::clicked, this, [this] { confirmCorrections(false); });
     connect(certificates_, &QPushButton::clicked, this, &CalibrationView::chooseFolder);
     stage_ = new QLabel;
+    stage_->setObjectName(QStringLiteral("calibrationStage"));
+    stage_->hide();
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(stage_, 1);
     for (QPushButton* button : {start_, stop_, write_, skip_, certificates_}) {
         buttons->addWidget(button);
     }
+    buttons->addStretch();
 
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("calibrationStatus"));
     status_->setWordWrap(true);
     table_ = new QTableWidget(0, kColumns);
-    table_->setHorizontalHeaderLabels({tr("仪表"), tr("读数"), tr("稳定情况"), tr("参考"),
-                                       tr("校准前"), tr("误差"), tr("结论"), tr("修正值"),
-                                       tr("校准后"), tr("误差"), tr("结论")});
+    table_->setHorizontalHeaderLabels({tr("读数"), tr("波动/限"), tr("斜率/限 (每秒)"), tr("参考"),
+                                       tr("校准前"), tr("误差 结论"), tr("修正值"), tr("校准后"),
+                                       tr("误差 结论")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
+    // Rows as close as the text allows: in the narrow window two instruments stay in view.
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    showColumns();
 
+    auto* results = new QWidget;
+    auto* resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    resultsLayout->addLayout(buttons);
+    resultsLayout->addWidget(stage_);
+    resultsLayout->addWidget(status_);
+    resultsLayout->addWidget(table_, 1);
+    // The form above the results; the operator gives either more room.
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(formArea);
+    split->addWidget(results);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->addWidget(status_);
-    layout->addWidget(table_, 1);
+    layout->addWidget(split);
+}
+
+// What the stage has to show: the settling while it settles, then the comparisons and
+// corrections.
+void CalibrationView::showColumns() {
+    const bool running = calibrator_.running();
+    const Stage stage = calibrator_.stage();
+    const bool settling =
+        running && (stage == Stage::DeviceInfo || stage == Stage::SettlingAsFound ||
+                    stage == Stage::SettlingAsLeft);
+    const bool compared = !running ? table_->rowCount() > 0 : stage >= Stage::Confirming;
+    const bool left = !running || stage == Stage::SettlingAsLeft;
+    for (const Column column : {kSpread, kSlope}) {
+        table_->setColumnHidden(column, !settling);
+    }
+    for (const Column column : {kReference, kFound}) {
+        table_->setColumnHidden(column, !compared || settling);
+    }
+    table_->setColumnHidden(kFoundError, !compared);
+    table_->setColumnHidden(kCorrection, !compared);
+    for (const Column column : {kLeft, kLeftError}) {
+        table_->setColumnHidden(column, running || !left || !compared);
+    }
 }
 
 void CalibrationView::restoreSettings() {
@@ -455,12 +488,21 @@ void CalibrationView::confirmCorrections(bool write) {
 }
 
 void CalibrationView::startRows() {
-    table_->setRowCount(static_cast<int>(shown_.size()) * kQuantityCount);
+    table_->clearSpans();
+    table_->setRowCount(static_cast<int>(shown_.size()) * kRowsPerInstrument);
     for (int row = 0; row < table_->rowCount(); ++row) {
         for (int column = 0; column < kColumns; ++column) {
             table_->setItem(row, column, cell(QString()));
         }
-        const auto quantity = kQuantities[static_cast<std::size_t>(row % kQuantityCount)];
+        const int within = row % kRowsPerInstrument;
+        if (within == 0) {
+            table_->setSpan(row, 0, 1, kColumns);
+            QFont bold = table_->item(row, kReading)->font();
+            bold.setBold(true);
+            table_->item(row, kReading)->setFont(bold);
+            continue;
+        }
+        const auto quantity = kQuantities[static_cast<std::size_t>(within - 1)];
         table_->item(row, kReading)->setText(quantityName(quantity));
     }
     showRun();
@@ -472,28 +514,43 @@ void CalibrationView::showRun() {
     const Stage stage = calibrator_.stage();
     const bool settling =
         running && (stage == Stage::SettlingAsFound || stage == Stage::SettlingAsLeft);
+    showColumns();
     for (std::size_t index = 0; index < shown_.size() && index < run.instruments.size(); ++index) {
         const InstrumentResult& instrument = run.instruments[index];
-        const int first = static_cast<int>(index) * kQuantityCount;
-        QString name = QString::number(instrument.station);
+        const int first = static_cast<int>(index) * kRowsPerInstrument;
+        QString name = tr("站 %1").arg(instrument.station);
         if (!instrument.deviceInfo.isEmpty()) {
             name += QStringLiteral(" · ") + instrument.deviceInfo;
         }
-        table_->item(first, kInstrument)->setText(name);
-        if (!running && !instrument.answered) {
-            table_->item(first + 1, kInstrument)->setText(tr("无应答"));
+        if (!running && haveRun_) {
+            name += QStringLiteral("  ") + (!instrument.answered ? tr("无应答，不合格")
+                                            : instrument.verdict == Verdict::Pass ? tr("合格")
+                                                                                  : tr("不合格"));
         }
+        table_->item(first, kReading)->setText(name);
         for (const Quantity quantity : kQuantities) {
             const auto q = static_cast<std::size_t>(quantity);
-            const int row = first + static_cast<int>(q);
+            const int row = first + 1 + static_cast<int>(q);
             if (settling) {
                 const auto figures = calibrator_.settling(index, quantity);
-                table_->item(row, kSettling)
-                    ->setText(figures ? settlingText(
-                                            quantity, *figures,
-                                            settlingLimits(run.rule.tolerances[q],
-                                                           std::chrono::seconds(run.settleSeconds)))
-                                      : tr("读取中…"));
+                const SettlingLimits limits =
+                    settlingLimits(run.rule.tolerances[q], std::chrono::seconds(run.settleSeconds));
+                table_->item(row, kSpread)
+                    ->setText(
+                        figures ? QStringLiteral("%1/%2").arg(valueText(quantity, figures->spread),
+                                                              valueText(quantity, limits.spread))
+                                : tr("读取中…"));
+                table_->item(row, kSlope)
+                    ->setText(figures
+                                  ? QStringLiteral("%1/%2").arg(slopeText(figures->slopePerSecond),
+                                                                slopeText(limits.slopePerSecond))
+                                  : QString());
+                const bool within = figures && figures->spread <= limits.spread &&
+                                    std::fabs(figures->slopePerSecond) <= limits.slopePerSecond;
+                for (const Column column : {kSpread, kSlope}) {
+                    table_->item(row, column)
+                        ->setForeground(within ? palette().text() : QBrush(QColor(0xc0, 0, 0)));
+                }
             }
             if (q >= instrument.readings.size()) {
                 continue;
@@ -501,16 +558,15 @@ void CalibrationView::showRun() {
             const ReadingResult& reading = instrument.readings[q];
             table_->item(row, kReference)->setText(valueText(quantity, reading.asFound.reference));
             table_->item(row, kFound)->setText(valueText(quantity, reading.asFound.reading));
-            table_->item(row, kFoundError)->setText(valueText(quantity, reading.asFound.error));
-            table_->item(row, kFoundVerdict)->setText(verdictText(reading.asFound));
+            table_->item(row, kFoundError)->setText(errorText(quantity, reading.asFound));
             table_->item(row, kCorrection)
                 ->setText(correctionText(reading, stage, running, run.adjusted));
             if (reading.asLeft) {
                 table_->item(row, kLeft)->setText(valueText(quantity, reading.asLeft->reading));
-                table_->item(row, kLeftError)->setText(valueText(quantity, reading.asLeft->error));
-                table_->item(row, kLeftVerdict)
-                    ->setText(reading.errorGrew ? tr("误差变大，不合格")
-                                                : verdictText(*reading.asLeft));
+                table_->item(row, kLeftError)
+                    ->setText(reading.errorGrew ? valueText(quantity, reading.asLeft->error) +
+                                                      tr(" 误差变大，不合格")
+                                                : errorText(quantity, *reading.asLeft));
             }
         }
     }
@@ -522,7 +578,8 @@ void CalibrationView::ended(int endValue) {
     setRunning(false);
     write_->setEnabled(false);
     skip_->setEnabled(false);
-    stage_->clear();
+    stage_->hide();
+    showColumns();
     if (end != CalibrationEnd::Completed) {
         showRun();
         say(endText(end));

@@ -95,6 +95,7 @@ private:
     void showStandardState();
     void startRows();
     void showRun();
+    void showColumns();
     void ended(int end);
     void chooseFolder();
     void setRunning(bool running);

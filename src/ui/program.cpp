@@ -82,6 +82,9 @@ void Program::addCalibrationView() {
         calibrationView_ = new calibration::CalibrationView(calibrator_, controller_, comm_,
                                                             recordStore_, stations);
         calibrationView_->stopWhenClosed(&analysis_);
+        // The record tab shows the run at once.
+        QObject::connect(calibrationView_, &calibration::CalibrationView::recorded, recordView_,
+                         &record::RecordView::refresh);
         return calibrationView_;
     });
 }

@@ -70,20 +70,20 @@ struct ProgramOn {
     std::unique_ptr<kt::Program> program;
 };
 
-// The table's columns.
+// The table's columns; each instrument has a row of its own above its readings' rows.
 enum Column {
-    kInstrument,
     kReading,
-    kSettling,
+    kSpread,
+    kSlope,
     kReference,
     kFound,
     kFoundError,
-    kFoundVerdict,
     kCorrection,
     kLeft,
-    kLeftError,
-    kLeftVerdict
+    kLeftError
 };
+constexpr int kStation2 = 5;
+constexpr int kStation2Temperature = 6;
 
 } // namespace
 
@@ -117,22 +117,27 @@ private slots:
 
         QVERIFY(QTest::qWaitFor([&] { return tool.button("calibrationWrite")->isEnabled(); },
                                 kRunLimitMs));
-        // Station 2 (rows 4 to 7) as found: 0.8 ℃ beyond the 0.5 allowed.
-        QCOMPARE(tool.cell(4, kInstrument), QStringLiteral("2 · KT4400R-002"));
-        QCOMPARE(tool.cell(4, kFoundError), QStringLiteral("0.80"));
-        QCOMPARE(tool.cell(4, kFoundVerdict), QStringLiteral("不合格"));
-        QCOMPARE(tool.cell(4, kCorrection), QStringLiteral("0.00 → -0.80 待确认"));
-        QVERIFY2(tool.cell(4, kSettling).startsWith(QStringLiteral("稳定")),
-                 qPrintable(tool.cell(4, kSettling)));
-        QCOMPARE(tool.cell(0, kCorrection), QStringLiteral("0.00 无需修正"));
+        // Station 2 as found: 0.8 ℃ beyond the 0.5 allowed.
+        QCOMPARE(tool.cell(kStation2, kReading), QStringLiteral("站 2 · KT4400R-002"));
+        QCOMPARE(tool.cell(kStation2Temperature, kFoundError), QStringLiteral("0.80 不合格"));
+        QCOMPARE(tool.cell(kStation2Temperature, kCorrection),
+                 QStringLiteral("0.00 → -0.80 待确认"));
+        // The settling that led there, against its limit.
+        QVERIFY2(tool.cell(kStation2Temperature, kSpread).endsWith(QStringLiteral("/0.25")),
+                 qPrintable(tool.cell(kStation2Temperature, kSpread)));
+        QCOMPARE(tool.cell(1, kCorrection), QStringLiteral("0.00 无需修正"));
 
         QTest::mouseClick(tool.button(write ? "calibrationWrite" : "calibrationSkip"),
                           Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return !tool.running(); }, kRunLimitMs));
-        QCOMPARE(tool.cell(4, kCorrection), write ? QStringLiteral("0.00 → -0.80 已写入")
-                                                  : QStringLiteral("0.00 → -0.80 未写入"));
-        QCOMPARE(tool.cell(4, kLeftVerdict), write ? QStringLiteral("合格") : QString());
-        QCOMPARE(tool.cell(4, kLeftError), write ? QStringLiteral("0.00") : QString());
+        QCOMPARE(tool.cell(kStation2Temperature, kCorrection),
+                 write ? QStringLiteral("0.00 → -0.80 已写入")
+                       : QStringLiteral("0.00 → -0.80 未写入"));
+        QCOMPARE(tool.cell(kStation2Temperature, kLeftError),
+                 write ? QStringLiteral("0.00 合格") : QString());
+        QCOMPARE(tool.cell(kStation2, kReading),
+                 write ? QStringLiteral("站 2 · KT4400R-002  合格")
+                       : QStringLiteral("站 2 · KT4400R-002  不合格"));
         const QString status = tool.tab().statusText();
         QVERIFY2(status.contains(write ? QStringLiteral("2 台合格") : QStringLiteral("1 台不合格")),
                  qPrintable(status));
