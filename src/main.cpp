@@ -4,6 +4,7 @@
 #include "record/calibration_keeping.h"
 #include "record/record_command_line.h"
 #include "ui/program.h"
+#include "ui/tool_settings.h"
 #include "ui/translation.h"
 #include "ui/window_system_setup.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QSettings>
 #include <QTimer>
 #include <QTranslator>
 
@@ -35,8 +35,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));
 
     QCommandLineParser options;
-    options.addHelpOption();
-    options.addVersionOption();
+    const QCommandLineOption helpOption = options.addHelpOption();
+    const QCommandLineOption versionOption = options.addVersionOption();
     const QCommandLineOption analysisOption(
         QStringLiteral("analysis"), QStringLiteral("Open the second window (F2) at start."));
     options.addOption(analysisOption);
@@ -65,12 +65,15 @@ int main(int argc, char* argv[]) {
             "main", "Modbus RTU master for KT4400R display instruments."));
     };
 
-    // An export or a pruning of the record needs no window, nor a display.
+    // The help, the version, a command line in error (each printed, then the end), an export
+    // or a pruning of the record need no window, nor a display.
     QStringList arguments;
     for (int index = 0; index < argc; ++index) {
         arguments.append(QString::fromLocal8Bit(argv[index]));
     }
-    if (options.parse(arguments) && recordOptions.command(options)) {
+    const bool parsed = options.parse(arguments);
+    if (!parsed || options.isSet(helpOption) || options.isSet(QStringLiteral("help-all")) ||
+        options.isSet(versionOption) || recordOptions.command(options)) {
         QCoreApplication app(argc, argv);
         translate();
         options.process(app);
@@ -79,6 +82,7 @@ int main(int argc, char* argv[]) {
 
     kt::prepareWindowSystem();
     QApplication app(argc, argv);
+    kt::nameToolSettings();
     translate();
     // Lets the desktop match the window to kt4400r-tool.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kt4400r-tool"));
@@ -114,10 +118,10 @@ int main(int argc, char* argv[]) {
         });
     }
     // The second window reopens where the last session left it open.
-    const QString analysisWasOpen = QStringLiteral("analysis/open");
+    program.analysis().rememberAcrossSessions();
     if (options.isSet(trendOption)) {
         program.analysis().bringUp(program.trendTab());
-    } else if (options.isSet(analysisOption) || QSettings().value(analysisWasOpen).toBool()) {
+    } else if (options.isSet(analysisOption)) {
         program.analysis().bringUp();
     }
     QTimer::singleShot(0, &app, [&startup, &program] {
@@ -125,7 +129,5 @@ int main(int argc, char* argv[]) {
         qCInfo(startup, "window %s: %s", window.isVisible() ? "shown" : "hidden",
                qUtf8Printable(window.windowTitle()));
     });
-    const int status = QApplication::exec();
-    QSettings().setValue(analysisWasOpen, program.analysis().isVisible());
-    return status;
+    return QApplication::exec();
 }

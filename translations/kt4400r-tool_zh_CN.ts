@@ -737,6 +737,10 @@
         <source>串口未打开</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>多台仪表同时应答</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::find::FindView</name>
@@ -829,10 +833,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>线上有多台仪表时应答也会互相干扰：可用全面扫描逐个地址查找。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>保存查找结果</source>
         <translation type="unfinished"></translation>
     </message>
@@ -846,6 +846,10 @@
     </message>
     <message>
         <source>已保存 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>多台仪表同时应答了读地址，应答互相叠加，读不出地址：请用全面扫描逐个地址查找。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1602,6 +1606,10 @@
         <source>记录的更正</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>线路中断 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::traffic</name>
@@ -1685,6 +1693,21 @@
     </message>
 </context>
 <context>
+    <name>kt::trend::TrendPlot</name>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无单位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::trend::TrendView</name>
     <message>
         <source>曲线</source>
@@ -1712,18 +1735,6 @@
     </message>
     <message>
         <source>斜率/分</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>时间</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无单位</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>读取失败</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1828,6 +1839,10 @@
     </message>
     <message>
         <source>  （没能读完：只显示已读出的部分）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,7 +1,9 @@
 #include "analysis_window.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -14,10 +16,11 @@ namespace {
 
 constexpr QSize kPreferredSize(900, 600);
 constexpr QSize kLeastSize(480, 320);
+const QString kOpenKey = QStringLiteral("analysis/open");
 
 } // namespace
 
-AnalysisWindow::AnalysisWindow(const QWidget& mainWindow)
+AnalysisWindow::AnalysisWindow(QWidget& mainWindow)
     : mainWindow_(mainWindow), tabs_(new QTabWidget(this)) {
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(tr("KT4400R 记录与分析"));
@@ -28,6 +31,24 @@ AnalysisWindow::AnalysisWindow(const QWidget& mainWindow)
     layout->addWidget(tabs_);
     setMinimumSize(kLeastSize);
     resize(kPreferredSize);
+    mainWindow_.installEventFilter(this);
+}
+
+void AnalysisWindow::rememberAcrossSessions() {
+    remembering_ = true;
+    if (QSettings().value(kOpenKey).toBool()) {
+        bringUp();
+    }
+}
+
+// The main window's close is seen before it is carried out: the end of the program then closes
+// this window as well, so that afterwards it would always look closed.
+bool AnalysisWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (remembering_ && watched == &mainWindow_ && event->type() == QEvent::Close &&
+        mainWindow_.isVisible()) {
+        QSettings().setValue(kOpenKey, isVisible());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int AnalysisWindow::addView(const QString& title, ViewMaker make) {

@@ -18,7 +18,7 @@ class AnalysisWindow : public QWidget {
 public:
     // `mainWindow` is the window it is placed beside; it is not its parent, so that each has a
     // taskbar entry and either can be in front.
-    explicit AnalysisWindow(const QWidget& mainWindow);
+    explicit AnalysisWindow(QWidget& mainWindow);
 
     // Adds the next tab, whose view `make` builds when the window is first shown (or
     // buildViews() is called): the tool starts without them. The tab's index.
@@ -35,17 +35,24 @@ public:
 
     QTabWidget* tabs() const { return tabs_; }
 
+    // From now on whether this window is open is kept in the settings as the main window
+    // closes (before that closes this one too); brings it up now when it was open as the
+    // tool last closed.
+    void rememberAcrossSessions();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeBesideMainWindow();
 
-    const QWidget& mainWindow_;
+    QWidget& mainWindow_;
     QTabWidget* tabs_;
     bool placed_ = false;
     // The tabs' makers, in tab order; empty once the views are built.
     std::vector<ViewMaker> makers_;
+    bool remembering_ = false;
 };
 
 } // namespace kt

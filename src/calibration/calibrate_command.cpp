@@ -3,6 +3,7 @@
 #include "calibration/calibration_csv.h"
 #include "calibration/calibrator.h"
 #include "calibration/comparison_rules.h"
+#include "core/command_output.h"
 #include "find/find_plan.h"
 #include "serial/comm_control.h"
 
@@ -25,18 +26,7 @@ namespace {
 
 constexpr int kAllPass = 0;
 constexpr int kSomeFail = 1;
-constexpr int kFailed = 2;
 constexpr int kLongestSettleSeconds = 3600;
-
-void printLine(std::FILE* stream, const QString& line) {
-    std::fputs(qPrintable(line + u'\n'), stream);
-    std::fflush(stream);
-}
-
-int fail(const QString& why) {
-    printLine(stderr, QStringLiteral("kt4400r-tool: ") + why);
-    return kFailed;
-}
 
 // "T,H,L,M": four numbers, each above `least`.
 std::optional<PerQuantity> parseFour(const QString& text, double least) {
@@ -235,11 +225,11 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
     const CalibrateOptions options;
     options.addTo(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
-        return fail(parser.errorText());
+        return failCommand(parser.errorText());
     }
     const auto parsed = parse(parser, options);
     if (const auto* why = std::get_if<QString>(&parsed)) {
-        return fail(*why);
+        return failCommand(*why);
     }
     const ParsedCalibration& calibration = std::get<ParsedCalibration>(parsed);
 
@@ -247,7 +237,7 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
     CommControl comm([device](int) { return device; });
     comm.setSettings(QStringLiteral("%1,N,8,1").arg(calibration.baud));
     if (!comm.setPortOpen(true)) {
-        return fail(QStringLiteral("cannot open %1").arg(device));
+        return failCommand(QStringLiteral("cannot open %1").arg(device));
     }
     Calibrator calibrator(comm);
     if (::isatty(STDERR_FILENO) == 1) {
@@ -258,7 +248,7 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
     int status = kSomeFail;
     QObject::connect(&calibrator, &Calibrator::ended, [&](CalibrationEnd end) {
         if (end != CalibrationEnd::Completed) {
-            status = fail(QStringLiteral("%1 went away during the calibration").arg(device));
+            status = failCommand(QStringLiteral("%1 went away during the calibration").arg(device));
             QCoreApplication::exit(status);
             return;
         }
@@ -280,7 +270,7 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
         QCoreApplication::exit(status);
     });
     if (!calibrator.start(calibration.plan)) {
-        return fail(QStringLiteral("%1 is not open").arg(device));
+        return failCommand(QStringLiteral("%1 is not open").arg(device));
     }
     if (calibrator.running()) {
         QCoreApplication::exec();

@@ -1,5 +1,6 @@
 #include "find_command.h"
 
+#include "core/command_output.h"
 #include "find/finder.h"
 #include "serial/comm_control.h"
 
@@ -14,17 +15,6 @@ namespace {
 
 constexpr int kFound = 0;
 constexpr int kNothingFound = 1;
-constexpr int kFailed = 2;
-
-void printLine(std::FILE* stream, const QString& line) {
-    std::fputs(qPrintable(line + u'\n'), stream);
-    std::fflush(stream);
-}
-
-int fail(const QString& why) {
-    printLine(stderr, QStringLiteral("kt4400r-tool: ") + why);
-    return kFailed;
-}
 
 } // namespace
 
@@ -65,23 +55,24 @@ int runFindCommand(int argc, char** argv) {
     const FindOptions options;
     options.addTo(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
-        return fail(parser.errorText());
+        return failCommand(parser.errorText());
     }
     FindPlan plan;
     if (parser.isSet(options.baud)) {
         const auto bauds = parseBaudList(parser.value(options.baud));
         if (!bauds) {
-            return fail(QStringLiteral("--baud takes rates from 2400, 4800, 9600, 19200, 38400, "
-                                       "not '%1'")
-                            .arg(parser.value(options.baud)));
+            return failCommand(
+                QStringLiteral("--baud takes rates from 2400, 4800, 9600, 19200, 38400, "
+                               "not '%1'")
+                    .arg(parser.value(options.baud)));
         }
         plan.bauds = *bauds;
     }
     if (parser.isSet(options.stations)) {
         plan.stations = parseStationRange(parser.value(options.stations));
         if (!plan.stations) {
-            return fail(QStringLiteral("--stations takes A-B within 1-247, not '%1'")
-                            .arg(parser.value(options.stations)));
+            return failCommand(QStringLiteral("--stations takes A-B within 1-247, not '%1'")
+                                   .arg(parser.value(options.stations)));
         }
     }
 
@@ -89,11 +80,18 @@ int runFindCommand(int argc, char** argv) {
     CommControl comm([device](int) { return device; });
     comm.setSettings(QStringLiteral("%1,N,8,1").arg(plan.bauds.front()));
     if (!comm.setPortOpen(true)) {
-        return fail(QStringLiteral("cannot open %1").arg(device));
+        return failCommand(QStringLiteral("cannot open %1").arg(device));
     }
     Finder finder(comm);
     int instruments = 0;
     QObject::connect(&finder, &Finder::found, [&instruments](const Found& find) {
+        if (find.answer == Answer::SeveralAtOnce) {
+            printLine(stderr, QStringLiteral("kt4400r-tool: several instruments answered at once "
+                                             "at %1 baud; scan the stations one by one with "
+                                             "--stations 1-247")
+                                  .arg(find.baud));
+            return;
+        }
         if (find.answer == Answer::WrongSettings) {
             printLine(stderr, QStringLiteral("kt4400r-tool: station %1 at %2 baud: bytes that are "
                                              "no proper reply (wrong line settings?)")
@@ -108,7 +106,7 @@ int runFindCommand(int argc, char** argv) {
     int status = kNothingFound;
     QObject::connect(&finder, &Finder::ended, [&](FindEnd end) {
         if (end == FindEnd::LineLost || end == FindEnd::PortClosed) {
-            status = fail(QStringLiteral("%1 went away during the search").arg(device));
+            status = failCommand(QStringLiteral("%1 went away during the search").arg(device));
         } else {
             status = instruments > 0 ? kFound : kNothingFound;
         }

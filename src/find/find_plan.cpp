@@ -17,6 +17,12 @@ constexpr std::size_t kRequestBytes = 8;
 constexpr std::chrono::milliseconds kBaudChangeCost{5};
 constexpr std::chrono::milliseconds kStepCost{1};
 
+std::chrono::milliseconds onWire(int baud, std::size_t bytes) {
+    const auto bits = static_cast<long long>(bytes * kBitsPerCharacter);
+    const int rate = std::max(baud, 1);
+    return std::chrono::milliseconds((bits * 1000 + rate - 1) / rate);
+}
+
 } // namespace
 
 const std::vector<int>& toolBaudRates() {
@@ -54,9 +60,11 @@ std::size_t deviceInfoReplyLength() {
 }
 
 std::chrono::milliseconds shortWindow(int baud, std::size_t replyBytes) {
-    const auto bits = static_cast<long long>((kRequestBytes + replyBytes) * kBitsPerCharacter);
-    const int rate = std::max(baud, 1);
-    return std::chrono::milliseconds((bits * 1000 + rate - 1) / rate) + kShortMargin;
+    return onWire(baud, kRequestBytes + replyBytes) + kShortMargin;
+}
+
+std::chrono::milliseconds restOfReplyWindow(int baud, std::size_t missingBytes) {
+    return onWire(baud, missingBytes) + kRestMargin;
 }
 
 std::chrono::milliseconds normalWindow(int baud, std::size_t replyBytes) {

@@ -49,6 +49,10 @@ std::size_t deviceInfoReplyLength();
 constexpr std::chrono::milliseconds kShortMargin{50};
 std::chrono::milliseconds shortWindow(int baud, std::size_t replyBytes);
 std::chrono::milliseconds normalWindow(int baud, std::size_t replyBytes);
+// A reply that has begun when its window passes is let finish: the time its `missingBytes` take
+// on the wire, plus kRestMargin for a USB adapter's latency timer (up to 16 ms).
+constexpr std::chrono::milliseconds kRestMargin{20};
+std::chrono::milliseconds restOfReplyWindow(int baud, std::size_t missingBytes);
 
 // The time the steps not yet done take when nothing answers, from `baudIndex` and the `done`
 // steps of that baud rate on.

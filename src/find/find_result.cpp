@@ -18,6 +18,8 @@ QString answerText(const Found& found) {
     }
     case Answer::WrongSettings:
         return QCoreApplication::translate("kt::find", "设置可能不对?");
+    case Answer::SeveralAtOnce:
+        return QCoreApplication::translate("kt::find", "多台仪表同时应答");
     }
     return {};
 }

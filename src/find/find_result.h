@@ -14,6 +14,7 @@ enum class Answer {
     Reply,         // a reply that checks
     Exception,     // an exception reply: the station is there
     WrongSettings, // bytes that are no proper reply, on the normal retry too
+    SeveralAtOnce, // several instruments answered at once: the line carries their replies ANDed
 };
 
 struct Found {

@@ -186,15 +186,17 @@ void FindView::searchEnded(FindEnd end) {
     mainWindow_.releaseLine();
     setRunning(false);
     QString text = endText(end);
-    if (end != FindEnd::NotOpen) {
-        text += tr("，找到 %1 台。").arg(finds_.size());
-    }
-    // Several instruments answering the address read at once garble each other's replies.
-    const bool garbled = std::any_of(finds_.begin(), finds_.end(), [](const Found& find) {
-        return find.answer == Answer::WrongSettings;
+    // Several instruments answering the address read at once garble each other's replies: no
+    // address can be read from the line, and such a row is no instrument found.
+    const auto severalAtOnce = std::count_if(finds_.begin(), finds_.end(), [](const Found& find) {
+        return find.answer == Answer::SeveralAtOnce;
     });
-    if (garbled && !finder_.plan().stations) {
-        text += tr("线上有多台仪表时应答也会互相干扰：可用全面扫描逐个地址查找。");
+    if (end != FindEnd::NotOpen) {
+        text += tr("，找到 %1 台。").arg(static_cast<qsizetype>(finds_.size()) - severalAtOnce);
+    }
+    if (severalAtOnce > 0 && !finder_.plan().stations) {
+        text +=
+            tr("多台仪表同时应答了读地址，应答互相叠加，读不出地址：请用全面扫描逐个地址查找。");
     }
     say(text);
 }

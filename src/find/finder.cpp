@@ -24,7 +24,72 @@ bool isFind(exchange::Outcome outcome) {
     return outcome == exchange::Outcome::Ok || outcome == exchange::Outcome::Exception;
 }
 
+// The whole reply that checks at the head of `bytes`, from whichever station, to a probe or a
+// device information read (or their exception): its length (0 when none heads them) and the
+// function it answers.
+struct HeadReply {
+    std::size_t length = 0;
+    std::uint8_t function = 0;
+};
+
+HeadReply headReply(std::span<const std::uint8_t> bytes) {
+    constexpr auto kException = static_cast<std::size_t>(kShortestReply);
+    for (const std::uint8_t function :
+         {protocol::kReadHoldingRegisters, protocol::kReadDeviceInfo}) {
+        const std::size_t whole =
+            function == protocol::kReadDeviceInfo ? deviceInfoReplyLength() : probeReplyLength();
+        if (bytes.size() >= whole &&
+            exchange::checkReply({std::nullopt, function, whole}, bytes.first(whole)).outcome ==
+                exchange::Outcome::Ok) {
+            return {whole, function};
+        }
+        if (bytes.size() >= kException &&
+            exchange::checkReply({std::nullopt, function, kException}, bytes.first(kException))
+                    .outcome == exchange::Outcome::Exception) {
+            return {kException, function};
+        }
+    }
+    return {};
+}
+
+// Several instruments that answer the same request drive the line at once, and the tool
+// receives the AND of their replies: alike in length, station (when they share it), function
+// and byte count, those survive, and only the readings and the CRC are garbled.
+bool isSeveralAtOnce(const exchange::ExpectedReply& expected, const QByteArray& bytes) {
+    if (static_cast<std::size_t>(bytes.size()) != expected.length || bytes.size() < 3) {
+        return false;
+    }
+    const auto station = static_cast<std::uint8_t>(bytes[0]);
+    const auto function = static_cast<std::uint8_t>(bytes[1]);
+    const int registerBytes = static_cast<std::uint8_t>(bytes[2]);
+    return (!expected.station || station == *expected.station) && function == expected.function &&
+           protocol::registerReplyLength(registerBytes / 2) == static_cast<int>(expected.length);
+}
+
 } // namespace
+
+// A reply that came after its own window heads the bytes of a later request: it is a whole
+// frame that checks and names another station than the one asked, or answers another function
+// (the register read before the device information read of the same station).
+Finder::Received Finder::splitLateReplies(const Probe& probe, const QByteArray& bytes) const {
+    Received received{bytes, {}};
+    const exchange::ExpectedReply expected = expectedFor(probe);
+    if (!expected.station) {
+        // The address read: any station may answer it.
+        return received;
+    }
+    while (!received.own.isEmpty()) {
+        const HeadReply head = headReply(asBytes(received.own));
+        const auto named = static_cast<std::uint8_t>(received.own[0]);
+        if (head.length == 0 ||
+            (named == *expected.station && head.function == expected.function)) {
+            break;
+        }
+        received.lateStations.push_back(named);
+        received.own.remove(0, static_cast<qsizetype>(head.length));
+    }
+    return received;
+}
 
 Finder::Finder(CommControl& comm, QObject* parent) : QObject(parent), comm_(comm) {
     window_.setSingleShot(true);
@@ -137,6 +202,7 @@ void Finder::send(const Probe& probe) {
         break;
     }
     pending_ = probe;
+    lettingFinish_ = false;
     if (!comm_.setOutput(frame)) {
         finish(FindEnd::LineLost);
         return;
@@ -158,24 +224,41 @@ void Finder::onComm() {
     if (!running_ || !pending_ || comm_.commEvent() != CommControl::kEvReceive) {
         return;
     }
-    const QByteArray waiting = comm_.waitingBytes();
-    if (isFind(exchange::checkReply(expectedFor(*pending_), asBytes(waiting)).outcome)) {
+    const QByteArray own = splitLateReplies(*pending_, comm_.waitingBytes()).own;
+    if (isFind(exchange::checkReply(expectedFor(*pending_), asBytes(own)).outcome)) {
         window_.stop();
         conclude(comm_.input());
     }
 }
 
+// A reply that began within the window is let finish once, so that it is not cut in two and
+// judged wrong in its halves.
 void Finder::windowPassed() {
-    if (running_ && pending_) {
-        conclude(comm_.input());
+    if (!running_ || !pending_) {
+        return;
     }
+    const QByteArray own = splitLateReplies(*pending_, comm_.waitingBytes()).own;
+    const exchange::ExpectedReply expected = expectedFor(*pending_);
+    if (!lettingFinish_ && !own.isEmpty() &&
+        exchange::checkReply(expected, asBytes(own)).outcome == exchange::Outcome::Short) {
+        lettingFinish_ = true;
+        window_.start(
+            restOfReplyWindow(baud(), expected.length - static_cast<std::size_t>(own.size())));
+        return;
+    }
+    conclude(comm_.input());
 }
 
 // Bytes that came after a probe's window stay on the line and are taken with the next probe:
-// a late reply from another station brings that station a retry.
-void Finder::conclude(const QByteArray& bytes) {
+// a late reply from another station brings that station a retry, and the bytes after it are
+// judged against the station asked.
+void Finder::conclude(const QByteArray& received) {
     const Probe probe = *pending_;
     pending_.reset();
+    const auto [bytes, lateStations] = splitLateReplies(probe, received);
+    for (const int station : lateStations) {
+        queueRetryInRange(station);
+    }
     const exchange::ReplyCheck check = exchange::checkReply(expectedFor(probe), asBytes(bytes));
     if (probe.kind == ProbeKind::DeviceInfo) {
         concludeDeviceInfo(probe, bytes, check);
@@ -208,17 +291,16 @@ void Finder::concludeScan(const Probe& probe, const QByteArray& bytes,
         return;
     }
     if (check.outcome == exchange::Outcome::WrongStation) {
-        const int named = static_cast<std::uint8_t>(bytes[0]);
-        if (plan_.stations && named >= plan_.stations->first && named <= plan_.stations->last) {
-            queueRetry(named);
-        }
+        queueRetryInRange(static_cast<std::uint8_t>(bytes[0]));
         return;
     }
     if (probe.kind == ProbeKind::Scan) {
         queueRetry(probe.station);
         return;
     }
-    report({probe.station, baud(), Answer::WrongSettings, std::nullopt, {}});
+    const Answer answer =
+        isSeveralAtOnce(expectedFor(probe), bytes) ? Answer::SeveralAtOnce : Answer::WrongSettings;
+    report({probe.station, baud(), answer, std::nullopt, {}});
 }
 
 void Finder::concludeDeviceInfo(const Probe& probe, const QByteArray& bytes,
@@ -234,6 +316,12 @@ void Finder::concludeDeviceInfo(const Probe& probe, const QByteArray& bytes,
 void Finder::queueRetry(int station) {
     if (settled_.insert(station).second) {
         queue_.push_back({ProbeKind::Retry, station, {}});
+    }
+}
+
+void Finder::queueRetryInRange(int station) {
+    if (plan_.stations && station >= plan_.stations->first && station <= plan_.stations->last) {
+        queueRetry(station);
     }
 }
 

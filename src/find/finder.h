@@ -13,6 +13,7 @@
 #include <deque>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace kt {
 
@@ -53,18 +54,27 @@ private:
         Found find;
     };
 
+    // The bytes received for a probe: the late replies of other stations split off their head.
+    struct Received {
+        QByteArray own;
+        std::vector<int> lateStations;
+    };
+    Received splitLateReplies(const Probe& probe, const QByteArray& bytes) const;
+
     void sendNext();
     bool moveToBaud(std::size_t index);
     void send(const Probe& probe);
     void onComm();
     void windowPassed();
-    void conclude(const QByteArray& bytes);
+    void conclude(const QByteArray& received);
     void concludeScan(const Probe& probe, const QByteArray& bytes,
                       const exchange::ReplyCheck& check);
     void concludeDeviceInfo(const Probe& probe, const QByteArray& bytes,
                             const exchange::ReplyCheck& check);
     void report(const Found& find);
     void queueRetry(int station);
+    // A retry of a station named by a reply, when the full scan reaches it.
+    void queueRetryInRange(int station);
     void queueDeviceInfo(const Found& find);
     void reportProgress();
     void finish(FindEnd end);
@@ -79,6 +89,8 @@ private:
     bool changingBaud_ = false;
     QTimer window_;
     std::optional<Probe> pending_;
+    // The pending probe's window was drawn out for a reply still arriving.
+    bool lettingFinish_ = false;
     std::size_t baudIndex_ = 0;
     int doneAtBaud_ = 0;
     int finds_ = 0;

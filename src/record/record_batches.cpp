@@ -46,14 +46,23 @@ void RecordStore::add(const ConfirmationRow& row) {
     commitNow();
 }
 
+void RecordStore::add(const LineLossRow& row) {
+    if (disabled_) {
+        return;
+    }
+    lineLosses_.push_back(row);
+    commitNow();
+}
+
 bool RecordStore::commitNow() {
     batch_.stop();
     if (disabled_) {
         exchanges_.clear();
         confirmations_.clear();
+        lineLosses_.clear();
         return false;
     }
-    if (exchanges_.empty() && confirmations_.empty() && !sessionId_) {
+    if (exchanges_.empty() && confirmations_.empty() && lineLosses_.empty() && !sessionId_) {
         return true;
     }
     if (!database_.isOpen() && !openFile()) {
@@ -63,11 +72,12 @@ bool RecordStore::commitNow() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         QString error;
         int code = 0;
-        const bool news = !exchanges_.empty() || !confirmations_.empty();
+        const bool news = !exchanges_.empty() || !confirmations_.empty() || !lineLosses_.empty();
         if (writeBatch(&error, &code)) {
             waiting_.invalidate();
             exchanges_.clear();
             confirmations_.clear();
+            lineLosses_.clear();
             if (++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint && checkpointer_) {
                 commitsSinceCheckpoint_ = 0;
                 checkpointer_->request();
@@ -263,6 +273,17 @@ bool RecordStore::writeBatch(QString* error, int* code) {
                                                      static_cast<qint64>(row.checkedBySeq), *visit,
                                                      static_cast<qint64>(row.writeSeq)));
         if (!done) {
+            restore();
+            return false;
+        }
+    }
+
+    Statement insertLineLoss(statements_, database_,
+                             QStringLiteral("INSERT INTO line_loss(session_id, at, com, device,"
+                                            " baud) VALUES(?, ?, ?, ?, ?)"),
+                             error, code);
+    for (const LineLossRow& row : lineLosses_) {
+        if (!insertLineLoss.run(*sessionId, row.at, row.com, textOf(row.device), row.baud)) {
             restore();
             return false;
         }

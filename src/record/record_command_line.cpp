@@ -70,8 +70,9 @@ QString RecordOptions::path(const QCommandLineParser& parser) const {
     if (parser.isSet(record)) {
         return parser.value(record);
     }
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/record.sqlite");
+    // The tool's own data folder, whatever organisation its settings are kept under.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
+           QCoreApplication::applicationName() + QStringLiteral("/record.sqlite");
 }
 
 int runRecordCommand(const QCommandLineParser& parser, const RecordOptions& options) {

@@ -133,6 +133,15 @@ std::vector<SessionRecord> sessionsFrom(const QSqlDatabase& database, QSqlQuery&
                                              addresses.value(3).toInt() != 0,
                                              confirmedOf(addresses.value(4))});
         }
+        QSqlQuery losses(database);
+        losses.prepare(QStringLiteral(
+            "SELECT at FROM line_loss WHERE session_id = ? AND com = ? ORDER BY at"));
+        losses.addBindValue(record.sessionId);
+        losses.addBindValue(record.com);
+        losses.exec();
+        while (losses.next()) {
+            record.lineLosses.push_back(losses.value(0).toLongLong());
+        }
         QSqlQuery edits(database);
         edits.prepare(QStringLiteral(
             "SELECT at, utc_offset, editor, what, coalesce(previous, ''), coalesce(value, '')"

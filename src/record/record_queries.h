@@ -95,6 +95,8 @@ struct SessionRecord {
     std::vector<AddressEntry> addressChanges;
     // The corrections of this session and of its instrument's entry, in order.
     std::vector<EditEntry> edits;
+    // When the line went away during the session, on this visit's port.
+    std::vector<qint64> lineLosses;
 
     // The text of the written row in the last complete read after `write`; empty where none
     // came.

@@ -160,6 +160,13 @@ QString reportHtml(const SessionRecord& session) {
                          .toHtmlEscaped());
     }
 
+    for (const qint64 at : session.lineLosses) {
+        html += QStringLiteral("<p>%1</p>")
+                    .arg(translated(QT_TRANSLATE_NOOP("kt::record::Report", "线路中断 %1"))
+                             .arg(session.timeText(at))
+                             .toHtmlEscaped());
+    }
+
     if (!session.edits.empty()) {
         html += QStringLiteral("<h2>%1</h2>")
                     .arg(translated(QT_TRANSLATE_NOOP("kt::record::Report", "记录的更正"))

@@ -72,6 +72,14 @@ struct ExchangeRow {
     bool polled = false;
 };
 
+// The line went away while the session's instruments were on it.
+struct LineLossRow {
+    std::int64_t at = 0;
+    int com = 0;
+    QString device;
+    int baud = 0;
+};
+
 struct ConfirmationRow {
     int visit = 0;
     std::uint64_t writeSeq = 0;

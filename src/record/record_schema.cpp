@@ -145,6 +145,15 @@ const std::vector<Step>& steps() {
             "CREATE TRIGGER calibration_session_pruned AFTER DELETE ON session"
             " BEGIN UPDATE calibration_run SET session_id = NULL WHERE session_id = OLD.id; END",
         },
+        // A line that went away during a session ("线路中断"), with its time and port.
+        {
+            "CREATE TABLE line_loss(id INTEGER PRIMARY KEY,"
+            " session_id INTEGER NOT NULL REFERENCES session(id), at INTEGER NOT NULL,"
+            " com INTEGER, device TEXT, baud INTEGER)",
+            "CREATE INDEX line_loss_by_session ON line_loss(session_id)",
+            "CREATE TRIGGER line_loss_session_pruned AFTER DELETE ON session"
+            " BEGIN DELETE FROM line_loss WHERE session_id = OLD.id; END",
+        },
     };
     return all;
 }

@@ -73,10 +73,13 @@ public:
     void setVisit(int visit, const VisitFacts& facts);
     void add(ExchangeRow row);
     void add(const ConfirmationRow& row);
+    void add(const LineLossRow& row);
 
     // Commits what is kept now; false when it could not (the rows stay).
     bool commitNow();
-    std::size_t pendingCount() const { return exchanges_.size() + confirmations_.size(); }
+    std::size_t pendingCount() const {
+        return exchanges_.size() + confirmations_.size() + lineLosses_.size();
+    }
 
     // The record view's corrections, committed at once, each kept as an edit.
     bool nameInstrument(qint64 instrument, const QString& name);
@@ -140,6 +143,7 @@ private:
     std::map<QString, qint64> instrumentIds_;
     std::deque<ExchangeRow> exchanges_;
     std::deque<ConfirmationRow> confirmations_;
+    std::deque<LineLossRow> lineLosses_;
 };
 
 } // namespace kt::record

@@ -152,6 +152,13 @@ void Recorder::exchangeEnded(const exchange::Ended& ended) {
     store_.add(std::move(row));
 }
 
+void Recorder::portChanged(const exchange::PortEvent& event) {
+    if (event.state == exchange::PortState::Lost && started()) {
+        store_.add(
+            LineLossRow{exchange::epochMs(event.at), event.comNumber, event.device, event.baud});
+    }
+}
+
 void Recorder::writeChecked(const exchange::Confirmation& confirmation) {
     const auto visit = visitOfWrite_.find(confirmation.writeId);
     if (visit == visitOfWrite_.end()) {

@@ -27,6 +27,8 @@ public:
 
     void exchangeEnded(const exchange::Ended& ended) override;
     void writeChecked(const exchange::Confirmation& confirmation) override;
+    // A line that goes away is a fact of the session, once an instrument has answered in it.
+    void portChanged(const exchange::PortEvent& event) override;
 
     // The operator of the session if it has not started (no instrument has answered yet);
     // a session keeps the operator it started with, later names go to the sessions after it.

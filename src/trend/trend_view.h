@@ -1,8 +1,9 @@
 #pragma once
 
-#include "trend/column_reduction.h"
 #include "trend/span_statistics.h"
+#include "trend/trend_plot.h"
 #include "trend/trend_recorder.h"
+#include "trend/trend_view_state.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -14,13 +15,12 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
-class QCPAxis;
-class QCPGraph;
-class QCPItemLine;
 class QCustomPlot;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 
 namespace kt::trend {
@@ -29,15 +29,10 @@ namespace kt::trend {
 // false once the whole session has been handed over.
 using EarlierSessionParts = std::function<bool(exchange::Observer&)>;
 
-// How much of the session the time axis shows while it follows the readings.
-enum class FollowedSpan { LastMinute, LastTenMinutes, LastHour, WholeSession };
-
-// How the value axes are shared.
-enum class ValueAxes { PerUnit, PerSeries };
-
-// The "趋势图" tab: the readings over time, one series per chosen register row, failed reads as
-// gaps marked on the time axis, writes as marked instants, two markers, and the figures of the
-// span in view and between the markers beside the plot. Redraws are queued, at most one per
+// The "趋势图" tab: its controls, the plot (TrendPlot) and, under it, the figures of the span in
+// view and between the markers, side by side where the width takes both whole, else one above
+// the other, scrolling where the height does not take them. What is in view is kept by
+// TrendViewState. Redraws are queued, at most one per
 // screen frame, and a hidden tab draws nothing until it is shown.
 class TrendView : public QWidget {
     Q_OBJECT
@@ -52,7 +47,7 @@ public:
     bool seriesShown(int row) const;
     // Freezes the view; the readings go on being collected.
     void setPaused(bool paused);
-    bool following() const { return following_ && !paused_; }
+    bool following() const { return state_.following(); }
     // An earlier session (its ended exchanges in order, as the commissioning record keeps
     // them) in place of the live readings, whole, until showLiveReadings(); the live readings go
     // on being collected meanwhile.
@@ -67,21 +62,21 @@ public:
     void showEarlierSessionCut();
     bool showingEarlierSession() const { return earlier_ != nullptr; }
 
-    // Shows `span` and stops following, as zooming or panning does.
+    // Shows `span` and stops following, as dragging the time axis does.
     void showSpan(TimeSpan span);
     // Back to following the readings, as a double-click does.
     void follow();
-    TimeSpan spanInView() const { return view_; }
+    TimeSpan spanInView() const { return state_.spanInView(); }
 
     void setMarkers(TimeMs first, TimeMs second);
     void clearMarkers();
-    std::optional<TimeSpan> markedSpan() const;
+    std::optional<TimeSpan> markedSpan() const { return state_.markedSpan(); }
 
     SpanStatistics figuresInView(int row) const;
     std::optional<SpanStatistics> figuresBetweenMarkers(int row) const;
 
     // The drawing done, for the tests: the plot and how many redraws it took.
-    QCustomPlot* plot() const { return plot_; }
+    QCustomPlot* plot() const { return plot_->widget(); }
     int redraws() const { return redraws_; }
     // Draws what is due now instead of at the end of the frame.
     void redrawNow();
@@ -93,26 +88,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     const TrendRecorder& shown() const { return earlier_ ? *earlier_ : readings_; }
+    void connectPlot();
     void buildControls();
-    void buildPlot();
+    void buildFigures();
     void scheduleRedraw();
     void scheduleFollowingRedraw();
     void redraw();
     // The redraw itself, shown or not (an export draws a hidden view).
     void draw();
-    TimeSpan followedSpan() const;
-    void drawSeries(const Columns& columns);
-    void drawFailures(const Columns& columns);
-    void drawWrites(TimeSpan span);
-    void drawMarkers();
     void fillFigures();
-    void placeValueAxes();
-    void fitFigureTables();
-    void rangeChangedByOperator();
-    void placeMarkerAt(double seconds);
+    void fitFigureTables(bool afresh);
+    void arrangeFigures();
     void chooseExportFile(const QString& filter, const QString& suffix);
     void loadEarlierPart();
 
@@ -120,19 +110,16 @@ private:
     std::unique_ptr<TrendRecorder> earlier_;
     EarlierSessionParts earlierParts_;
     QTimer earlierPartDue_;
-    QCustomPlot* plot_ = nullptr;
-    std::array<QCPGraph*, kSeriesCount> graphs_{};
-    std::array<QCPAxis*, kSeriesCount> seriesAxes_{};
-    std::vector<QCPAxis*> unitAxes_;
-    QCPGraph* failureBand_ = nullptr;
-    QCPAxis* failureAxis_ = nullptr;
-    std::array<QCPItemLine*, 2> markerLines_{};
+    TrendPlot* plot_ = nullptr;
+    TrendViewState state_;
     std::array<QAction*, kSeriesCount> seriesActions_{};
     QComboBox* spanChoice_ = nullptr;
     QComboBox* axesChoice_ = nullptr;
     QPushButton* pauseButton_ = nullptr;
     QTableWidget* viewFigures_ = nullptr;
     QTableWidget* markerFigures_ = nullptr;
+    QBoxLayout* figuresLayout_ = nullptr;
+    QScrollArea* figuresArea_ = nullptr;
     QLabel* markerTitle_ = nullptr;
     QLabel* sessionTitle_ = nullptr;
     QPushButton* liveButton_ = nullptr;
@@ -140,14 +127,6 @@ private:
     QTimer frame_;
     QTimer figuresDue_;
     bool dirty_ = true;
-    bool following_ = true;
-    bool paused_ = false;
-    bool settingRange_ = false;
-    FollowedSpan followedSpan_ = FollowedSpan::LastTenMinutes;
-    ValueAxes valueAxes_ = ValueAxes::PerUnit;
-    TimeSpan view_;
-    std::array<std::optional<TimeMs>, 2> markers_;
-    int nextMarker_ = 0;
     int redraws_ = 0;
 };
 

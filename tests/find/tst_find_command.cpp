@@ -31,21 +31,30 @@ void TstFindCommand::printsWhatItFinds_data() {
     QTest::addColumn<QStringList>("find"); // after --find DEVICE
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("said"); // on stderr; nothing when empty
 
     QTest::newRow("quick, 4800") << QStringList{"--baud", "4800", "--address", "9"} << QStringList{}
-                                 << 0 << "9 4800 KT4400R-V21\n";
+                                 << 0 << "9 4800 KT4400R-V21\n"
+                                 << "";
     QTest::newRow("quick, 38400 only")
         << QStringList{"--baud", "38400", "--address", "200"} << QStringList{"--baud", "38400"} << 0
-        << "200 38400 KT4400R-V21\n";
+        << "200 38400 KT4400R-V21\n"
+        << "";
     QTest::newRow("scan of three")
         << QStringList{"--stations", "1,7,33"}
         << QStringList{"--baud", "9600", "--stations", "1-40"} << 0
-        << "1 9600 KT4400R-001\n7 9600 KT4400R-007\n33 9600 KT4400R-033\n";
+        << "1 9600 KT4400R-001\n7 9600 KT4400R-007\n33 9600 KT4400R-033\n"
+        << "";
     QTest::newRow("nothing at the rates asked")
-        << QStringList{"--baud", "2400"} << QStringList{"--baud", "9600,19200"} << 1 << "";
+        << QStringList{"--baud", "2400"} << QStringList{"--baud", "9600,19200"} << 1 << ""
+        << "";
     QTest::newRow("nothing in the range")
         << QStringList{"--address", "50"} << QStringList{"--baud", "9600", "--stations", "1-10"}
-        << 1 << "";
+        << 1 << ""
+        << "";
+    QTest::newRow("quick, two at once")
+        << QStringList{"--stations", "1,7"} << QStringList{"--baud", "9600"} << 1 << ""
+        << "several instruments answered at once at 9600 baud";
 }
 
 void TstFindCommand::printsWhatItFinds() {
@@ -53,12 +62,18 @@ void TstFindCommand::printsWhatItFinds() {
     QFETCH(QStringList, find);
     QFETCH(int, code);
     QFETCH(QString, out);
+    QFETCH(QString, said);
     SimProcess instrument;
     QVERIFY2(instrument.start(sim), qPrintable(instrument.failure()));
 
     const HeadlessRun run = runTool(QStringList{"--find", instrument.linkPath()} + find);
     QCOMPARE(run.out, out);
-    QCOMPARE(run.err, QString());
+    if (said.isEmpty()) {
+        QCOMPARE(run.err, QString());
+    } else {
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    }
     QCOMPARE(run.code, code);
 }
 

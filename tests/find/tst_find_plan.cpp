@@ -36,18 +36,22 @@ void TstFindPlan::windowsFollowTheBaud_data() {
     QTest::addColumn<int>("baud");
     QTest::addColumn<int>("shortMs");
     QTest::addColumn<int>("normalMs");
-    // 15 characters of 10 bits on the wire, plus 50 ms (short) or 100 ms (normal).
-    QTest::newRow("2400") << 2400 << 113 << 163;
-    QTest::newRow("9600") << 9600 << 66 << 116;
-    QTest::newRow("38400") << 38400 << 54 << 104;
+    QTest::addColumn<int>("restMs");
+    // 15 characters of 10 bits on the wire, plus 50 ms (short) or 100 ms (normal); the last 5
+    // characters of a reply still arriving, plus 20 ms.
+    QTest::newRow("2400") << 2400 << 113 << 163 << 41;
+    QTest::newRow("9600") << 9600 << 66 << 116 << 26;
+    QTest::newRow("38400") << 38400 << 54 << 104 << 22;
 }
 
 void TstFindPlan::windowsFollowTheBaud() {
     QFETCH(int, baud);
     QFETCH(int, shortMs);
     QFETCH(int, normalMs);
+    QFETCH(int, restMs);
     QCOMPARE(shortWindow(baud, probeReplyLength()).count(), shortMs);
     QCOMPARE(normalWindow(baud, probeReplyLength()).count(), normalMs);
+    QCOMPARE(restOfReplyWindow(baud, 5).count(), restMs);
 }
 
 void TstFindPlan::timeLeftCountsWhatIsNotDone() {

@@ -62,6 +62,7 @@ class TstFindView : public QObject {
 private slots:
     void refusesUnlessPortOpenAndIdle();
     void quickFindThenUseRow();
+    void quickFindOfSeveralSuggestsFullScan();
     void savesTableAsCsv();
     void unpluggedAdapterStopsScan();
     void closingPortStopsScan();
@@ -119,6 +120,24 @@ void TstFindView::quickFindThenUseRow() {
     // The main window now reads the instrument.
     tool.click("Command2");
     QTRY_COMPARE_WITH_TIMEOUT(tool.window().text(Field::Type), QStringLiteral("KT4400R-V21"), 2000);
+}
+
+// Two instruments answer the address read at once: the tab says so and points to the full
+// scan, and counts no instrument found.
+void TstFindView::quickFindOfSeveralSuggestsFullScan() {
+    SimProcess sim;
+    QVERIFY2(sim.start({"--stations", "1,7"}), qPrintable(sim.failure()));
+    ProgramOn tool(sim.linkPath());
+
+    tool.tab().startSearch();
+    QVERIFY(tool.waitForEnd());
+    QCOMPARE(tool.tab().finds().size(), std::size_t{1});
+    const QString status = tool.tab().statusText();
+    for (const QString& said : {QStringLiteral("找到 0 台"), QStringLiteral("多台仪表同时应答"),
+                                QStringLiteral("全面扫描")}) {
+        QVERIFY2(status.contains(said), qPrintable(status));
+    }
+    QCOMPARE(kt::find::answerText(tool.tab().finds().front()), QStringLiteral("多台仪表同时应答"));
 }
 
 void TstFindView::savesTableAsCsv() {

@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using kt::find::Answer;
@@ -46,13 +47,16 @@ private slots:
     void quickFindNamesAddressAndBaud_data();
     void quickFindNamesAddressAndBaud();
     void fullScanFindsEveryInstrument();
-    void quickFindOfSeveralSaysSettingsMayBeWrong();
+    void quickFindOfSeveralSaysSeveralAnswered_data();
+    void quickFindOfSeveralSaysSeveralAnswered();
     void stopsAtFirstFind();
     void noisyStationIsShownAsWrongSettings();
     void exceptionCountsAsFound();
     void lateReplyIsRetriedNotLost();
     void slowInstrumentsAreFound_data();
     void slowInstrumentsAreFound();
+    void lateNeighboursAreBothFound_data();
+    void lateNeighboursAreBothFound();
     void stopsWhenStopped();
     void stopsWhenPortIsClosed();
     void stopsWhenLineGoesAway();
@@ -117,15 +121,24 @@ void TstFinder::fullScanFindsEveryInstrument() {
     QCOMPARE(line_->progresses.back().left.count(), 0);
 }
 
-void TstFinder::quickFindOfSeveralSaysSettingsMayBeWrong() {
-    startSim({QStringLiteral("--stations"), QStringLiteral("1,7,33")});
+void TstFinder::quickFindOfSeveralSaysSeveralAnswered_data() {
+    QTest::addColumn<QString>("stations");
+    QTest::newRow("two") << QStringLiteral("1,7");
+    QTest::newRow("three") << QStringLiteral("1,7,33");
+}
+
+void TstFinder::quickFindOfSeveralSaysSeveralAnswered() {
+    QFETCH(QString, stations);
+    startSim({QStringLiteral("--stations"), stations});
 
     FindPlan plan;
     plan.bauds = {9600};
     QVERIFY(line_->finder.start(plan));
     QVERIFY(line_->waitForEnd());
-    // All three answer the address read at once: no address can be read from the line.
-    QCOMPARE(describe(line_->finds), QStringLiteral("250 9600 2 "));
+    // All answer the address read at once: no address can be read from the line.
+    QCOMPARE(describe(line_->finds),
+             QStringLiteral("250 9600 %1 ").arg(static_cast<int>(Answer::SeveralAtOnce)));
+    QCOMPARE(kt::find::answerText(line_->finds.front()), QStringLiteral("多台仪表同时应答"));
 }
 
 void TstFinder::stopsAtFirstFind() {
@@ -213,6 +226,30 @@ void TstFinder::slowInstrumentsAreFound() {
     QVERIFY(line_->waitForEnd());
     QCOMPARE(describe(line_->finds), QStringLiteral("1 9600 0 KT4400R-001; 7 9600 0 KT4400R-007; "
                                                     "33 9600 0 KT4400R-033"));
+}
+
+void TstFinder::lateNeighboursAreBothFound_data() {
+    QTest::addColumn<int>("delayMs");
+    // 60 to 66 ms late, station 7's reply straddles the end of its own window (where exactly
+    // rests on the line's latencies): it is let finish. 90 ms late it lies wholly in station
+    // 8's window, ahead of 8's own reply: it is split off and brings 7 a retry.
+    for (const int delay : {60, 63, 66, 90}) {
+        QTest::addRow("%d ms", delay) << delay;
+    }
+}
+
+void TstFinder::lateNeighboursAreBothFound() {
+    QFETCH(int, delayMs);
+    startSim({QStringLiteral("--stations"), QStringLiteral("7,8"), QStringLiteral("--pace"),
+              QStringLiteral("--reply-delay"), QString::number(delayMs)});
+
+    QVERIFY(line_->finder.start(fullScan(1, 20)));
+    QVERIFY(line_->waitForEnd());
+    // Found in either order: station 8 may answer in its own window once 7's reply is split off.
+    std::sort(
+        line_->finds.begin(), line_->finds.end(),
+        [](const kt::find::Found& a, const kt::find::Found& b) { return a.station < b.station; });
+    QCOMPARE(describe(line_->finds), QStringLiteral("7 9600 0 KT4400R-007; 8 9600 0 KT4400R-008"));
 }
 
 void TstFinder::stopsWhenStopped() {

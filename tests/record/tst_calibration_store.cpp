@@ -287,8 +287,8 @@ private slots:
             SecondConnection old(path);
             QSqlDatabase database = old.database();
             QString error;
-            QVERIFY2(kt::record::migrate(database, &error, kt::record::schemaVersion() - 1),
-                     qPrintable(error));
+            // The version before calibrations were kept.
+            QVERIFY2(kt::record::migrate(database, &error, 3), qPrintable(error));
             QVERIFY(old.exec(QStringLiteral(
                 "INSERT INTO session(id, started_at, utc_offset, operator, tool_version)"
                 " VALUES(1, 1767225600000, 28800, '李工', '0.9.0')")));

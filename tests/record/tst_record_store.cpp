@@ -5,6 +5,7 @@
 #include "second_connection.h"
 
 #include "record/record_queries.h"
+#include "record/record_report.h"
 #include "record/record_schema.h"
 #include "record/record_statement.h"
 #include "record/record_store.h"
@@ -253,6 +254,32 @@ private slots:
                      .toString(),
                  QStringLiteral("operator|赵工|孙工|%1").arg(session));
         QVERIFY(look.value(QStringLiteral("SELECT at FROM edit")).toLongLong() >= before);
+    }
+
+    // A line that went away is a fact of the session, with its time, in the session's report;
+    // before any instrument answered there is no session for it.
+    void aLostLineIsAFactOfTheSession() {
+        Recording recording;
+        kt::exchange::PortEvent lost{recording.feed.now, kt::exchange::PortState::Lost,
+                                     recording.feed.device, 9600, recording.feed.com};
+        recording.recorder.portChanged(lost);
+        QVERIFY(recording.store.commitNow());
+        QCOMPARE(SecondConnection(recording.path).count(QStringLiteral("line_loss")), 0);
+
+        recording.recorder.exchangeEnded(recording.feed.read());
+        lost.at = recording.feed.now;
+        recording.recorder.portChanged(lost);
+        kt::exchange::PortEvent closed = lost;
+        closed.state = kt::exchange::PortState::Closed;
+        recording.recorder.portChanged(closed);
+        QVERIFY(recording.store.commitNow());
+        const auto sessions = kt::record::sessionsOf(recording.store.database(), 1);
+        QCOMPARE(sessions.size(), 1u);
+        QCOMPARE(sessions.front().lineLosses, std::vector<qint64>{kt::exchange::epochMs(lost.at)});
+        const QString report = kt::record::reportHtml(sessions.front());
+        QVERIFY2(report.contains(QStringLiteral("线路中断 ") +
+                                 sessions.front().timeText(kt::exchange::epochMs(lost.at))),
+                 qPrintable(report));
     }
 
     void aStationThatNeverAnsweredIsNoInstrument_data() {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +121,74 @@ struct ShownTrend {
     TrendRecorder readings;
     TrendView view;
 };
+
+// What keeps the tab from being read whole at its size, or an empty text: the legend over the
+// plot area or cut off, a figure column narrower than its texts, a figure table reaching out of
+// the room the figures have.
+QString unreadable(const TrendView& view) {
+    const QCustomPlot* plot = view.plot();
+    const QRect legend = plot->legend->outerRect();
+    if (legend.intersects(plot->axisRect()->rect())) {
+        return QStringLiteral("the legend covers the plot area");
+    }
+    if (!plot->rect().contains(legend)) {
+        return QStringLiteral("the legend is cut off");
+    }
+    const auto* area = view.findChild<QScrollArea*>(QStringLiteral("trendFigures"));
+    if (area->viewport()->height() < area->widget()->height() &&
+        plot->height() > plot->minimumHeight()) {
+        return QStringLiteral("the figures scroll (%1 of %2 high) beside a plot %3 high")
+            .arg(area->viewport()->height())
+            .arg(area->widget()->height())
+            .arg(plot->height());
+    }
+    for (const char* name : {"trendViewFigures", "trendMarkerFigures"}) {
+        const auto* table = view.findChild<QTableWidget*>(QLatin1String(name));
+        if (table->isHidden()) {
+            continue;
+        }
+        for (int column = 0; column < table->columnCount(); ++column) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const QString text = table->item(row, column)->text();
+                const int width = table->fontMetrics().horizontalAdvance(text);
+                if (!table->isRowHidden(row) && width >= table->columnWidth(column)) {
+                    return QStringLiteral("%1: \"%2\" is %3 wide in a column %4 wide")
+                        .arg(QLatin1String(name), text)
+                        .arg(width)
+                        .arg(table->columnWidth(column));
+                }
+            }
+        }
+        if (table->viewport()->width() < table->horizontalHeader()->length()) {
+            return QStringLiteral("%1 shows %2 of its %3 columns' width")
+                .arg(QLatin1String(name))
+                .arg(table->viewport()->width())
+                .arg(table->horizontalHeader()->length());
+        }
+        const int right = table->mapTo(area->viewport(), QPoint(table->width(), 0)).x();
+        if (right > area->viewport()->width()) {
+            return QStringLiteral("%1 reaches %2 past the figures' room")
+                .arg(QLatin1String(name))
+                .arg(right - area->viewport()->width());
+        }
+    }
+    return {};
+}
+
+// The texts of the plot's items that are drawn.
+QStringList shownTexts(const QCustomPlot* plot) {
+    QStringList texts;
+    for (int index = 0; index < plot->itemCount(); ++index) {
+        if (auto* text = qobject_cast<QCPItemText*>(plot->item(index)); text && text->visible()) {
+            texts << text->text();
+        }
+    }
+    return texts;
+}
+
+QDateTime localTime(int day, int hour, int minute) {
+    return QDateTime(QDate(2026, 12, day), QTime(hour, minute), Qt::LocalTime);
+}
 
 } // namespace
 
@@ -317,6 +386,124 @@ private slots:
                                      kt::registerLabel(7) + QStringLiteral(" = -2.25 (") +
                                          kt::exchange::outcomeWords(Outcome::NoReply) +
                                          QStringLiteral(")")}));
+    }
+
+    // A write is marked once, as it arrives; a redraw only shows the marks of the span in view.
+    void aWriteIsMarkedOnceAsItArrives() {
+        ShownTrend trend;
+        trend.feed(registerRead(kBase, {20, 50, 300, 30}));
+        trend.feed(parameterWrite(kBase + 5000, 0, 1.5));
+        QCustomPlot* plot = trend.view.plot();
+        const int items = plot->itemCount();
+        const auto markText = [plot]() -> QCPItemText* {
+            for (int index = 0; index < plot->itemCount(); ++index) {
+                if (auto* text = qobject_cast<QCPItemText*>(plot->item(index))) {
+                    return text;
+                }
+            }
+            return nullptr;
+        };
+        QCPItemText* mark = markText();
+        QVERIFY2(mark != nullptr, "the write is not marked as it arrives");
+        for (const TimeSpan span :
+             {TimeSpan{kBase, kBase + 10'000}, TimeSpan{kBase + 6000, kBase + 9000},
+              TimeSpan{kBase, kBase + 20'000}}) {
+            trend.view.showSpan(span);
+            trend.view.redrawNow();
+            QCOMPARE(plot->itemCount(), items);
+            QCOMPARE(markText(), mark);
+            QCOMPARE(mark->visible(), span.from <= kBase + 5000 && kBase + 5000 < span.to);
+        }
+        trend.feed(parameterWrite(kBase + 7000, 1, 2.5));
+        QCOMPARE(plot->itemCount(), items + 2);
+        trend.view.redrawNow();
+        QCOMPARE(shownTexts(plot), QStringList({kt::registerLabel(4) + QStringLiteral(" = 1.5"),
+                                                kt::registerLabel(5) + QStringLiteral(" = 2.5")}));
+
+        // An earlier session shows its own writes, the live ones come back with the live view.
+        trend.view.showEarlierSession({registerRead(kBase, {20}),
+                                       parameterWrite(kBase + 1000, 2, -3),
+                                       registerRead(kBase + 2000, {21})},
+                                      QStringLiteral("COM1 站号 1"));
+        trend.view.redrawNow();
+        QCOMPARE(shownTexts(plot), QStringList(kt::registerLabel(6) + QStringLiteral(" = -3")));
+        trend.view.showLiveReadings();
+        trend.view.showSpan({kBase, kBase + 20'000});
+        trend.view.redrawNow();
+        QCOMPARE(shownTexts(plot).size(), 2);
+    }
+
+    // The time axis names the day once the span reaches into another one; each marker shows its
+    // time, with the day where the axis shows it.
+    void theTimeAxisAndTheMarkersShowTheDayAcrossMidnight_data() {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<bool>("dated");
+        QTest::newRow("within a day") << localTime(30, 10, 0) << localTime(30, 10, 10) << false;
+        QTest::newRow("up to midnight") << localTime(30, 23, 50) << localTime(31, 0, 0) << false;
+        QTest::newRow("across midnight") << localTime(30, 23, 55) << localTime(31, 0, 5) << true;
+        QTest::newRow("over days") << localTime(29, 8, 0) << localTime(31, 8, 0) << true;
+    }
+    void theTimeAxisAndTheMarkersShowTheDayAcrossMidnight() {
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(bool, dated);
+        ShownTrend trend;
+        trend.feed(registerRead(from.toMSecsSinceEpoch(), {20, 50, 300, 30}));
+        trend.view.showSpan({from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()});
+        const TimeMs first = from.toMSecsSinceEpoch() + 61'234;
+        const TimeMs second = to.toMSecsSinceEpoch() - 5'678;
+        trend.view.setMarkers(first, second);
+        trend.view.redrawNow();
+        const auto ticker =
+            qSharedPointerDynamicCast<QCPAxisTickerDateTime>(trend.view.plot()->xAxis->ticker());
+        QVERIFY(ticker);
+        QCOMPARE(ticker->dateTimeFormat().contains(QStringLiteral("yyyy-MM-dd")), dated);
+        QVERIFY(ticker->dateTimeFormat().contains(QStringLiteral("hh:mm:ss")));
+        const QString format =
+            dated ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss.zzz");
+        const QStringList texts = shownTexts(trend.view.plot());
+        for (const TimeMs marker : {first, second}) {
+            const QString time = QDateTime::fromMSecsSinceEpoch(marker).toString(format);
+            QVERIFY2(texts.contains(time),
+                     qPrintable(QStringLiteral("%1 is not among %2").arg(time, texts.join(u'|'))));
+        }
+    }
+
+    // At the size the second window opens with beside the main window and on a 1366x768
+    // screen, with the four readings or every series, with markers or without.
+    void readableAtTheWindowsSizes_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("series");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("beside the main window") << QSize(480, 600) << 4 << false;
+        QTest::newRow("beside the main window, marked") << QSize(480, 600) << 4 << true;
+        QTest::newRow("beside the main window, every series, marked")
+            << QSize(480, 600) << kt::trend::kSeriesCount << true;
+        QTest::newRow("1366x768, marked") << QSize(1366, 768) << 4 << true;
+        QTest::newRow("1366x768, every series")
+            << QSize(1366, 768) << kt::trend::kSeriesCount << false;
+    }
+    void readableAtTheWindowsSizes() {
+        QFETCH(QSize, size);
+        QFETCH(int, series);
+        QFETCH(bool, marked);
+        ShownTrend trend;
+        trend.view.resize(size);
+        for (int row = 4; row < series; ++row) {
+            trend.view.setSeriesShown(row, true);
+        }
+        // Figures as wide as the rows' numbers get.
+        for (int read = 0; read < 100; ++read) {
+            trend.feed(registerRead(kBase + read * 1000,
+                                    {-39.99 + read, 99.99 - read, 65535.0 - read * 100, 99.99,
+                                     -10.0 + read * 0.2, 10.0, -1000.0 + read, -10.0, 6.0, 1.0}));
+        }
+        if (marked) {
+            trend.view.setMarkers(kBase + 10'000, kBase + 90'000);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT((trend.view.redrawNow(), unreadable(trend.view).isEmpty()),
+                                  qPrintable(unreadable(trend.view)), 2000);
     }
 
     void pausingFreezesTheViewWhileTheReadsAreKept() {
