@@ -1,6 +1,7 @@
 #include "calibration/calibrate_command.h"
 #include "core/messages.h"
 #include "find/find_command.h"
+#include "record/calibration_keeping.h"
 #include "record/record_command_line.h"
 #include "ui/program.h"
 #include "ui/tool_settings.h"
@@ -22,8 +23,13 @@ int main(int argc, char* argv[]) {
         return kt::find::runFindCommand(argc, argv);
     }
     if (kt::calibration::isCalibrateCommand(argc, argv)) {
-        // The record and the certificates take the run once their writers are in.
-        return kt::calibration::runCalibrateCommand(argc, argv, {});
+        return kt::calibration::runCalibrateCommand(
+            argc, argv,
+            [](const kt::calibration::CalibrationRun& run,
+               const kt::calibration::CalibrationOutputs& outputs) {
+                return kt::record::keepCalibration(run, outputs.recordPath,
+                                                   outputs.certificatesDir);
+            });
     }
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));

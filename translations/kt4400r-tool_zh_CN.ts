@@ -176,6 +176,10 @@
         <source>本次不保存调试记录（--no-record）</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>校准</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::RegisterTable</name>
@@ -287,6 +291,269 @@
     </message>
 </context>
 <context>
+    <name>kt::calibration::CalibrationView</name>
+    <message>
+        <source>未稳定，不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 无需修正</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 已写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 未确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 待确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 未写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口未打开：请先在主窗口打开串口。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准已停止。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已关闭，校准中止。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口连接已断开，校准中止。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定（校准前）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待确认修正值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入修正值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定（校准后）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>阶段：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请核对建议的修正值，按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在主窗口选择并打开串口后，填写参考与标准器，按“开始校准”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空：主窗口的设备地址；或如 1,3,5-7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取查找结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考站</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未填写</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>证书号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效期至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>稳定时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>被校仪表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>允许误差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>生成证书…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准后</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器已过有效期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“查找设备”还没有找到仪表。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主窗口正在定时读取：请先停止读取。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>被校仪表的地址有误，应为 1-247 之内，如 1,3,5-7。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考站不能是被校仪表之一。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在校准…（主窗口的命令暂不可用）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取中…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准完成：%1 台合格，%2 台不合格。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器已过有效期，已如实记录。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存到调试记录：%1。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法保存到调试记录：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本次不保存调试记录。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>证书保存到文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>证书已保存到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法生成证书：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波动/限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>斜率/限 (每秒)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>误差 结论</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无应答，不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 误差变大，不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::calibration::Calibrator</name>
     <message>
         <source>读设备信息</source>
@@ -322,6 +589,10 @@
     </message>
     <message>
         <source>站 %1 %2 校准值 %3 → %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待确认修正值</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1150,6 +1421,42 @@
     </message>
     <message>
         <source>没能更正：调试记录现在不能写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存证书…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打印证书…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1  %2  %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（标准器已过有效期）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存校准证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打印校准证书</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

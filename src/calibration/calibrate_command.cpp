@@ -8,6 +8,7 @@
 #include "serial/comm_control.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <variant>
 
 namespace kt::calibration {
@@ -61,6 +63,27 @@ void printNotes(const CalibrationRun& run) {
             }
         }
     }
+}
+
+bool hasOption(int argc, char** argv, const char* option) {
+    const std::size_t length = std::strlen(option);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0 ||
+            (std::strncmp(argv[i], option, length) == 0 && argv[i][length] == '=')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A certificate is drawn with the system's fonts, which only a QGuiApplication brings; on the
+// offscreen platform it needs no display.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    if (hasOption(argc, argv, "--certificates")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 struct ParsedCalibration {
@@ -192,17 +215,11 @@ void CalibrateOptions::addOwnTo(QCommandLineParser& parser) const {
 }
 
 bool isCalibrateCommand(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--calibrate") == 0 ||
-            std::strncmp(argv[i], "--calibrate=", 12) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return hasOption(argc, argv, "--calibrate");
 }
 
 int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
-    QCoreApplication app(argc, argv);
+    const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCommandLineParser parser;
     const CalibrateOptions options;
@@ -241,13 +258,15 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
             printLine(stdout, line);
         }
         printNotes(run);
-        if (hook) {
-            hook(run, calibration.outputs);
+        const std::optional<QString> unkept = hook ? hook(run, calibration.outputs) : std::nullopt;
+        if (unkept) {
+            printLine(stderr, QStringLiteral("kt4400r-tool: ") + *unkept);
         }
         const bool allPass =
             std::all_of(run.instruments.begin(), run.instruments.end(),
                         [](const InstrumentResult& each) { return each.verdict == Verdict::Pass; });
-        status = allPass ? kAllPass : kSomeFail;
+        // A run whose record or certificates could not be kept has not done its work.
+        status = allPass && !unkept ? kAllPass : kSomeFail;
         QCoreApplication::exit(status);
     });
     if (!calibrator.start(calibration.plan)) {

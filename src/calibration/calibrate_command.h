@@ -39,8 +39,10 @@ struct CalibrationOutputs {
     std::optional<QString> recordPath;
 };
 
-// Takes the ended calibration to the record and the certificates; may be empty.
-using CalibrationHook = std::function<void(const CalibrationRun&, const CalibrationOutputs&)>;
+// Takes the ended calibration to the record and the certificates; what went wrong, in one line,
+// or none. May be empty.
+using CalibrationHook =
+    std::function<std::optional<QString>(const CalibrationRun&, const CalibrationOutputs&)>;
 
 // Whether the command line asks for a calibration without a window.
 bool isCalibrateCommand(int argc, char** argv);
@@ -48,9 +50,11 @@ bool isCalibrateCommand(int argc, char** argv);
 // Calibrates the instruments on the device the command line names and prints one CSV line per
 // instrument and reading, header first; what the operator must know about a reading (a refused
 // correction, an error that grew) goes to stderr, and the progress too when stderr is a
-// terminal. Exit status: 0 when every instrument passes as left (as found with --no-adjust),
-// 1 when one fails or does not answer, 2 when the device cannot be opened, the line goes away
-// or the command line is wrong (one line on stderr).
+// terminal. With --certificates the program runs as a QGuiApplication on the offscreen
+// platform, for the certificates' fonts, with no display. Exit status: 0 when every instrument
+// passes as left (as found with --no-adjust), 1 when one fails or does not answer or the hook
+// cannot keep the run, 2 when the device cannot be opened, the line goes away or the command line
+// is wrong (one line on stderr).
 int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook);
 
 } // namespace kt::calibration

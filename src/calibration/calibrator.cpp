@@ -125,6 +125,9 @@ void Calibrator::enter(Stage stage) {
     case Stage::SettlingAsFound:
         emit progressed(tr("等待读数稳定（校准前）"));
         break;
+    case Stage::Confirming:
+        emit progressed(tr("等待确认修正值"));
+        break;
     case Stage::Adjusting:
         emit progressed(tr("写入校准值"));
         break;
@@ -166,6 +169,8 @@ void Calibrator::sendNext() {
     case Stage::SettlingAsFound:
     case Stage::SettlingAsLeft:
         cycleDone();
+        return;
+    case Stage::Confirming:
         return;
     case Stage::Adjusting:
         beginSettling(Stage::SettlingAsLeft);
@@ -356,18 +361,33 @@ void Calibrator::cycleDone() {
     sendNext();
 }
 
+std::vector<Sample> Calibrator::samples(std::size_t station, Quantity quantity) const {
+    std::vector<Sample> found;
+    for (const auto& [start, cycle] : cycles_) {
+        if (cycle[station]) {
+            found.push_back({cycle[station]->atMs,
+                             cycle[station]->rows[static_cast<std::size_t>(readingRow(quantity))]});
+        }
+    }
+    return found;
+}
+
+std::optional<SettlingFigures> Calibrator::settling(std::size_t instrument,
+                                                    Quantity quantity) const {
+    if (instrument >= run_.instruments.size()) {
+        return std::nullopt;
+    }
+    const std::vector<Sample> found = samples(instrument, quantity);
+    if (found.size() < 2) {
+        return std::nullopt;
+    }
+    return settlingFigures(found);
+}
+
 bool Calibrator::readingSettled(std::size_t station, Quantity quantity) const {
     const double tolerance = plan_.rule.tolerances[static_cast<std::size_t>(quantity)];
     const auto settledAt = [&](std::size_t index) {
-        std::vector<Sample> samples;
-        for (const auto& [start, cycle] : cycles_) {
-            if (cycle[index]) {
-                samples.push_back(
-                    {cycle[index]->atMs,
-                     cycle[index]->rows[static_cast<std::size_t>(readingRow(quantity))]});
-            }
-        }
-        return isSettled(samples, tolerance, plan_.settle);
+        return isSettled(samples(index, quantity), tolerance, plan_.settle);
     };
     return settledAt(station) && (!plan_.reference.station || settledAt(stations_.size() - 1));
 }
@@ -426,14 +446,35 @@ void Calibrator::compareAsFound(bool allSettled) {
         complete();
         return;
     }
+    proposeCorrections();
+    if (plan_.confirm) {
+        enter(Stage::Confirming);
+        emit correctionsProposed();
+        return;
+    }
     enter(Stage::Adjusting);
     queueCorrections();
     sendNext();
 }
 
-void Calibrator::queueCorrections() {
-    for (std::size_t station = 0; station < run_.instruments.size(); ++station) {
-        for (ReadingResult& reading : instrumentAt(station).readings) {
+void Calibrator::confirmCorrections(bool write) {
+    if (!running_ || stage_ != Stage::Confirming) {
+        return;
+    }
+    if (!write) {
+        plan_.adjust = false;
+        run_.adjusted = false;
+        complete();
+        return;
+    }
+    enter(Stage::Adjusting);
+    queueCorrections();
+    sendNext();
+}
+
+void Calibrator::proposeCorrections() {
+    for (InstrumentResult& instrument : run_.instruments) {
+        for (ReadingResult& reading : instrument.readings) {
             if (!reading.asFound.settled) {
                 continue;
             }
@@ -441,11 +482,19 @@ void Calibrator::queueCorrections() {
                 proposeCorrection(reading.quantity, reading.correction.before, reading.asFound);
             reading.correction.proposed = proposal.value;
             reading.correction.refusal = proposal.refusal;
-            if (!proposal.value || valueText(reading.quantity, *proposal.value) ==
-                                       valueText(reading.quantity, reading.correction.before)) {
+        }
+    }
+}
+
+void Calibrator::queueCorrections() {
+    for (std::size_t station = 0; station < run_.instruments.size(); ++station) {
+        for (ReadingResult& reading : instrumentAt(station).readings) {
+            const std::optional<double>& proposal = reading.correction.proposed;
+            if (!proposal || valueText(reading.quantity, *proposal) ==
+                                 valueText(reading.quantity, reading.correction.before)) {
                 continue;
             }
-            const auto encoded = encodeParameter(parameterIndex(reading.quantity), *proposal.value);
+            const auto encoded = encodeParameter(parameterIndex(reading.quantity), *proposal);
             if (!encoded) {
                 continue;
             }
@@ -453,7 +502,7 @@ void Calibrator::queueCorrections() {
                                 .arg(stations_[station])
                                 .arg(registerLabel(correctionRow(reading.quantity)),
                                      valueText(reading.quantity, reading.correction.before),
-                                     valueText(reading.quantity, *proposal.value)));
+                                     valueText(reading.quantity, *proposal)));
             queue_.push_back({Kind::Write, station, reading.quantity, *encoded});
         }
     }

@@ -31,13 +31,16 @@ struct CalibrationPlan {
     DecisionRule rule{kDefaultTolerances};
     std::chrono::milliseconds settle = kDefaultSettleWindow;
     bool adjust = true; // false: as found only, nothing written
+    // Pause after the as-found comparison with the proposed corrections (correctionsProposed)
+    // until confirmCorrections() says whether to write them.
+    bool confirm = false;
 };
 
 // A settling phase that has not settled after this many windows compares what the last
 // window holds, and those readings fail.
 inline constexpr int kSettleLimitWindows = 6;
 
-enum class Stage { DeviceInfo, SettlingAsFound, Adjusting, SettlingAsLeft };
+enum class Stage { DeviceInfo, SettlingAsFound, Confirming, Adjusting, SettlingAsLeft };
 enum class CalibrationEnd { Completed, NotOpen, Stopped, PortClosed, LineLost };
 
 // Calibrates instruments against a reference on the open port: reads each station's device
@@ -59,6 +62,13 @@ public:
     bool start(const CalibrationPlan& plan);
     void stop();
     bool running() const { return running_; }
+    // While correctionsProposed waits for an answer: true writes the proposed corrections and
+    // compares as left; false writes nothing and ends with the verdicts as found.
+    void confirmCorrections(bool write);
+    // The settling figures of an instrument's reading (its index in the plan's stations) over
+    // the settling window so far; none before two reads of it in this settling phase.
+    std::optional<SettlingFigures> settling(std::size_t instrument, Quantity quantity) const;
+    Stage stage() const { return stage_; }
     // The calibration so far; whole once ended(Completed).
     const CalibrationRun& run() const { return run_; }
 
@@ -67,6 +77,9 @@ signals:
     // A line for the operator: a stage begun, the settling's course (at most once a second), a
     // correction written.
     void progressed(const QString& text);
+    // The as-found comparison is in run(), with each correction's proposal (or refusal); the
+    // line is quiet until confirmCorrections().
+    void correctionsProposed();
     void ended(kt::calibration::CalibrationEnd end);
 
 private:
@@ -98,10 +111,12 @@ private:
     void beginSettling(Stage stage);
     void cycleDone();
     bool readingSettled(std::size_t station, Quantity quantity) const;
+    std::vector<Sample> samples(std::size_t station, Quantity quantity) const;
     std::vector<Pair> pairs(std::size_t station, Quantity quantity) const;
     std::optional<StationRead> lastRead(std::size_t station) const;
     void compareAsFound(bool settled);
     void compareAsLeft(bool settled);
+    void proposeCorrections();
     void queueCorrections();
     void complete();
     void finish(CalibrationEnd end);

@@ -40,15 +40,23 @@ SettlingFigures settlingFigures(std::span<const Sample> samples) {
     return {highest->value - lowest->value, variance > 0.0 ? covariance / variance : 0.0};
 }
 
+SettlingLimits settlingLimits(double tolerance, std::chrono::milliseconds window) {
+    const double windowSeconds = std::chrono::duration<double>(window).count();
+    return {tolerance / 2.0, tolerance / 4.0 / windowSeconds};
+}
+
 bool isSettled(std::span<const Sample> samples, double tolerance,
                std::chrono::milliseconds window) {
     if (samples.size() < 2) {
         return false;
     }
     const SettlingFigures figures = settlingFigures(samples);
+    const SettlingLimits limits = settlingLimits(tolerance, window);
     const double windowSeconds = std::chrono::duration<double>(window).count();
-    return figures.spread <= tolerance / 2.0 + kRoundingSlack &&
-           std::fabs(figures.slopePerSecond) * windowSeconds <= tolerance / 4.0 + kRoundingSlack;
+    // Compared as the slope's travel across the window, where the rounding slack is meant.
+    return figures.spread <= limits.spread + kRoundingSlack &&
+           std::fabs(figures.slopePerSecond) * windowSeconds <=
+               limits.slopePerSecond * windowSeconds + kRoundingSlack;
 }
 
 } // namespace kt::calibration

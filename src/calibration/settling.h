@@ -23,12 +23,19 @@ struct SettlingFigures {
     double slopePerSecond = 0.0; // the least-squares slope
 };
 
+// What a settled reading's figures stay within: spread <= tolerance / 2 and |slope| x window <=
+// tolerance / 4. Half the tolerance leaves the other half for the error itself; a quarter for
+// the trend keeps what a steady drift adds across the window below what the spread allows.
+struct SettlingLimits {
+    double spread = 0.0;
+    double slopePerSecond = 0.0;
+};
+SettlingLimits settlingLimits(double tolerance, std::chrono::milliseconds window);
+
 // The figures of at least two samples (spread and slope zero with fewer).
 SettlingFigures settlingFigures(std::span<const Sample> samples);
 
-// Settled: spread <= tolerance / 2 and |slope| x window <= tolerance / 4, over at least two
-// samples. Half the tolerance leaves the other half for the error itself; a quarter for the
-// trend keeps what a steady drift adds across the window below what the spread allows.
+// Settled: the figures of at least two samples within their limits.
 bool isSettled(std::span<const Sample> samples, double tolerance, std::chrono::milliseconds window);
 
 } // namespace kt::calibration

@@ -64,6 +64,13 @@ const QString kSessionColumns = QStringLiteral(
 // The entry `i` and those joined to it, as `m`.
 const QString kJoinedEntries = QStringLiteral("instrument m ON m.id = i.id OR m.joined_to = i.id");
 
+// When an instrument was seen: its visits, and its calibrations, which reach the line past the
+// visits (as visits that wrote nothing and belong to no session of their own).
+const QString kSightings = QStringLiteral(
+    "(SELECT instrument_id, first_seen, last_seen, writes, session_id FROM visit"
+    " UNION ALL SELECT c.instrument_id, r.started_at, r.ended_at, 0, NULL FROM calibration c"
+    " JOIN calibration_run r ON r.id = c.run_id WHERE c.instrument_id IS NOT NULL)");
+
 std::vector<SessionRecord> sessionsFrom(const QSqlDatabase& database, QSqlQuery& query) {
     std::vector<SessionRecord> sessions;
     while (query.next()) {
@@ -211,10 +218,10 @@ std::vector<InstrumentSummary> instruments(const QSqlDatabase& database, const Q
     query.prepare(
         QStringLiteral("SELECT i.id, i.identity, coalesce(i.name, ''), coalesce(i.device_info, ''),"
                        " i.com, i.station, min(v.first_seen), max(v.last_seen), sum(v.writes),"
-                       " count(DISTINCT v.session_id) FROM instrument i JOIN %2 JOIN visit v ON"
+                       " count(DISTINCT v.session_id) FROM instrument i JOIN %2 JOIN %3 v ON"
                        " v.instrument_id = m.id WHERE i.joined_to IS NULL%1 GROUP BY i.id"
                        " ORDER BY max(v.last_seen) DESC")
-            .arg(filter, kJoinedEntries));
+            .arg(filter, kJoinedEntries, kSightings));
     for (const QVariant& value : values) {
         query.addBindValue(value);
     }

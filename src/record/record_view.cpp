@@ -1,5 +1,6 @@
 #include "record/record_view.h"
 
+#include "record/calibration_certificate.h"
 #include "record/operator_name.h"
 #include "record/record_report.h"
 #include "record/record_store.h"
@@ -46,7 +47,9 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
       report_(new QPushButton(tr("保存PDF报告…"), this)),
       print_(new QPushButton(tr("打印…"), this)),
       trend_(new QPushButton(tr("在趋势图中查看"), this)),
-      correct_(new QPushButton(tr("更正操作人员…"), this)), refreshPause_(new QTimer(this)) {
+      correct_(new QPushButton(tr("更正操作人员…"), this)), calibrations_(new QListWidget(this)),
+      certificate_(new QPushButton(tr("保存证书…"), this)),
+      certificatePrint_(new QPushButton(tr("打印证书…"), this)), refreshPause_(new QTimer(this)) {
     status_->setText(store_.status());
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -127,13 +130,35 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     }
     sessionButtons->addStretch(1);
     sessionLayout->addLayout(sessionButtons);
+    // The calibrations beside the sessions, with their certificates reprinted from the record.
+    auto* calibrationSide = new QWidget(this);
+    auto* calibrationLayout = new QVBoxLayout(calibrationSide);
+    calibrationLayout->setContentsMargins(0, 0, 0, 0);
+    calibrationLayout->addWidget(new QLabel(tr("校准"), calibrationSide));
+    calibrationLayout->addWidget(calibrations_, 1);
+    auto* calibrationButtons = new QHBoxLayout;
+    for (QPushButton* button : {certificatePrint_, certificate_}) {
+        calibrationButtons->addWidget(button);
+        button->setEnabled(false);
+    }
+    calibrationButtons->addStretch(1);
+    calibrationLayout->addLayout(calibrationButtons);
+    connect(calibrations_, &QListWidget::currentRowChanged, this, [this](int row) {
+        for (QPushButton* button : {certificatePrint_, certificate_}) {
+            button->setEnabled(row >= 0 && row < int(shownCalibrations_.size()));
+        }
+    });
+    connect(certificate_, &QPushButton::clicked, this, &RecordView::askCertificate);
+    connect(certificatePrint_, &QPushButton::clicked, this, &RecordView::askCertificatePrint);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(instruments_);
     split->addWidget(sessionSide);
+    split->addWidget(calibrationSide);
     split->addWidget(details_);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 2);
-    split->setStretchFactor(2, 3);
+    split->setStretchFactor(2, 1);
+    split->setStretchFactor(3, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
@@ -199,9 +224,12 @@ void RecordView::chooseInstrument(int row) {
     const qint64 chosenVisit = chosen_ ? chosen_->visitId : -1;
     sessions_->clear();
     shownSessions_.clear();
-    if (row >= 0 && row < int(shownInstruments_.size())) {
+    const bool any = row >= 0 && row < int(shownInstruments_.size());
+    if (any) {
         shownSessions_ = sessionLinesOf(store_.database(), shownInstruments_[std::size_t(row)].id);
     }
+    showCalibrations(any ? std::optional<qint64>(shownInstruments_[std::size_t(row)].id)
+                         : std::nullopt);
     for (const SessionLine& session : shownSessions_) {
         QString line = tr("%1  %2  写入 %3")
                            .arg(localTime(session.firstSeen), session.operatorName)
@@ -235,6 +263,72 @@ void RecordView::showSession(int row) {
     }
     for (QPushButton* button : {report_, print_, trend_, correct_}) {
         button->setEnabled(shown);
+    }
+}
+
+void RecordView::showCalibrations(std::optional<qint64> instrument) {
+    const QString chosenNumber =
+        calibrations_->currentRow() >= 0 &&
+                calibrations_->currentRow() < int(shownCalibrations_.size())
+            ? shownCalibrations_[std::size_t(calibrations_->currentRow())].reportNumber
+            : QString();
+    shownCalibrations_ = instrument ? calibrations(store_.database(), *instrument)
+                                    : std::vector<CalibrationSummary>{};
+    calibrations_->clear();
+    int keep = shownCalibrations_.empty() ? -1 : 0;
+    for (int row = 0; row < int(shownCalibrations_.size()); ++row) {
+        const CalibrationSummary& summary = shownCalibrations_[std::size_t(row)];
+        QString line =
+            tr("%1  %2  %3")
+                .arg(summary.reportNumber, localTime(summary.startedAt),
+                     summary.verdict == calibration::Verdict::Pass ? tr("合格") : tr("不合格"));
+        if (summary.standardPastDue) {
+            line += tr("（标准器已过有效期）");
+        }
+        calibrations_->addItem(line);
+        if (summary.reportNumber == chosenNumber) {
+            keep = row;
+        }
+    }
+    calibrations_->setCurrentRow(keep);
+}
+
+std::optional<CalibrationRecord> RecordView::chosenCalibration() const {
+    const int row = calibrations_->currentRow();
+    if (row < 0 || row >= int(shownCalibrations_.size())) {
+        return std::nullopt;
+    }
+    return readCalibration(store_.database(), shownCalibrations_[std::size_t(row)].reportNumber);
+}
+
+bool RecordView::saveCertificate(const QString& path) const {
+    const auto record = chosenCalibration();
+    return record && writeCertificatePdf(*record, path);
+}
+
+void RecordView::askCertificate() {
+    const auto record = chosenCalibration();
+    if (!record) {
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(this, tr("保存校准证书"),
+                                                      certificateFileName(record->reportNumber),
+                                                      tr("PDF 文件 (*.pdf)"));
+    if (!path.isEmpty() && !writeCertificatePdf(*record, path)) {
+        QMessageBox::warning(this, tr("调试记录"), tr("不能写入 %1").arg(path));
+    }
+}
+
+void RecordView::askCertificatePrint() {
+    const auto record = chosenCalibration();
+    if (!record) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(tr("打印校准证书"));
+    if (dialog.exec() == QDialog::Accepted) {
+        renderCertificate(*record, printer);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/calibration_store.h"
 #include "record/record_queries.h"
 
 #include <QWidget>
@@ -44,6 +45,9 @@ public:
     QLabel* statusLine() const { return status_; }
     QPushButton* trendButton() const { return trend_; }
     QPushButton* correctButton() const { return correct_; }
+    // The chosen instrument's calibrations, the latest first.
+    QListWidget* calibrationList() const { return calibrations_; }
+    const std::vector<CalibrationSummary>& shownCalibrations() const { return shownCalibrations_; }
 
     // The actions behind the buttons that ask nothing first.
     bool nameChosen(const QString& name);
@@ -51,6 +55,8 @@ public:
     // The chosen session's operator corrected, kept as an edit.
     bool correctChosenOperator(const QString& name);
     bool saveReport(const QString& path) const;
+    // The chosen calibration's certificate, reprinted from the record, as a PDF file.
+    bool saveCertificate(const QString& path) const;
 
 signals:
     // The operator typed a name: it is remembered for the sessions that start from now on.
@@ -72,6 +78,10 @@ private:
     void askReport();
     void askPrint();
     void askPrune();
+    void showCalibrations(std::optional<qint64> instrument);
+    std::optional<CalibrationRecord> chosenCalibration() const;
+    void askCertificate();
+    void askCertificatePrint();
     const SessionRecord* chosenSession() const;
 
     RecordStore& store_;
@@ -85,11 +95,15 @@ private:
     QPushButton* print_;
     QPushButton* trend_;
     QPushButton* correct_;
+    QListWidget* calibrations_;
+    QPushButton* certificate_;
+    QPushButton* certificatePrint_;
     QTimer* refreshPause_;
     bool refreshDue_ = false;
     QString shownHtml_;
     std::vector<InstrumentSummary> shownInstruments_;
     std::vector<SessionLine> shownSessions_;
+    std::vector<CalibrationSummary> shownCalibrations_;
     // The chosen session, read whole.
     std::optional<SessionRecord> chosen_;
 };

@@ -15,12 +15,14 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kt {
 
 Program::Program(MessageSink* messages)
     : view_(window_), boxes_(&window_), messages_(view_, messages != nullptr ? *messages : boxes_),
       comm_(resolvePortDevice), controller_(view_, comm_, messages_), analysis_(window_),
-      finder_(comm_) {
+      finder_(comm_), calibrator_(comm_) {
     window_.portList()->setTooltipSource(portTooltips);
     connectControls();
     // Closing the main window ends the program, whatever the second window shows.
@@ -37,6 +39,7 @@ Program::Program(MessageSink* messages)
     addRecordView();
     addTrendView();
     addFindView();
+    addCalibrationView();
 }
 
 record::RecordView& Program::recordView() {
@@ -54,6 +57,35 @@ void Program::addFindView() {
         findView_ = new find::FindView(finder_, controller_, comm_);
         findView_->stopWhenClosed(&analysis_);
         return findView_;
+    });
+}
+
+calibration::CalibrationView& Program::calibrationView() {
+    analysis_.buildViews();
+    return *calibrationView_;
+}
+
+// After the finder's tab, whose finds it can take.
+void Program::addCalibrationView() {
+    analysis_.addView(QCoreApplication::translate("kt::Program", "校准"), [this] {
+        calibration::CalibrationView::Stations stations{
+            [this] { return view_.text(Field::StationID); },
+            [this] {
+                std::vector<int> found;
+                for (const find::Found& find : findView_->finds()) {
+                    if (std::find(found.begin(), found.end(), find.station) == found.end()) {
+                        found.push_back(find.station);
+                    }
+                }
+                return found;
+            }};
+        calibrationView_ = new calibration::CalibrationView(calibrator_, controller_, comm_,
+                                                            recordStore_, stations);
+        calibrationView_->stopWhenClosed(&analysis_);
+        // The record tab shows the run at once.
+        QObject::connect(calibrationView_, &calibration::CalibrationView::recorded, recordView_,
+                         &record::RecordView::refresh);
+        return calibrationView_;
     });
 }
 
@@ -80,23 +112,23 @@ void Program::addRecordView() {
 void Program::addTrendView() {
     trendTab_ = analysis_.addView(QCoreApplication::translate("kt::Program", "趋势图"), [this] {
         auto* trendView = new trend::TrendView(trendReadings_);
-        QObject::connect(
-            recordView_, &record::RecordView::trendAsked, trendView,
-            [this, trendView](qint64 visit, const QString& title) {
-                trendView->showEarlierSession(
-                    [=, this, after = qint64(-1)](exchange::Observer& trend) mutable {
-                        const auto part = record::replaySession(
-                            recordStore_.database(), visit, trend, after, record::kReplayPartSize);
-                        if (!part) {
-                            trendView->showEarlierSessionCut();
-                            return false;
-                        }
-                        after = part->lastSeq;
-                        return !part->complete;
-                    },
-                    title);
-                analysis_.bringUp(trendTab_);
-            });
+        QObject::connect(recordView_, &record::RecordView::trendAsked, trendView,
+                         [this, trendView](qint64 visit, const QString& title) {
+                             trendView->showEarlierSession(
+                                 [=, this, after = qint64(-1)](exchange::Observer& trend) mutable {
+                                     const auto part = record::replaySession(
+                                         recordStore_.database(), visit, trend, after,
+                                         record::kReplayPartSize);
+                                     if (!part) {
+                                         trendView->showEarlierSessionCut();
+                                         return false;
+                                     }
+                                     after = part->lastSeq;
+                                     return !part->complete;
+                                 },
+                                 title);
+                             analysis_.bringUp(trendTab_);
+                         });
         return trendView;
     });
 }

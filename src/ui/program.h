@@ -3,6 +3,8 @@
 #include "analysis/analysis_window.h"
 #include "analysis/traffic_file.h"
 #include "analysis/traffic_log.h"
+#include "calibration/calibration_view.h"
+#include "calibration/calibrator.h"
 #include "controller/frm_main.h"
 #include "find/find_view.h"
 #include "find/finder.h"
@@ -46,6 +48,8 @@ public:
     FrmMain& controller() { return controller_; }
     // The tab "查找设备" and the search it runs on the port.
     find::FindView& findView();
+    // The tab "校准" and the calibration it runs on the port.
+    calibration::CalibrationView& calibrationView();
     // Where the program's messages go: over the window, brought up to date first.
     MessageSink& messages() { return messages_; }
     CommControl& comm() { return comm_; }
@@ -82,6 +86,7 @@ private:
     void addRecordView();
     void addTrendView();
     void addFindView();
+    void addCalibrationView();
 
     // Declared before the controller, so that they outlive its last report.
     record::RecordStore recordStore_;
@@ -101,8 +106,10 @@ private:
     AnalysisWindow analysis_;
     // After the second window, so that a search it ends on its way still finds the tab.
     find::Finder finder_;
+    calibration::Calibrator calibrator_;
     // The second window's views, owned by its tabs once built; null until then.
     find::FindView* findView_ = nullptr;
+    calibration::CalibrationView* calibrationView_ = nullptr;
     int trendTab_ = -1;
     int trafficTab_ = -1;
     record::RecordView* recordView_ = nullptr;

@@ -3,6 +3,7 @@
 #include "tool_on_pty.h"
 
 #include "analysis/traffic_view.h"
+#include "calibration/calibration_view.h"
 #include "find/find_view.h"
 #include "record/record_view.h"
 #include "trend/trend_view.h"
@@ -16,12 +17,13 @@ private slots:
     void theViewsAreBuiltWhenFirstShown() {
         ToolOnPty tool;
         kt::AnalysisWindow& analysis = tool.program->analysis();
-        const QStringList titles{"通信记录", "调试记录", "趋势图", "查找设备"};
+        const QStringList titles{"通信记录", "调试记录", "趋势图", "查找设备", "校准"};
         QCOMPARE(analysis.tabs()->count(), titles.size());
         QCOMPARE(analysis.findChild<kt::TrafficView*>(), nullptr);
         QCOMPARE(analysis.findChild<kt::record::RecordView*>(), nullptr);
         QCOMPARE(analysis.findChild<kt::trend::TrendView*>(), nullptr);
         QCOMPARE(analysis.findChild<kt::find::FindView*>(), nullptr);
+        QCOMPARE(analysis.findChild<kt::calibration::CalibrationView*>(), nullptr);
 
         // What ends before the window is shown is there when it is.
         tool.click("comDoOnce");

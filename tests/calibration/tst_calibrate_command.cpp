@@ -4,8 +4,16 @@
 // mistakes.
 
 #include "headless_run.h"
+#include "record/calibration_store.h"
 #include "sim_process.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TstCalibrateCommand : public QObject {
@@ -14,6 +22,8 @@ class TstCalibrateCommand : public QObject {
 private slots:
     void calibrates_data();
     void calibrates();
+    void keepsTheRun_data();
+    void keepsTheRun();
     void failsOnOneLine_data();
     void failsOnOneLine();
 };
@@ -43,7 +53,104 @@ bool matches(const QStringList& fields, const QStringList& expected) {
     return true;
 }
 
+// The certificate's text without white space, as pdftotext gives it.
+QString pdfText(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// The report numbers the record at `path` holds, the latest first.
+QStringList recordedNumbers(const QString& path) {
+    QStringList numbers;
+    {
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        database.setDatabaseName(path);
+        if (database.open()) {
+            for (const auto& summary : kt::record::calibrations(database)) {
+                numbers << summary.reportNumber + u' ' + summary.deviceInfo;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return numbers;
+}
+
+QString number(int sequence) {
+    return QStringLiteral("KT-%1-%2")
+        .arg(QDate::currentDate().year())
+        .arg(sequence, 6, 10, QLatin1Char('0'));
+}
+
 } // namespace
+
+// What --certificates and --record keep of a run: a certificate per instrument named by its
+// report number, the same run in the record, and a certificate that cannot be written failing
+// the run though every instrument passed.
+void TstCalibrateCommand::keepsTheRun_data() {
+    QTest::addColumn<bool>("certificates");
+    QTest::addColumn<bool>("record");
+    QTest::addColumn<bool>("writable"); // the certificates' folder can be made
+    QTest::addColumn<int>("code");
+    QTest::newRow("certificates and record") << true << true << true << 0;
+    QTest::newRow("certificates without a record") << true << false << true << 0;
+    QTest::newRow("record only") << false << true << true << 0;
+    QTest::newRow("a folder that cannot be made") << true << true << false << 1;
+}
+
+void TstCalibrateCommand::keepsTheRun() {
+    QFETCH(bool, certificates);
+    QFETCH(bool, record);
+    QFETCH(bool, writable);
+    QFETCH(int, code);
+    SimProcess instrument;
+    QVERIFY2(
+        instrument.start({"--chamber", "--stations", "1,2,9", "--sensor-error", "2:0.30,0,0,0"}),
+        qPrintable(instrument.failure()));
+    const QTemporaryDir dir;
+    // Under a plain file no folder can be made.
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const QString folder = writable ? dir.filePath(QStringLiteral("certificates"))
+                                    : blocker.fileName() + QStringLiteral("/certificates");
+    const QString database = dir.filePath(QStringLiteral("record.sqlite"));
+    QStringList arguments{"--calibrate", instrument.linkPath(), "--stations",
+                          "1,2",         "--reference-station", "9"};
+    if (certificates) {
+        arguments << "--certificates" << folder;
+    }
+    if (record) {
+        arguments << "--record" << database;
+    }
+    const HeadlessRun run = runTool(arguments + kShortSettle);
+    QCOMPARE(run.out.count(u'\n'), 9); // the header and two instruments' four readings
+    QCOMPARE(run.code, code);
+    if (!writable) {
+        QVERIFY2(run.err.contains(QStringLiteral("cannot write the certificates")),
+                 qPrintable(run.err));
+        return;
+    }
+    if (record) {
+        QCOMPARE(recordedNumbers(database),
+                 (QStringList{number(2) + QStringLiteral(" KT4400R-002"),
+                              number(1) + QStringLiteral(" KT4400R-001")}));
+    }
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    if (!certificates) {
+        QCOMPARE(files, QStringList());
+        return;
+    }
+    QCOMPARE(files,
+             (QStringList{number(1) + QStringLiteral(".pdf"), number(2) + QStringLiteral(".pdf")}));
+    const QString text = pdfText(QDir(folder).filePath(files[1]));
+    QVERIFY2(text.contains(number(2)) && text.contains(QStringLiteral("KT4400R-002")),
+             qPrintable(text));
+}
 
 void TstCalibrateCommand::calibrates_data() {
     QTest::addColumn<QStringList>("sim");

@@ -90,6 +90,48 @@ private slots:
         QCOMPARE(line.comm.rThreshold(), 1);
     }
 
+    // The tab's way: the proposals wait for the operator, and only a yes writes them.
+    void confirmsBeforeWriting_data() {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("written") << true;
+        QTest::newRow("declined") << false;
+    }
+    void confirmsBeforeWriting() {
+        QFETCH(bool, write);
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "2,5", "--sensor-error", "2:0.25,0,0,0"}),
+                 qPrintable(sim.failure()));
+        CalibratorOnLine line(sim.linkPath());
+        bool proposed = false;
+        QObject::connect(&line.calibrator, &Calibrator::correctionsProposed,
+                         [&proposed] { proposed = true; });
+        QVERIFY(line.comm.setPortOpen(true));
+        CalibrationPlan plan = planFor({2}, 5);
+        plan.confirm = true;
+        QVERIFY(line.calibrator.start(plan));
+        QVERIFY(QTest::qWaitFor([&proposed] { return proposed; }, 30000));
+        QCOMPARE(line.stages.back(), Stage::Confirming);
+        const ReadingResult& waiting = line.calibrator.run().instruments.front().readings[0];
+        QCOMPARE(waiting.correction.proposed, std::optional<double>(-0.25));
+        QCOMPARE(waiting.correction.written, std::optional<double>());
+        // Nothing is written, nor does the run end, until the operator answers.
+        QTest::qWait(300);
+        QVERIFY(line.calibrator.running());
+
+        line.calibrator.confirmCorrections(write);
+        QVERIFY(line.waitForEnd());
+        QCOMPARE(*line.ending, CalibrationEnd::Completed);
+        const CalibrationRun& run = line.calibrator.run();
+        const InstrumentResult& instrument = run.instruments.front();
+        QCOMPARE(run.adjusted, write);
+        QCOMPARE(instrument.readings[0].correction.written,
+                 write ? std::optional<double>(-0.25) : std::optional<double>());
+        QCOMPARE(instrument.readings[0].asLeft.has_value(), write);
+        // Declined, the instrument is judged as found: its 0.25 error is within 0.5.
+        QCOMPARE(instrument.verdict, Verdict::Pass);
+        QCOMPARE(line.stages.back(), write ? Stage::SettlingAsLeft : Stage::Confirming);
+    }
+
     void endsWithThePort_data() {
         QTest::addColumn<bool>("openFirst");
         QTest::addColumn<CalibrationEnd>("end");

@@ -1,0 +1,663 @@
+#include "calibration/calibration_view.h"
+
+#include "calibration/calibrator.h"
+#include "calibration/comparison_rules.h"
+#include "calibration/settling.h"
+#include "controller/line_access.h"
+#include "find/find_plan.h"
+#include "operations/register_table.h"
+#include "record/calibration_certificate.h"
+#include "record/calibration_keeping.h"
+#include "record/calibration_store.h"
+#include "record/operator_name.h"
+#include "record/record_store.h"
+#include "serial/comm_control.h"
+
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kt::calibration {
+
+namespace {
+
+// Each instrument has a row of its own above its four readings' rows.
+enum Column {
+    kReading,
+    kSpread,
+    kSlope,
+    kReference,
+    kFound,
+    kFoundError,
+    kCorrection,
+    kLeft,
+    kLeftError,
+    kColumns
+};
+constexpr int kRowsPerInstrument = kQuantityCount + 1;
+
+// A standard whose due date is the edit's least date has none entered.
+const QDate kNoDueDate(2000, 1, 1);
+
+const QString kSettingsGroup = QStringLiteral("calibration");
+
+QString quantityName(Quantity quantity) {
+    return registerLabel(readingRow(quantity));
+}
+
+QString verdictText(const Comparison& comparison) {
+    if (!comparison.settled) {
+        return CalibrationView::tr("未稳定，不合格");
+    }
+    return comparison.verdict == Verdict::Pass ? CalibrationView::tr("合格")
+                                               : CalibrationView::tr("不合格");
+}
+
+// The slope in the reading's unit per second, with the figures that tell it from zero.
+QString slopeText(double perSecond) {
+    return QString::number(perSecond, 'g', 2);
+}
+
+// An error and its verdict in one cell, for the narrow window.
+QString errorText(Quantity quantity, const Comparison& comparison) {
+    return valueText(quantity, comparison.error) + QLatin1Char(' ') + verdictText(comparison);
+}
+
+QString correctionText(const ReadingResult& reading, Stage stage, bool running, bool adjusted) {
+    const CorrectionWrite& correction = reading.correction;
+    if (!correction.refusal.isEmpty()) {
+        return correction.refusal;
+    }
+    if (!correction.proposed) {
+        return {};
+    }
+    const QString before = valueText(reading.quantity, correction.before);
+    const QString proposed = valueText(reading.quantity, *correction.proposed);
+    if (before == proposed) {
+        return CalibrationView::tr("%1 无需修正").arg(before);
+    }
+    const QString change = QStringLiteral("%1 → %2").arg(before, proposed);
+    if (correction.written) {
+        return change + (correction.confirmed ? CalibrationView::tr(" 已写入")
+                                              : CalibrationView::tr(" 未确认"));
+    }
+    if (running && stage == Stage::Confirming) {
+        return change + CalibrationView::tr(" 待确认");
+    }
+    return (!running && !adjusted) ? change + CalibrationView::tr(" 未写入") : change;
+}
+
+QString endText(CalibrationEnd end) {
+    switch (end) {
+    case CalibrationEnd::Completed:
+        return CalibrationView::tr("校准完成");
+    case CalibrationEnd::NotOpen:
+        return CalibrationView::tr("串口未打开：请先在主窗口打开串口。");
+    case CalibrationEnd::Stopped:
+        return CalibrationView::tr("校准已停止。");
+    case CalibrationEnd::PortClosed:
+        return CalibrationView::tr("串口已关闭，校准中止。");
+    case CalibrationEnd::LineLost:
+        return CalibrationView::tr("串口连接已断开，校准中止。");
+    }
+    return {};
+}
+
+QString stageText(Stage stage) {
+    switch (stage) {
+    case Stage::DeviceInfo:
+        return CalibrationView::tr("读设备信息");
+    case Stage::SettlingAsFound:
+        return CalibrationView::tr("等待读数稳定（校准前）");
+    case Stage::Confirming:
+        return CalibrationView::tr("等待确认修正值");
+    case Stage::Adjusting:
+        return CalibrationView::tr("写入修正值");
+    case Stage::SettlingAsLeft:
+        return CalibrationView::tr("等待读数稳定（校准后）");
+    }
+    return {};
+}
+
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+QDoubleSpinBox* numberBox(Quantity quantity, double least, double most) {
+    auto* box = new QDoubleSpinBox;
+    const int decimals = resolution(quantity) < 1.0 ? 2 : 0;
+    box->setDecimals(decimals);
+    box->setRange(least, most);
+    box->setSingleStep(resolution(quantity));
+    box->setSuffix(QLatin1Char(' ') + registerUnit(readingRow(quantity)));
+    return box;
+}
+
+} // namespace
+
+CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow, CommControl& comm,
+                                 record::RecordStore& store, Stations stations, QWidget* parent)
+    : QWidget(parent), calibrator_(calibrator), mainWindow_(mainWindow), comm_(comm), store_(store),
+      stations_(std::move(stations)) {
+    setObjectName(QStringLiteral("calibrationView"));
+    buildForm();
+    restoreSettings();
+    // Entered once and remembered: each change is kept as it is made.
+    for (QLineEdit* edit : {standardName_, standardSerial_, standardCertificate_}) {
+        connect(edit, &QLineEdit::textChanged, this, &CalibrationView::rememberSettings);
+    }
+    connect(standardDue_, &QDateEdit::dateChanged, this, &CalibrationView::rememberSettings);
+    for (QDoubleSpinBox* box : tolerances_) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
+    }
+    connect(settle_, &QSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
+    connect(&calibrator_, &Calibrator::stageEntered, this, [this](Stage stage) {
+        stage_->setText(tr("阶段：%1").arg(stageText(stage)));
+        stage_->show();
+        showRun();
+    });
+    connect(&calibrator_, &Calibrator::progressed, this, [this](const QString& text) {
+        if (calibrator_.running()) {
+            say(text);
+            showRun();
+        }
+    });
+    connect(&calibrator_, &Calibrator::correctionsProposed, this, [this] {
+        showRun();
+        write_->setEnabled(true);
+        skip_->setEnabled(true);
+        say(tr("请核对建议的修正值，按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。"));
+    });
+    connect(&calibrator_, &Calibrator::ended, this,
+            [this](CalibrationEnd end) { ended(static_cast<int>(end)); });
+    setRunning(false);
+    say(tr("在主窗口选择并打开串口后，填写参考与标准器，按“开始校准”。"));
+}
+
+void CalibrationView::buildForm() {
+    instruments_ = new QLineEdit;
+    instruments_->setObjectName(QStringLiteral("calibrationStations"));
+    instruments_->setPlaceholderText(tr("空：主窗口的设备地址；或如 1,3,5-7"));
+    auto* takeFound = new QPushButton(tr("取查找结果"));
+    connect(takeFound, &QPushButton::clicked, this, &CalibrationView::takeFoundStations);
+    auto* instrumentRow = new QHBoxLayout;
+    instrumentRow->addWidget(instruments_, 1);
+    instrumentRow->addWidget(takeFound);
+
+    typedReference_ = new QRadioButton(tr("参考值"));
+    stationReference_ = new QRadioButton(tr("参考站"));
+    typedReference_->setChecked(true);
+    referenceStation_ = new QSpinBox;
+    referenceStation_->setRange(1, 247);
+    // Two by two, so that the form stays whole in the narrow window.
+    auto* referenceGrid = new QGridLayout;
+    referenceGrid->addWidget(typedReference_, 0, 0);
+    for (const Quantity quantity : kQuantities) {
+        const int index = static_cast<int>(quantity);
+        auto*& box = referenceValues_[static_cast<std::size_t>(quantity)];
+        box = numberBox(quantity, -100000.0, 100000.0);
+        referenceGrid->addWidget(box, index / 2, 1 + index % 2);
+    }
+    referenceGrid->addWidget(stationReference_, 2, 0);
+    referenceGrid->addWidget(referenceStation_, 2, 1);
+
+    standardName_ = new QLineEdit;
+    standardSerial_ = new QLineEdit;
+    standardCertificate_ = new QLineEdit;
+    standardDue_ = new QDateEdit;
+    standardDue_->setObjectName(QStringLiteral("calibrationStandardDue"));
+    standardDue_->setCalendarPopup(true);
+    standardDue_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    standardDue_->setMinimumDate(kNoDueDate);
+    standardDue_->setSpecialValueText(tr("未填写"));
+    standardState_ = new QLabel;
+    standardState_->setObjectName(QStringLiteral("calibrationStandardState"));
+    connect(standardDue_, &QDateEdit::dateChanged, this, &CalibrationView::showStandardState);
+    auto* due = new QHBoxLayout;
+    due->addWidget(standardDue_);
+    due->addWidget(standardState_, 1);
+
+    auto* toleranceGrid = new QGridLayout;
+    for (const Quantity quantity : kQuantities) {
+        const int index = static_cast<int>(quantity);
+        auto*& box = tolerances_[static_cast<std::size_t>(quantity)];
+        box = numberBox(quantity, 0.0, 10000.0);
+        box->setPrefix(QStringLiteral("±"));
+        toleranceGrid->addWidget(box, index / 2, index % 2);
+    }
+    settle_ = new QSpinBox;
+    settle_->setObjectName(QStringLiteral("calibrationSettle"));
+    settle_->setRange(1, 3600);
+    settle_->setSuffix(tr(" 秒"));
+
+    auto* formPage = new QWidget;
+    auto* form = new QFormLayout(formPage);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(tr("被校仪表"), instrumentRow);
+    form->addRow(tr("参考"), referenceGrid);
+    form->addRow(tr("标准器名称"), standardName_);
+    form->addRow(tr("标准器编号"), standardSerial_);
+    form->addRow(tr("证书号"), standardCertificate_);
+    form->addRow(tr("有效期至"), due);
+    form->addRow(tr("允许误差"), toleranceGrid);
+    form->addRow(tr("稳定时间"), settle_);
+    auto* formArea = new QScrollArea;
+    formArea->setWidgetResizable(true);
+    formArea->setFrameShape(QFrame::NoFrame);
+    formArea->setWidget(formPage);
+
+    start_ = new QPushButton(tr("开始校准"));
+    start_->setObjectName(QStringLiteral("calibrationStart"));
+    stop_ = new QPushButton(tr("停止"));
+    stop_->setObjectName(QStringLiteral("calibrationStop"));
+    write_ = new QPushButton(tr("写入修正值"));
+    write_->setObjectName(QStringLiteral("calibrationWrite"));
+    skip_ = new QPushButton(tr("不写入"));
+    skip_->setObjectName(QStringLiteral("calibrationSkip"));
+    certificates_ = new QPushButton(tr("生成证书…"));
+    certificates_->setObjectName(QStringLiteral("calibrationCertificates"));
+    connect(start_, &QPushButton::clicked, this, &CalibrationView::startCalibration);
+    connect(stop_, &QPushButton::clicked, this, &CalibrationView::stopCalibration);
+    connect(write_, &QPushButton::clicked, this, [this] { confirmCorrections(true); });
+    connect(skip_, &QPushButton::clicked, this, [this] { confirmCorrections(false); });
+    connect(certificates_, &QPushButton::clicked, this, &CalibrationView::chooseFolder);
+    stage_ = new QLabel;
+    stage_->setObjectName(QStringLiteral("calibrationStage"));
+    stage_->hide();
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {start_, stop_, write_, skip_, certificates_}) {
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("calibrationStatus"));
+    status_->setWordWrap(true);
+    table_ = new QTableWidget(0, kColumns);
+    table_->setHorizontalHeaderLabels({tr("读数"), tr("波动/限"), tr("斜率/限 (每秒)"), tr("参考"),
+                                       tr("校准前"), tr("误差 结论"), tr("修正值"), tr("校准后"),
+                                       tr("误差 结论")});
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    // Rows as close as the text allows: in the narrow window two instruments stay in view.
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    showColumns();
+
+    auto* results = new QWidget;
+    auto* resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    resultsLayout->addLayout(buttons);
+    resultsLayout->addWidget(stage_);
+    resultsLayout->addWidget(status_);
+    resultsLayout->addWidget(table_, 1);
+    // The form above the results; the operator gives either more room.
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(formArea);
+    split->addWidget(results);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+}
+
+// What the stage has to show: the settling while it settles, then the comparisons and
+// corrections.
+void CalibrationView::showColumns() {
+    const bool running = calibrator_.running();
+    const Stage stage = calibrator_.stage();
+    const bool settling =
+        running && (stage == Stage::DeviceInfo || stage == Stage::SettlingAsFound ||
+                    stage == Stage::SettlingAsLeft);
+    const bool compared = !running ? table_->rowCount() > 0 : stage >= Stage::Confirming;
+    const bool left = !running || stage == Stage::SettlingAsLeft;
+    for (const Column column : {kSpread, kSlope}) {
+        table_->setColumnHidden(column, !settling);
+    }
+    for (const Column column : {kReference, kFound}) {
+        table_->setColumnHidden(column, !compared || settling);
+    }
+    table_->setColumnHidden(kFoundError, !compared);
+    table_->setColumnHidden(kCorrection, !compared);
+    for (const Column column : {kLeft, kLeftError}) {
+        table_->setColumnHidden(column, running || !left || !compared);
+    }
+}
+
+void CalibrationView::restoreSettings() {
+    QSettings settings;
+    settings.beginGroup(kSettingsGroup);
+    standardName_->setText(settings.value(QStringLiteral("standardName")).toString());
+    standardSerial_->setText(settings.value(QStringLiteral("standardSerial")).toString());
+    standardCertificate_->setText(settings.value(QStringLiteral("standardCertificate")).toString());
+    const QDate due = settings.value(QStringLiteral("standardDue")).toDate();
+    standardDue_->setDate(due.isValid() ? due : kNoDueDate);
+    const QVariantList tolerances = settings.value(QStringLiteral("tolerances")).toList();
+    for (const Quantity quantity : kQuantities) {
+        const auto index = static_cast<std::size_t>(quantity);
+        tolerances_[index]->setValue(tolerances.size() == kQuantityCount
+                                         ? tolerances[static_cast<qsizetype>(index)].toDouble()
+                                         : kDefaultTolerances[index]);
+    }
+    settle_->setValue(
+        settings.value(QStringLiteral("settleSeconds"), int(kDefaultSettleWindow.count())).toInt());
+    showStandardState();
+}
+
+void CalibrationView::rememberSettings() const {
+    QSettings settings;
+    settings.beginGroup(kSettingsGroup);
+    settings.setValue(QStringLiteral("standardName"), standardName_->text());
+    settings.setValue(QStringLiteral("standardSerial"), standardSerial_->text());
+    settings.setValue(QStringLiteral("standardCertificate"), standardCertificate_->text());
+    const QDate due = standardDue_->date();
+    settings.setValue(QStringLiteral("standardDue"), due == kNoDueDate ? QVariant() : due);
+    QVariantList tolerances;
+    for (const QDoubleSpinBox* box : tolerances_) {
+        tolerances << box->value();
+    }
+    settings.setValue(QStringLiteral("tolerances"), tolerances);
+    settings.setValue(QStringLiteral("settleSeconds"), settle_->value());
+}
+
+ReferenceStandard CalibrationView::standard() const {
+    ReferenceStandard standard;
+    standard.name = standardName_->text().trimmed();
+    standard.serialNumber = standardSerial_->text().trimmed();
+    standard.certificateNumber = standardCertificate_->text().trimmed();
+    if (standardDue_->date() != kNoDueDate) {
+        standard.dueDate = standardDue_->date();
+        standard.pastDue = standard.dueDate < QDate::currentDate();
+    }
+    return standard;
+}
+
+void CalibrationView::showStandardState() {
+    const bool pastDue = standard().pastDue;
+    standardState_->setText(pastDue ? tr("标准器已过有效期") : QString());
+    standardState_->setStyleSheet(pastDue ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                          : QString());
+}
+
+QString CalibrationView::standardText() const {
+    return standardState_->text();
+}
+
+void CalibrationView::stopWhenClosed(QWidget* window) {
+    window->installEventFilter(this);
+}
+
+bool CalibrationView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && calibrator_.running()) {
+        stopCalibration();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CalibrationView::takeFoundStations() {
+    QStringList stations;
+    for (const int station : stations_.found()) {
+        stations << QString::number(station);
+    }
+    if (stations.isEmpty()) {
+        say(tr("“查找设备”还没有找到仪表。"));
+        return;
+    }
+    instruments_->setText(stations.join(u','));
+}
+
+void CalibrationView::startCalibration() {
+    if (calibrator_.running()) {
+        return;
+    }
+    if (!comm_.portOpen()) {
+        say(tr("串口未打开：请先在主窗口打开串口。"));
+        return;
+    }
+    if (mainWindow_.polling()) {
+        say(tr("主窗口正在定时读取：请先停止读取。"));
+        return;
+    }
+    const QString typed = instruments_->text().trimmed();
+    const auto stations = find::parseStationList(typed.isEmpty() ? stations_.mainWindow() : typed);
+    if (!stations) {
+        say(tr("被校仪表的地址有误，应为 1-247 之内，如 1,3,5-7。"));
+        return;
+    }
+    CalibrationPlan plan;
+    plan.stations = *stations;
+    if (stationReference_->isChecked()) {
+        const int reference = referenceStation_->value();
+        if (std::find(stations->begin(), stations->end(), reference) != stations->end()) {
+            say(tr("参考站不能是被校仪表之一。"));
+            return;
+        }
+        plan.reference.station = reference;
+    } else {
+        for (const Quantity quantity : kQuantities) {
+            const auto index = static_cast<std::size_t>(quantity);
+            plan.reference.typed[index] = referenceValues_[index]->value();
+        }
+    }
+    for (std::size_t index = 0; index < tolerances_.size(); ++index) {
+        plan.rule.tolerances[index] = tolerances_[index]->value();
+    }
+    plan.settle = std::chrono::seconds(settle_->value());
+    plan.confirm = true;
+    shown_ = plan.stations;
+    reportNumbers_.clear();
+    haveRun_ = false;
+    startRows();
+    mainWindow_.holdLine();
+    setRunning(true);
+    say(tr("正在校准…（主窗口的命令暂不可用）"));
+    if (!calibrator_.start(plan)) {
+        mainWindow_.releaseLine();
+        setRunning(false);
+    }
+}
+
+void CalibrationView::stopCalibration() {
+    calibrator_.stop();
+}
+
+void CalibrationView::confirmCorrections(bool write) {
+    write_->setEnabled(false);
+    skip_->setEnabled(false);
+    calibrator_.confirmCorrections(write);
+}
+
+void CalibrationView::startRows() {
+    table_->clearSpans();
+    table_->setRowCount(static_cast<int>(shown_.size()) * kRowsPerInstrument);
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            table_->setItem(row, column, cell(QString()));
+        }
+        const int within = row % kRowsPerInstrument;
+        if (within == 0) {
+            table_->setSpan(row, 0, 1, kColumns);
+            QFont bold = table_->item(row, kReading)->font();
+            bold.setBold(true);
+            table_->item(row, kReading)->setFont(bold);
+            continue;
+        }
+        const auto quantity = kQuantities[static_cast<std::size_t>(within - 1)];
+        table_->item(row, kReading)->setText(quantityName(quantity));
+    }
+    showRun();
+}
+
+void CalibrationView::showRun() {
+    const CalibrationRun& run = haveRun_ ? lastRun_ : calibrator_.run();
+    const bool running = calibrator_.running();
+    const Stage stage = calibrator_.stage();
+    const bool settling =
+        running && (stage == Stage::SettlingAsFound || stage == Stage::SettlingAsLeft);
+    showColumns();
+    for (std::size_t index = 0; index < shown_.size() && index < run.instruments.size(); ++index) {
+        const InstrumentResult& instrument = run.instruments[index];
+        const int first = static_cast<int>(index) * kRowsPerInstrument;
+        QString name = tr("站 %1").arg(instrument.station);
+        if (!instrument.deviceInfo.isEmpty()) {
+            name += QStringLiteral(" · ") + instrument.deviceInfo;
+        }
+        if (!running && haveRun_) {
+            name += QStringLiteral("  ") + (!instrument.answered ? tr("无应答，不合格")
+                                            : instrument.verdict == Verdict::Pass ? tr("合格")
+                                                                                  : tr("不合格"));
+        }
+        table_->item(first, kReading)->setText(name);
+        for (const Quantity quantity : kQuantities) {
+            const auto q = static_cast<std::size_t>(quantity);
+            const int row = first + 1 + static_cast<int>(q);
+            if (settling) {
+                const auto figures = calibrator_.settling(index, quantity);
+                const SettlingLimits limits =
+                    settlingLimits(run.rule.tolerances[q], std::chrono::seconds(run.settleSeconds));
+                table_->item(row, kSpread)
+                    ->setText(
+                        figures ? QStringLiteral("%1/%2").arg(valueText(quantity, figures->spread),
+                                                              valueText(quantity, limits.spread))
+                                : tr("读取中…"));
+                table_->item(row, kSlope)
+                    ->setText(figures
+                                  ? QStringLiteral("%1/%2").arg(slopeText(figures->slopePerSecond),
+                                                                slopeText(limits.slopePerSecond))
+                                  : QString());
+                const bool within = figures && figures->spread <= limits.spread &&
+                                    std::fabs(figures->slopePerSecond) <= limits.slopePerSecond;
+                for (const Column column : {kSpread, kSlope}) {
+                    table_->item(row, column)
+                        ->setForeground(within ? palette().text() : QBrush(QColor(0xc0, 0, 0)));
+                }
+            }
+            if (q >= instrument.readings.size()) {
+                continue;
+            }
+            const ReadingResult& reading = instrument.readings[q];
+            table_->item(row, kReference)->setText(valueText(quantity, reading.asFound.reference));
+            table_->item(row, kFound)->setText(valueText(quantity, reading.asFound.reading));
+            table_->item(row, kFoundError)->setText(errorText(quantity, reading.asFound));
+            table_->item(row, kCorrection)
+                ->setText(correctionText(reading, stage, running, run.adjusted));
+            if (reading.asLeft) {
+                table_->item(row, kLeft)->setText(valueText(quantity, reading.asLeft->reading));
+                table_->item(row, kLeftError)
+                    ->setText(reading.errorGrew ? valueText(quantity, reading.asLeft->error) +
+                                                      tr(" 误差变大，不合格")
+                                                : errorText(quantity, *reading.asLeft));
+            }
+        }
+    }
+}
+
+void CalibrationView::ended(int endValue) {
+    const auto end = static_cast<CalibrationEnd>(endValue);
+    mainWindow_.releaseLine();
+    setRunning(false);
+    write_->setEnabled(false);
+    skip_->setEnabled(false);
+    stage_->hide();
+    showColumns();
+    if (end != CalibrationEnd::Completed) {
+        showRun();
+        say(endText(end));
+        return;
+    }
+    lastRun_ = calibrator_.run();
+    lastRun_.standard = standard();
+    lastRun_.operatorName = record::operatorName();
+    haveRun_ = true;
+    showRun();
+    const auto passed = std::count_if(
+        lastRun_.instruments.begin(), lastRun_.instruments.end(),
+        [](const InstrumentResult& instrument) { return instrument.verdict == Verdict::Pass; });
+    QString text = tr("校准完成：%1 台合格，%2 台不合格。")
+                       .arg(passed)
+                       .arg(static_cast<qsizetype>(lastRun_.instruments.size()) - passed);
+    if (lastRun_.standard.pastDue) {
+        text += tr("标准器已过有效期，已如实记录。");
+    }
+    if (store_.recording()) {
+        QString error;
+        if (const auto numbers = record::recordCalibration(store_, lastRun_, &error)) {
+            reportNumbers_ = *numbers;
+            text += tr("已保存到调试记录：%1。")
+                        .arg(QStringList(numbers->begin(), numbers->end()).join(tr("、")));
+            emit recorded();
+        } else {
+            text += tr("无法保存到调试记录：%1").arg(error);
+        }
+    } else {
+        text += tr("本次不保存调试记录。");
+    }
+    certificates_->setEnabled(true);
+    say(text);
+}
+
+void CalibrationView::chooseFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("证书保存到文件夹"));
+    if (!folder.isEmpty()) {
+        writeCertificates(folder);
+    }
+}
+
+bool CalibrationView::writeCertificates(const QString& folder) {
+    if (!haveRun_) {
+        return false;
+    }
+    QString error;
+    bool written = false;
+    if (!reportNumbers_.empty()) {
+        written = record::writeCertificates(store_.database(), reportNumbers_, folder, &error)
+                      .has_value();
+    } else {
+        // Not in the record: drawn from this run alone, numbered within it.
+        const auto unkept = record::keepCalibration(lastRun_, std::nullopt, folder);
+        written = !unkept;
+        error = unkept.value_or(QString());
+    }
+    say(written ? tr("证书已保存到 %1").arg(folder) : tr("无法生成证书：%1").arg(error));
+    return written;
+}
+
+QString CalibrationView::statusText() const {
+    return status_->text();
+}
+
+void CalibrationView::setRunning(bool running) {
+    start_->setEnabled(!running);
+    stop_->setEnabled(running);
+    certificates_->setEnabled(!running && haveRun_);
+    if (!running) {
+        write_->setEnabled(false);
+        skip_->setEnabled(false);
+    }
+}
+
+void CalibrationView::say(const QString& text) {
+    status_->setText(text);
+}
+
+} // namespace kt::calibration

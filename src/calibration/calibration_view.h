@@ -1,0 +1,137 @@
+#pragma once
+
+#include "calibration/calibration_run.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace kt {
+
+class CommControl;
+class LineAccess;
+
+namespace record {
+class RecordStore;
+}
+
+namespace calibration {
+
+class Calibrator;
+
+// The tab "校准": the instruments (the main window's station, typed stations or the finder's
+// finds), the reference (typed values or a reference station), the reference standard and the
+// tolerances (remembered), the settling window; while it runs the stage, each reading's
+// settling against its limits, the comparisons as found, the proposed corrections for the
+// operator to confirm, and the comparisons as left. The ended run goes into the record, and its
+// certificates into a folder. It holds the line as the finder does.
+class CalibrationView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Where the tab takes its instruments from besides what is typed.
+    struct Stations {
+        std::function<QString()> mainWindow;     // the main window's station box
+        std::function<std::vector<int>()> found; // the finder's finds
+    };
+
+    CalibrationView(Calibrator& calibrator, LineAccess& mainWindow, CommControl& comm,
+                    record::RecordStore& store, Stations stations, QWidget* parent = nullptr);
+
+    // The calibration stops when `window` (the one this tab stands in) is closed.
+    void stopWhenClosed(QWidget* window);
+
+    // The controls' actions, for the buttons and for tests.
+    void startCalibration();
+    void stopCalibration();
+    void takeFoundStations();
+    // "写入修正值" (true) or "不写入" (false) for the proposed corrections.
+    void confirmCorrections(bool write);
+    // The ended run's certificates into `folder`; false (said in the status line) when not.
+    bool writeCertificates(const QString& folder);
+
+    QString statusText() const;
+    // What the tab says of the reference standard: "标准器已过有效期", or nothing.
+    QString standardText() const;
+    // The form's boxes by what they hold, for tests and the screenshot.
+    QLineEdit* stationsBox() const { return instruments_; }
+    QLineEdit* standardNameBox() const { return standardName_; }
+    QDateEdit* standardDueBox() const { return standardDue_; }
+    QRadioButton* referenceStationChoice() const { return stationReference_; }
+    QSpinBox* referenceStationBox() const { return referenceStation_; }
+    QDoubleSpinBox* toleranceBox(Quantity quantity) const {
+        return tolerances_[static_cast<std::size_t>(quantity)];
+    }
+    QSpinBox* settleBox() const { return settle_; }
+    QTableWidget* table() const { return table_; }
+    // The report numbers the record gave the last run, in its instruments' order.
+    const std::vector<QString>& reportNumbers() const { return reportNumbers_; }
+    // The last ended run, as recorded (with its standard and operator).
+    const CalibrationRun& lastRun() const { return lastRun_; }
+
+signals:
+    // A run was stored in the record.
+    void recorded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void restoreSettings();
+    void rememberSettings() const;
+    ReferenceStandard standard() const;
+    void showStandardState();
+    void startRows();
+    void showRun();
+    void showColumns();
+    void ended(int end);
+    void chooseFolder();
+    void setRunning(bool running);
+    void say(const QString& text);
+
+    Calibrator& calibrator_;
+    LineAccess& mainWindow_;
+    CommControl& comm_;
+    record::RecordStore& store_;
+    Stations stations_;
+    std::vector<int> shown_; // the stations of the table's rows, four rows each
+    std::vector<QString> reportNumbers_;
+    CalibrationRun lastRun_;
+    bool haveRun_ = false;
+
+    QLineEdit* instruments_;
+    QRadioButton* typedReference_;
+    QRadioButton* stationReference_;
+    std::array<QDoubleSpinBox*, kQuantityCount> referenceValues_{};
+    QSpinBox* referenceStation_;
+    QLineEdit* standardName_;
+    QLineEdit* standardSerial_;
+    QLineEdit* standardCertificate_;
+    QDateEdit* standardDue_;
+    QLabel* standardState_;
+    std::array<QDoubleSpinBox*, kQuantityCount> tolerances_{};
+    QSpinBox* settle_;
+    QPushButton* start_;
+    QPushButton* stop_;
+    QPushButton* write_;
+    QPushButton* skip_;
+    QPushButton* certificates_;
+    QLabel* stage_;
+    QLabel* status_;
+    QTableWidget* table_;
+};
+
+} // namespace calibration
+} // namespace kt

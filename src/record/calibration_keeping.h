@@ -1,0 +1,23 @@
+#pragma once
+
+// What `--calibrate` keeps of a run once it has ended: the run in the record, and one
+// certificate per instrument, the same as a reprint from the record would give.
+
+#include "calibration/calibration_run.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kt::record {
+
+// Stores `run` in the record at `recordPath` (opened as the window's record is) and writes the
+// certificates of its instruments into `certificatesDir`, each named from its report number.
+// Without a record the run is stored in a temporary one that goes when the certificates are
+// written, so its report numbers start at KT-<year>-000001. What went wrong, in one line, or
+// none. Writing certificates needs a QGuiApplication (fonts).
+std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
+                                       const std::optional<QString>& recordPath,
+                                       const std::optional<QString>& certificatesDir);
+
+} // namespace kt::record

@@ -1,0 +1,214 @@
+// The tab "校准" in the whole program against the virtual chamber: a run to its end with the
+// operator's confirmation (or refusal) of the corrections, the main window held back while it
+// runs, the run in the record and in the record tab, its certificates; refused while the main
+// window polls; the reference standard remembered and a past-due one said.
+
+#include "calibration/calibration_view.h"
+#include "core/messages.h"
+#include "record/record_view.h"
+#include "recording_sink.h"
+#include "shown_window.h"
+#include "sim_process.h"
+#include "ui/program.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using kt::calibration::CalibrationView;
+using kt::calibration::Quantity;
+
+namespace {
+
+// Two settling phases of two seconds, the device information and the writes: far less.
+constexpr int kRunLimitMs = 60000;
+
+// The program with COM1 on `device`, recording into `record` when given, its messages recorded.
+struct ProgramOn {
+    explicit ProgramOn(const QString& device, const QString& record = {}) {
+        qputenv("KT4400R_COM1", device.toLocal8Bit());
+        program = std::make_unique<kt::Program>(&messages);
+        if (!record.isEmpty()) {
+            program->recordTo(record);
+        }
+        program->start();
+    }
+    ~ProgramOn() { qunsetenv("KT4400R_COM1"); }
+
+    CalibrationView& tab() { return program->calibrationView(); }
+    kt::MainWindow& window() { return shownWindow(*program); }
+    void click(const char* button) {
+        QTest::mouseClick(window().button(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    QPushButton* button(const char* name) {
+        return tab().findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    bool running() { return !button("calibrationStart")->isEnabled(); }
+    QString cell(int row, int column) { return tab().table()->item(row, column)->text(); }
+    // Stations against reference station `reference`, settling over two seconds.
+    void start(const QString& stations, int reference) {
+        tab().stationsBox()->setText(stations);
+        tab().referenceStationChoice()->setChecked(true);
+        tab().referenceStationBox()->setValue(reference);
+        tab().settleBox()->setValue(2);
+        tab().startCalibration();
+    }
+
+    RecordingSink messages;
+    std::unique_ptr<kt::Program> program;
+};
+
+// The table's columns; each instrument has a row of its own above its readings' rows.
+enum Column {
+    kReading,
+    kSpread,
+    kSlope,
+    kReference,
+    kFound,
+    kFoundError,
+    kCorrection,
+    kLeft,
+    kLeftError
+};
+constexpr int kStation2 = 5;
+constexpr int kStation2Temperature = 6;
+
+} // namespace
+
+class TstCalibrationView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { QSettings().remove(QStringLiteral("calibration")); }
+
+    void runsToItsEnd_data() {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("corrections written") << true;
+        QTest::newRow("corrections declined") << false;
+    }
+    void runsToItsEnd() {
+        QFETCH(bool, write);
+        SimProcess sim;
+        QVERIFY2(
+            sim.start({"--chamber", "--stations", "1,2,3", "--sensor-error", "2:0.8,-2,5,0.5"}),
+            qPrintable(sim.failure()));
+        const QTemporaryDir dir;
+        ProgramOn tool(sim.linkPath(), dir.filePath(QStringLiteral("record.sqlite")));
+        tool.tab().standardNameBox()->setText(QStringLiteral("二等铂电阻"));
+        tool.tab().standardDueBox()->setDate(QDate::currentDate().addDays(-1));
+        tool.start(QStringLiteral("1,2"), 3);
+        QVERIFY2(tool.running(), qPrintable(tool.tab().statusText()));
+        // While it runs the main window's commands meet a port that cannot be used.
+        tool.click("comDoOnce");
+        QCOMPARE(tool.messages.texts(), QStringList{kt::messages::kPortClosed});
+
+        QVERIFY(QTest::qWaitFor([&] { return tool.button("calibrationWrite")->isEnabled(); },
+                                kRunLimitMs));
+        // Station 2 as found: 0.8 ℃ beyond the 0.5 allowed.
+        QCOMPARE(tool.cell(kStation2, kReading), QStringLiteral("站 2 · KT4400R-002"));
+        QCOMPARE(tool.cell(kStation2Temperature, kFoundError), QStringLiteral("0.80 不合格"));
+        QCOMPARE(tool.cell(kStation2Temperature, kCorrection),
+                 QStringLiteral("0.00 → -0.80 待确认"));
+        // The settling that led there, against its limit.
+        QVERIFY2(tool.cell(kStation2Temperature, kSpread).endsWith(QStringLiteral("/0.25")),
+                 qPrintable(tool.cell(kStation2Temperature, kSpread)));
+        QCOMPARE(tool.cell(1, kCorrection), QStringLiteral("0.00 无需修正"));
+
+        QTest::mouseClick(tool.button(write ? "calibrationWrite" : "calibrationSkip"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !tool.running(); }, kRunLimitMs));
+        QCOMPARE(tool.cell(kStation2Temperature, kCorrection),
+                 write ? QStringLiteral("0.00 → -0.80 已写入")
+                       : QStringLiteral("0.00 → -0.80 未写入"));
+        QCOMPARE(tool.cell(kStation2Temperature, kLeftError),
+                 write ? QStringLiteral("0.00 合格") : QString());
+        QCOMPARE(tool.cell(kStation2, kReading),
+                 write ? QStringLiteral("站 2 · KT4400R-002  合格")
+                       : QStringLiteral("站 2 · KT4400R-002  不合格"));
+        const QString status = tool.tab().statusText();
+        QVERIFY2(status.contains(write ? QStringLiteral("2 台合格") : QStringLiteral("1 台不合格")),
+                 qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral("已保存到调试记录")), qPrintable(status));
+        QVERIFY(tool.tab().lastRun().standard.pastDue);
+        QCOMPARE(tool.tab().lastRun().adjusted, write);
+        // The line is the main window's again, at its baud rate.
+        QVERIFY(!tool.program->controller().lineHeld());
+        QCOMPARE(tool.program->comm().baudRate(), 9600);
+
+        // The record tab lists station 2's calibration, said past due.
+        const std::vector<QString> numbers = tool.tab().reportNumbers();
+        QCOMPARE(numbers.size(), std::size_t(2));
+        kt::record::RecordView& record = tool.program->recordView();
+        record.refresh();
+        bool listed = false;
+        for (int row = 0; row < record.instrumentList()->rowCount() && !listed; ++row) {
+            record.instrumentList()->setCurrentCell(row, 0);
+            listed = record.calibrationList()->count() == 1 &&
+                     record.calibrationList()->item(0)->text().startsWith(numbers[1]);
+        }
+        QVERIFY(listed);
+        QVERIFY2(record.calibrationList()->item(0)->text().contains(QStringLiteral("已过有效期")),
+                 qPrintable(record.calibrationList()->item(0)->text()));
+        QVERIFY(record.saveCertificate(dir.filePath(QStringLiteral("reprint.pdf"))));
+
+        const QString folder = dir.filePath(QStringLiteral("certificates"));
+        QVERIFY2(tool.tab().writeCertificates(folder), qPrintable(tool.tab().statusText()));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+    }
+
+    void refusedWhilePolling() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "1,3"}), qPrintable(sim.failure()));
+        ProgramOn tool(sim.linkPath());
+        tool.click("cmdOneM");
+        QVERIFY(tool.program->controller().timer2().isActive());
+        tool.start(QStringLiteral("1"), 3);
+        QVERIFY(!tool.running());
+        QCOMPARE(tool.tab().statusText(), QStringLiteral("主窗口正在定时读取：请先停止读取。"));
+        QVERIFY(!tool.program->controller().lineHeld());
+        tool.click("cmdStopOnce");
+    }
+
+    void standardRemembered_data() {
+        QTest::addColumn<int>("dueInDays");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("within its due date") << 30 << QString();
+        QTest::newRow("due today") << 0 << QString();
+        QTest::newRow("past its due date") << -1 << QStringLiteral("标准器已过有效期");
+    }
+    void standardRemembered() {
+        QFETCH(int, dueInDays);
+        QFETCH(QString, said);
+        const QDate due = QDate::currentDate().addDays(dueInDays);
+        {
+            ProgramOn tool(QStringLiteral("/dev/kt4400r-no-such-port"));
+            tool.tab().standardNameBox()->setText(QStringLiteral("标准温湿度计"));
+            tool.tab().standardDueBox()->setDate(due);
+            tool.tab().toleranceBox(Quantity::Humidity)->setValue(2.5);
+            QCOMPARE(tool.tab().standardText(), said);
+        }
+        ProgramOn again(QStringLiteral("/dev/kt4400r-no-such-port"));
+        QCOMPARE(again.tab().standardNameBox()->text(), QStringLiteral("标准温湿度计"));
+        QCOMPARE(again.tab().standardDueBox()->date(), due);
+        QCOMPARE(again.tab().toleranceBox(Quantity::Humidity)->value(), 2.5);
+        // Not touched: the calibration library's default.
+        QCOMPARE(again.tab().toleranceBox(Quantity::Temperature)->value(), 0.5);
+        QCOMPARE(again.tab().standardText(), said);
+    }
+};
+
+QTEST_MAIN(TstCalibrationView)
+#include "tst_calibration_view.moc"
