@@ -122,8 +122,17 @@ void FrmMain::afterHandler(std::function<void()> work) {
 }
 
 void FrmMain::exchangeEnded(const exchange::Ended& ended) {
-    afterHandler([this, ended] {
-        showCheckedReply(ended);
+    // A read's reply was shown as it was taken: with nothing waiting, a poll's end asks for
+    // no work after its handler.
+    const bool shown =
+        exchange::purposeFacts(ended.request.purpose).reply == exchange::ReplyShape::Registers;
+    if (shown && waiting_.empty()) {
+        return;
+    }
+    afterHandler([this, ended, shown] {
+        if (!shown) {
+            showCheckedReply(ended);
+        }
         runWaiting();
     });
 }
@@ -185,27 +194,33 @@ void FrmMain::receiveHandler(int commEvent) {
     const QByteArray received = comm_.input();
     comm_.setInBufferCount(0);
     view_.setText(Field::State, toQString(receiveText(asBytes(received))));
-    if (ReplyMode == ReplyDecoder::RegisterValues) {
-        showRegisterReply(asBytes(received));
-    }
     // The address, the write echo and the device information are shown once the exchange has
     // ended on a reply that checks (exchangeEnded): they are taken at a threshold below their
     // length, and the rest may come later.
-    exchanges_.replyHandled(asBytes(received));
+    exchange::Payload readings;
+    if (ReplyMode == ReplyDecoder::RegisterValues) {
+        readings = showRegisterReply(asBytes(received));
+    }
+    exchanges_.replyHandled(asBytes(received), std::move(readings));
     view_.bringToFront(Lamp::Connected);
     view_.showNow();
 }
 
 // A frame that is corrupted or answers another request is no measurement: the boxes keep
 // their values. A calibration parameter's box that the operator is typing in keeps the typed
-// text; the value read is kept for Escape.
-void FrmMain::showRegisterReply(std::span<const std::uint8_t> bytes) {
+// text; the value read is kept for Escape. The readings shown, when the exchanges are observed.
+exchange::Payload FrmMain::showRegisterReply(std::span<const std::uint8_t> bytes) {
     const exchange::ExpectedReply expected{lastFrame_[0], lastFrame_[1],
                                            static_cast<std::size_t>(ReplyLength)};
     if (exchange::checkReply(expected, bytes).outcome != exchange::Outcome::Ok) {
-        return;
+        return {};
     }
+    const bool observed = exchanges_.observed();
+    std::vector<exchange::RegisterReading> readings;
     for (const DecodedRegister& reg : decodeRegisterReply(bytes)) {
+        if (observed) {
+            readings.push_back({reg.row, reg.raw, registerValue(reg.row, reg.raw), reg.text});
+        }
         const int parameter = reg.row - protocol::kFirstParameterRow;
         const bool isParameter = parameter >= 0 && parameter < protocol::kParameterCount;
         if (isParameter) {
@@ -217,14 +232,17 @@ void FrmMain::showRegisterReply(std::span<const std::uint8_t> bytes) {
         view_.setValueText(reg.row, reg.text);
         view_.setValueColourBlack(reg.row);
     }
+    if (observed) {
+        return readings;
+    }
+    return {};
 }
 
 // The reply of an address read, an address change, a parameter write or a device information
 // read changes the window only when it checks: from the station asked (any station for the
 // address read), with the function asked, its CRC right.
 void FrmMain::showCheckedReply(const exchange::Ended& ended) {
-    if (ended.outcome != exchange::Outcome::Ok || ended.cause == exchange::EndCause::Superseded ||
-        exchange::purposeFacts(ended.request.purpose).reply == exchange::ReplyShape::Registers) {
+    if (ended.outcome != exchange::Outcome::Ok || ended.cause == exchange::EndCause::Superseded) {
         return;
     }
     const exchange::Payload payload = exchange::payloadOf(ended.request, asBytes(ended.received));

@@ -126,7 +126,7 @@ private:
     void exchangeEnded(const exchange::Ended& ended);
     void showCheckedReply(const exchange::Ended& ended);
     void receiveHandler(int commEvent);
-    void showRegisterReply(std::span<const std::uint8_t> bytes);
+    exchange::Payload showRegisterReply(std::span<const std::uint8_t> bytes);
     void receiveSetUp();
     RequestFrame completeRequest(const FrameBody& body);
     void sendStandardRequest(const FrameBody& body, int threshold,

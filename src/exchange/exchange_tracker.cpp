@@ -71,6 +71,7 @@ void Tracker::requestSent(const RequestFrame& frame, const Details& details) {
     lastRequest_ = std::move(request);
     open_ = true;
     received_.clear();
+    decoded_ = std::monostate{};
     const auto window = replyWindow(lastRequest_->baud, expectedReply(*lastRequest_).length);
     windowEnd_ = lastRequest_->sentSteady + window;
     clock_.callAfter(window, [this] { lookForRest(); });
@@ -79,12 +80,13 @@ void Tracker::requestSent(const RequestFrame& frame, const Details& details) {
     }
 }
 
-void Tracker::replyHandled(std::span<const std::uint8_t> bytes) {
+void Tracker::replyHandled(std::span<const std::uint8_t> bytes, Payload decoded) {
     if (!open_) {
         return;
     }
     received_.append(reinterpret_cast<const char*>(bytes.data()),
                      static_cast<qsizetype>(bytes.size()));
+    decoded_ = std::move(decoded);
     const ReplyCheck check = receivedCheck();
     if (check.outcome != Outcome::Short) {
         end(EndCause::Handled, check);
@@ -134,8 +136,11 @@ void Tracker::end(EndCause cause, const ReplyCheck& check) {
     ended.exceptionCode = check.exceptionCode;
     ended.cause = cause;
     if (check.outcome == Outcome::Ok && !observers_.empty()) {
-        ended.payload = payloadOf(ended.request, asBytes(ended.received));
+        ended.payload = std::holds_alternative<std::monostate>(decoded_)
+                            ? payloadOf(ended.request, asBytes(ended.received))
+                            : std::move(decoded_);
     }
+    decoded_ = std::monostate{};
     const std::vector<Confirmation> confirmations = writeChecks_.noteEnded(ended);
     for (Observer* observer : observers_) {
         observer->exchangeEnded(ended);

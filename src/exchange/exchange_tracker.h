@@ -55,8 +55,11 @@ public:
     void supersede();
     // A request frame has been handed to the line.
     void requestSent(const RequestFrame& frame, const Details& details);
-    // The receive handler took `bytes`.
-    void replyHandled(std::span<const std::uint8_t> bytes);
+    // The receive handler took `bytes`; `decoded`, when not empty, is what it made of them
+    // (the readings it showed), so that they are not decoded again at the exchange's end.
+    void replyHandled(std::span<const std::uint8_t> bytes, Payload decoded = {});
+    // Whether anyone listens: the receive handler builds the payload only then.
+    bool observed() const { return !observers_.empty(); }
 
     // The port's state, as the line reports it.
     void portOpened();
@@ -86,6 +89,7 @@ private:
     std::optional<Request> lastRequest_;
     bool open_ = false;
     QByteArray received_;
+    Payload decoded_;
     SteadyClock::time_point windowEnd_;
     WriteChecks writeChecks_;
     std::uint64_t nextId_ = 1;

@@ -1,18 +1,37 @@
 #include "crc16.h"
 
+#include <array>
+
 namespace kt {
 
-std::uint16_t crc16Value(std::span<const std::uint8_t> bytes) {
-    std::uint16_t reg = 0xFFFF;
-    for (std::uint8_t byte : bytes) {
-        reg ^= byte;
+namespace {
+
+constexpr std::uint16_t kPolynomial = 0xA001;
+
+// The register's change for each value of its low byte, worked out bit by bit once: a byte
+// then costs one look-up instead of eight shifts.
+constexpr std::array<std::uint16_t, 256> kByteSteps = [] {
+    std::array<std::uint16_t, 256> steps{};
+    for (unsigned value = 0; value < steps.size(); ++value) {
+        auto reg = static_cast<std::uint16_t>(value);
         for (int bit = 0; bit < 8; ++bit) {
             const bool lsb = (reg & 1U) != 0;
             reg = static_cast<std::uint16_t>(reg >> 1);
             if (lsb) {
-                reg ^= 0xA001;
+                reg ^= kPolynomial;
             }
         }
+        steps[value] = reg;
+    }
+    return steps;
+}();
+
+} // namespace
+
+std::uint16_t crc16Value(std::span<const std::uint8_t> bytes) {
+    std::uint16_t reg = 0xFFFF;
+    for (const std::uint8_t byte : bytes) {
+        reg = static_cast<std::uint16_t>((reg >> 8) ^ kByteSteps[(reg ^ byte) & 0xFFU]);
     }
     return reg;
 }

@@ -13,7 +13,7 @@ struct CrcBytes {
     std::uint8_t loByte = 0;
 };
 
-// Bitwise CRC-16/MODBUS (reflected polynomial 0xA001, initial 0xFFFF) over bytes 0 to `last`.
+// CRC-16/MODBUS (reflected polynomial 0xA001, initial 0xFFFF) over bytes 0 to `last`.
 CrcBytes Crc16(std::span<const std::uint8_t> cmdstring, std::size_t last);
 
 // The whole CRC as a 16-bit value, for callers that check a frame rather than build one.
