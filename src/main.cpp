@@ -1,4 +1,5 @@
 #include "calibration/calibrate_command.h"
+#include "calibration/remembered_standard.h"
 #include "core/messages.h"
 #include "find/find_command.h"
 #include "record/calibration_keeping.h"
@@ -23,11 +24,15 @@ int main(int argc, char* argv[]) {
         return kt::find::runFindCommand(argc, argv);
     }
     if (kt::calibration::isCalibrateCommand(argc, argv)) {
+        // The run traces to the standard last entered in the calibration tab.
+        kt::nameToolSettings();
         return kt::calibration::runCalibrateCommand(
             argc, argv,
             [](const kt::calibration::CalibrationRun& run,
                const kt::calibration::CalibrationOutputs& outputs) {
-                return kt::record::keepCalibration(run, outputs.recordPath,
+                kt::calibration::CalibrationRun kept = run;
+                kept.standard = kt::calibration::rememberedStandard(QDate::currentDate());
+                return kt::record::keepCalibration(kept, outputs.recordPath,
                                                    outputs.certificatesDir);
             });
     }

@@ -14,11 +14,16 @@ struct HeadlessRun {
 };
 
 // Waits at most `limitMs`; a program still running then is killed, and its run says so.
-inline HeadlessRun runHeadless(const QString& program, const QStringList& arguments, int limitMs) {
+// `configHome`, when given, is its XDG_CONFIG_HOME: the settings it finds.
+inline HeadlessRun runHeadless(const QString& program, const QStringList& arguments, int limitMs,
+                               const QString& configHome = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(variable));
+    }
+    if (!configHome.isEmpty()) {
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     }
     process.setProcessEnvironment(environment);
     process.start(program, arguments);

@@ -2,6 +2,7 @@
 
 #include "calibration/calibrator.h"
 #include "calibration/comparison_rules.h"
+#include "calibration/remembered_standard.h"
 #include "calibration/settling.h"
 #include "controller/line_access.h"
 #include "find/find_plan.h"
@@ -345,13 +346,13 @@ void CalibrationView::showColumns() {
 }
 
 void CalibrationView::restoreSettings() {
+    const ReferenceStandard remembered = rememberedStandard(QDate::currentDate());
+    standardName_->setText(remembered.name);
+    standardSerial_->setText(remembered.serialNumber);
+    standardCertificate_->setText(remembered.certificateNumber);
+    standardDue_->setDate(remembered.dueDate.isValid() ? remembered.dueDate : kNoDueDate);
     QSettings settings;
     settings.beginGroup(kSettingsGroup);
-    standardName_->setText(settings.value(QStringLiteral("standardName")).toString());
-    standardSerial_->setText(settings.value(QStringLiteral("standardSerial")).toString());
-    standardCertificate_->setText(settings.value(QStringLiteral("standardCertificate")).toString());
-    const QDate due = settings.value(QStringLiteral("standardDue")).toDate();
-    standardDue_->setDate(due.isValid() ? due : kNoDueDate);
     const QVariantList tolerances = settings.value(QStringLiteral("tolerances")).toList();
     for (const Quantity quantity : kQuantities) {
         const auto index = static_cast<std::size_t>(quantity);
@@ -365,13 +366,9 @@ void CalibrationView::restoreSettings() {
 }
 
 void CalibrationView::rememberSettings() const {
+    rememberStandard(standard());
     QSettings settings;
     settings.beginGroup(kSettingsGroup);
-    settings.setValue(QStringLiteral("standardName"), standardName_->text());
-    settings.setValue(QStringLiteral("standardSerial"), standardSerial_->text());
-    settings.setValue(QStringLiteral("standardCertificate"), standardCertificate_->text());
-    const QDate due = standardDue_->date();
-    settings.setValue(QStringLiteral("standardDue"), due == kNoDueDate ? QVariant() : due);
     QVariantList tolerances;
     for (const QDoubleSpinBox* box : tolerances_) {
         tolerances << box->value();

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,8 +38,8 @@ const QString kHeader =
     QStringLiteral("station,device_info,reading,reference,as_found,as_found_error,as_found_verdict,"
                    "correction_before,correction_after,as_left,as_left_error,as_left_verdict");
 
-HeadlessRun runTool(const QStringList& arguments) {
-    return runHeadless(QStringLiteral(KT4400R_TOOL_PATH), arguments, kRunLimitMs);
+HeadlessRun runTool(const QStringList& arguments, const QString& configHome = {}) {
+    return runHeadless(QStringLiteral(KT4400R_TOOL_PATH), arguments, kRunLimitMs, configHome);
 }
 
 // The columns a line must show: station, reading, as_found_error, as_found_verdict,
@@ -127,7 +128,17 @@ void TstCalibrateCommand::keepsTheRun() {
     if (record) {
         arguments << "--record" << database;
     }
-    const HeadlessRun run = runTool(arguments + kShortSettle);
+    // The standard last entered in the calibration tab, past its due date.
+    const QString configHome = dir.filePath(QStringLiteral("config"));
+    {
+        QSettings remembered(configHome + QStringLiteral("/KT4400R/kt4400r-tool.conf"),
+                             QSettings::IniFormat);
+        remembered.beginGroup(QStringLiteral("calibration"));
+        remembered.setValue(QStringLiteral("standardName"), QStringLiteral("参考温湿度计 RH-9"));
+        remembered.setValue(QStringLiteral("standardSerial"), QStringLiteral("SN-4711"));
+        remembered.setValue(QStringLiteral("standardDue"), QDate(2026, 6, 30));
+    }
+    const HeadlessRun run = runTool(arguments + kShortSettle, configHome);
     QCOMPARE(run.out.count(u'\n'), 9); // the header and two instruments' four readings
     QCOMPARE(run.code, code);
     if (!writable) {
@@ -149,6 +160,9 @@ void TstCalibrateCommand::keepsTheRun() {
              (QStringList{number(1) + QStringLiteral(".pdf"), number(2) + QStringLiteral(".pdf")}));
     const QString text = pdfText(QDir(folder).filePath(files[1]));
     QVERIFY2(text.contains(number(2)) && text.contains(QStringLiteral("KT4400R-002")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("RH-9")) && text.contains(QStringLiteral("SN-4711")) &&
+                 text.contains(QStringLiteral("已过有效期")),
              qPrintable(text));
 }
 
