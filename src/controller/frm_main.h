@@ -27,7 +27,7 @@ namespace kt {
 // The window controller: the state that every operation shares, startup, the request
 // sequence, the receive handler, and one handler per event of the window. It owns no widget;
 // it reads and writes the window through FormView and talks to the line through CommControl.
-// Its handlers are defined beside the subsystem they belong to, one file per section below.
+// Its handlers are defined in the files beside this one, one per section below.
 //
 // Events of the window: each runs to its end; one that comes while another runs (inside a
 // message box's event loop) is dropped, except the receive event, which runs right after.
