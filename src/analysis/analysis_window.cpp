@@ -102,9 +102,9 @@ void AnalysisWindow::bringUp(int index) {
 }
 
 // To the right of the main window when the screen has room there, else to its left, else on
-// the wider side, narrowed to fit; over the main window's edge only where the screen is too
-// narrow for the least width beside it (a screen 1366 pixels wide), so that all of it is on the
-// screen.
+// the wider side, narrowed to fit; never over it, so that the main window shows all it shows
+// without it (on a screen too narrow for its least width beside the main window, a part of it
+// stands past the screen's edge until it is moved).
 void AnalysisWindow::placeBesideMainWindow() {
     const QScreen* screen =
         mainWindow_.screen() != nullptr ? mainWindow_.screen() : QGuiApplication::primaryScreen();
@@ -120,10 +120,10 @@ void AnalysisWindow::placeBesideMainWindow() {
     const int width = std::max(kLeastSize.width(), std::min(kPreferredSize.width(), room - 1));
     const int height = std::min(kPreferredSize.height(), area.height());
     resize(width, height);
-    const int frameWidth = frameGeometry().width();
-    const int beside = right ? main.right() + 1 : main.left() - frameWidth;
-    const int x =
-        std::clamp(beside, area.left(), std::max(area.left(), area.right() + 1 - frameWidth));
+    // Before it is first shown it has no frame yet: it will have one as wide as the main
+    // window's.
+    const int frameWidth = width + (main.width() - mainWindow_.width());
+    const int x = right ? main.right() + 1 : main.left() - frameWidth;
     const int y = std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() - height));
     move(x, y);
 }

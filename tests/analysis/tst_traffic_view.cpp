@@ -290,9 +290,8 @@ private slots:
         QVERIFY(tab.readAnswered(kLongNoise));
         QVERIFY(tab.readAnswered(kDeviceFailure));
         QWidget& window = tab.tool.program->analysis();
-        // Placed beside the main window, or over its edge where the screen is too narrow for
-        // both (as this one is), and all of it on the screen.
-        QVERIFY2(window.screen()->availableGeometry().contains(window.frameGeometry()),
+        // Placed beside the main window, never over it.
+        QVERIFY2(!window.frameGeometry().intersects(tab.tool.window().frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4")
                                 .arg(window.x())
                                 .arg(window.y())
