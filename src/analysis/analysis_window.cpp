@@ -75,6 +75,11 @@ void AnalysisWindow::buildViews() {
     tabs_->setCurrentIndex(current);
 }
 
+void AnalysisWindow::closeEvent(QCloseEvent* event) {
+    emit closing();
+    QWidget::closeEvent(event);
+}
+
 void AnalysisWindow::showEvent(QShowEvent* event) {
     buildViews();
     QWidget::showEvent(event);

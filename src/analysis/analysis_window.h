@@ -40,8 +40,14 @@ public:
     // tool last closed.
     void rememberAcrossSessions();
 
+signals:
+    // The window is being closed, by the operator or with the tool: a search or a calibration
+    // it shows stops.
+    void closing();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

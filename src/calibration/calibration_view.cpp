@@ -16,7 +16,6 @@
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -40,19 +39,6 @@ namespace kt::calibration {
 
 namespace {
 
-// Each instrument has a row of its own above its four readings' rows.
-enum Column {
-    kReading,
-    kSpread,
-    kSlope,
-    kReference,
-    kFound,
-    kFoundError,
-    kCorrection,
-    kLeft,
-    kLeftError,
-    kColumns
-};
 constexpr int kRowsPerInstrument = kQuantityCount + 1;
 
 // A standard whose due date is the edit's least date has none entered.
@@ -398,17 +384,6 @@ void CalibrationView::showStandardState() {
 
 QString CalibrationView::standardText() const {
     return standardState_->text();
-}
-
-void CalibrationView::stopWhenClosed(QWidget* window) {
-    window->installEventFilter(this);
-}
-
-bool CalibrationView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Close && calibrator_.running()) {
-        stopCalibration();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CalibrationView::takeFoundStations() {

@@ -49,8 +49,20 @@ public:
     CalibrationView(Calibrator& calibrator, LineAccess& mainWindow, CommControl& comm,
                     record::RecordStore& store, Stations stations, QWidget* parent = nullptr);
 
-    // The calibration stops when `window` (the one this tab stands in) is closed.
-    void stopWhenClosed(QWidget* window);
+    // The results table's columns. Each instrument has a row of its own above its four
+    // readings' rows.
+    enum Column {
+        kReading,
+        kSpread,
+        kSlope,
+        kReference,
+        kFound,
+        kFoundError,
+        kCorrection,
+        kLeft,
+        kLeftError,
+        kColumns
+    };
 
     // The controls' actions, for the buttons and for tests.
     void startCalibration();
@@ -83,9 +95,6 @@ public:
 signals:
     // A run was stored in the record.
     void recorded();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();

@@ -6,7 +6,6 @@
 #include "serial/comm_control.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -99,17 +98,6 @@ FindView::FindView(Finder& finder, LineAccess& mainWindow, CommControl& comm, QW
     connect(&finder_, &Finder::ended, this, &FindView::searchEnded);
     setRunning(false);
     say(tr("在主窗口选择并打开串口后，按“开始查找”。"));
-}
-
-void FindView::stopWhenClosed(QWidget* window) {
-    window->installEventFilter(this);
-}
-
-bool FindView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Close && finder_.running()) {
-        stopSearch();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FindView::startSearch() {

@@ -33,9 +33,6 @@ class FindView : public QWidget {
 public:
     FindView(Finder& finder, LineAccess& mainWindow, CommControl& comm, QWidget* parent = nullptr);
 
-    // The search stops when `window` (the one this tab stands in) is closed.
-    void stopWhenClosed(QWidget* window);
-
     // The controls' actions, for the buttons and for tests.
     void startSearch();
     void stopSearch();
@@ -46,9 +43,6 @@ public:
 
     QString statusText() const;
     const std::vector<Found>& finds() const { return finds_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void addRow(const Found& find);

@@ -55,7 +55,11 @@ find::FindView& Program::findView() {
 void Program::addFindView() {
     analysis_.addView(QCoreApplication::translate("kt::Program", "查找设备"), [this] {
         findView_ = new find::FindView(finder_, controller_, comm_);
-        findView_->stopWhenClosed(&analysis_);
+        QObject::connect(&analysis_, &AnalysisWindow::closing, findView_, [this] {
+            if (finder_.running()) {
+                findView_->stopSearch();
+            }
+        });
         return findView_;
     });
 }
@@ -81,7 +85,11 @@ void Program::addCalibrationView() {
             }};
         calibrationView_ = new calibration::CalibrationView(calibrator_, controller_, comm_,
                                                             recordStore_, stations);
-        calibrationView_->stopWhenClosed(&analysis_);
+        QObject::connect(&analysis_, &AnalysisWindow::closing, calibrationView_, [this] {
+            if (calibrator_.running()) {
+                calibrationView_->stopCalibration();
+            }
+        });
         // The record tab shows the run at once.
         QObject::connect(calibrationView_, &calibration::CalibrationView::recorded, recordView_,
                          &record::RecordView::refresh);

@@ -70,18 +70,7 @@ struct ProgramOn {
     std::unique_ptr<kt::Program> program;
 };
 
-// The table's columns; each instrument has a row of its own above its readings' rows.
-enum Column {
-    kReading,
-    kSpread,
-    kSlope,
-    kReference,
-    kFound,
-    kFoundError,
-    kCorrection,
-    kLeft,
-    kLeftError
-};
+using enum kt::calibration::CalibrationView::Column;
 constexpr int kStation2 = 5;
 constexpr int kStation2Temperature = 6;
 
