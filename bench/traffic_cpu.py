@@ -42,14 +42,15 @@ def start_sim(sim, link):
     raise SystemExit("kt4400r-sim did not start")
 
 
-def run_drive(drive, link, platform, display, seconds, extra, config_home):
+def run_drive(drive, link, platform, display, seconds, extra, config_home, interval=50):
     env = dict(os.environ, KT4400R_COM1=link, XDG_CONFIG_HOME=config_home)
     env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
     if platform == "xcb":
         env.update(QT_QPA_PLATFORM="xcb", DISPLAY=display)
     else:
         env["QT_QPA_PLATFORM"] = "offscreen"
-    out = subprocess.run([drive, "poll", "--interval", "50", "--seconds", str(seconds), *extra],
+    out = subprocess.run([drive, "poll", "--interval", str(interval), "--seconds", str(seconds),
+                          *extra],
                          env=env, capture_output=True, text=True, check=True).stdout
     values = key_values(out)
     return float(values["cpu_per_reply_us"]), int(values["replies"])

@@ -1,6 +1,6 @@
 # Debian packages, by what needs them. Sourced by ./run and ./test.
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev qt6-tools-dev
-    qt6-l10n-tools libqcustomplot-dev)
+    qt6-l10n-tools libqcustomplot-dev libsqlite3-dev)
 RUNTIME_PACKAGES=(qt6-qpa-plugins libqt6sql6-sqlite fonts-wqy-zenhei fonts-liberation2
     libxkbcommon-x11-0 libxcb-cursor0 libqcustomplot2.1-qt6)
 # scripts/package: dpkg-shlibdeps and dpkg-buildflags, and the file type CPack asks about.

@@ -216,8 +216,12 @@ exchange::Payload FrmMain::showRegisterReply(std::span<const std::uint8_t> bytes
         return {};
     }
     const bool observed = exchanges_.observed();
+    const std::vector<DecodedRegister> decoded = decodeRegisterReply(bytes);
     std::vector<exchange::RegisterReading> readings;
-    for (const DecodedRegister& reg : decodeRegisterReply(bytes)) {
+    if (observed) {
+        readings.reserve(decoded.size());
+    }
+    for (const DecodedRegister& reg : decoded) {
         if (observed) {
             readings.push_back({reg.row, reg.raw, registerValue(reg.row, reg.raw), reg.text});
         }

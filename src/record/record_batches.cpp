@@ -2,6 +2,8 @@
 // transaction, polling rows in batches and everything else at once.
 #include "record/record_store.h"
 
+#include "record/handle_statement.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -121,32 +123,35 @@ std::optional<qint64> RecordStore::instrumentId(const VisitFacts& facts, QString
     if (const auto known = instrumentIds_.find(facts.identity); known != instrumentIds_.end()) {
         return known->second;
     }
-    Statement find(statements_, database_,
-                   QStringLiteral("SELECT id, joined_to FROM instrument WHERE identity=?"), error,
-                   code);
+    HandleStatement find(handleStatements_, database_,
+                         "SELECT id, joined_to FROM instrument WHERE identity=?", error, code);
     if (!find.run(facts.identity)) {
         return std::nullopt;
     }
     std::optional<qint64> id;
-    if (find.query().next()) {
-        id = find.query().value(0).toLongLong();
-        QVariant joined = find.query().value(1);
-        Statement follow(statements_, database_,
-                         QStringLiteral("SELECT joined_to FROM instrument WHERE id=?"), error,
-                         code);
-        for (int hop = 0; !joined.isNull() && hop < 16; ++hop) {
-            id = joined.toLongLong();
+    if (find.hasRow()) {
+        id = find.integer(0);
+        std::optional<qint64> joined;
+        if (!find.isNull(1)) {
+            joined = find.integer(1);
+        }
+        HandleStatement follow(handleStatements_, database_,
+                               "SELECT joined_to FROM instrument WHERE id=?", error, code);
+        for (int hop = 0; joined && hop < 16; ++hop) {
+            id = joined;
             if (!follow.run(*id)) {
                 return std::nullopt;
             }
-            joined = follow.query().next() ? follow.query().value(0) : QVariant();
+            joined.reset();
+            if (follow.hasRow() && !follow.isNull(0)) {
+                joined = follow.integer(0);
+            }
         }
     } else {
-        Statement insert(
-            statements_, database_,
-            QStringLiteral("INSERT INTO instrument(identity, device_info, com, station)"
-                           " VALUES(?, ?, ?, ?)"),
-            error, code);
+        HandleStatement insert(handleStatements_, database_,
+                               "INSERT INTO instrument(identity, device_info, com, station)"
+                               " VALUES(?, ?, ?, ?)",
+                               error, code);
         const QVariant info = facts.deviceInfo.isEmpty() ? QVariant() : QVariant(facts.deviceInfo);
         if (!insert.run(facts.identity, info, facts.com, facts.station)) {
             return std::nullopt;
@@ -157,7 +162,9 @@ std::optional<qint64> RecordStore::instrumentId(const VisitFacts& facts, QString
 }
 
 bool RecordStore::writeBatch(QString* error, int* code) {
-    if (!exec(database_, QStringLiteral("BEGIN IMMEDIATE"), error, code)) {
+    HandleStatement begin(handleStatements_, database_, "BEGIN IMMEDIATE", error, code);
+    HandleStatement commit(handleStatements_, database_, "COMMIT", error, code);
+    if (!begin.run()) {
         return false;
     }
     // Ids found in this transaction count only once it is committed.
@@ -167,10 +174,10 @@ bool RecordStore::writeBatch(QString* error, int* code) {
     std::optional<qint64> sessionId = sessionId_;
     // A session comes into the file with its first instrument.
     if (!sessionId && session_ && !exchanges_.empty()) {
-        Statement insert(statements_, database_,
-                         QStringLiteral("INSERT INTO session(started_at, utc_offset, operator,"
-                                        " tool_version) VALUES(?, ?, ?, ?)"),
-                         error, code);
+        HandleStatement insert(handleStatements_, database_,
+                               "INSERT INTO session(started_at, utc_offset, operator,"
+                               " tool_version) VALUES(?, ?, ?, ?)",
+                               error, code);
         if (!insert.run(session_->startedAt, session_->utcOffset, textOf(session_->operatorName),
                         textOf(session_->toolVersion))) {
             return false;
@@ -178,13 +185,13 @@ bool RecordStore::writeBatch(QString* error, int* code) {
         sessionId = insert.lastId();
     }
     if (!sessionId) {
-        return exec(database_, QStringLiteral("COMMIT"), error, code);
+        return commit.run();
     }
 
-    Statement insertVisit(statements_, database_,
-                          QStringLiteral("INSERT INTO visit(session_id, instrument_id, com,"
-                                         " device, baud, station) VALUES(?, ?, ?, ?, ?, ?)"),
-                          error, code);
+    HandleStatement insertVisit(handleStatements_, database_,
+                                "INSERT INTO visit(session_id, instrument_id, com,"
+                                " device, baud, station) VALUES(?, ?, ?, ?, ?, ?)",
+                                error, code);
     auto visitId = [&](int visit) -> std::optional<qint64> {
         if (const auto known = newVisitIds.find(visit); known != newVisitIds.end()) {
             return known->second;
@@ -204,29 +211,28 @@ bool RecordStore::writeBatch(QString* error, int* code) {
         return newVisitIds[visit];
     };
 
-    Statement insertExchange(statements_, database_,
-                             QStringLiteral("INSERT INTO exchange(visit_id, seq, at, purpose,"
-                                            " outcome, exception, round_trip_us, request, reply)"
-                                            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             error, code);
-    Statement insertReading(
-        statements_, database_,
-        QStringLiteral("INSERT INTO reading(exchange_id, raw, start_register) VALUES(?, ?, ?)"),
+    HandleStatement insertExchange(handleStatements_, database_,
+                                   "INSERT INTO exchange(visit_id, seq, at, purpose,"
+                                   " outcome, exception, round_trip_us, request, reply)"
+                                   " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                   error, code);
+    HandleStatement insertReading(
+        handleStatements_, database_,
+        "INSERT INTO reading(exchange_id, raw, start_register) VALUES(?, ?, ?)", error, code);
+    HandleStatement insertWrite(
+        handleStatements_, database_,
+        "INSERT INTO parameter_write(exchange_id, visit_id, parameter, typed,"
+        " typed_text, sent, answered) VALUES(?, ?, ?, ?, ?, ?, ?)",
         error, code);
-    Statement insertWrite(
-        statements_, database_,
-        QStringLiteral("INSERT INTO parameter_write(exchange_id, visit_id, parameter, typed,"
-                       " typed_text, sent, answered) VALUES(?, ?, ?, ?, ?, ?, ?)"),
-        error, code);
-    Statement insertAddress(statements_, database_,
-                            QStringLiteral("INSERT INTO address_change(exchange_id, visit_id,"
-                                           " from_station, to_station, answered)"
-                                           " VALUES(?, ?, ?, ?, ?)"),
-                            error, code);
-    Statement insertInfo(statements_, database_,
-                         QStringLiteral("INSERT INTO device_info(exchange_id, visit_id, text)"
-                                        " VALUES(?, ?, ?)"),
-                         error, code);
+    HandleStatement insertAddress(handleStatements_, database_,
+                                  "INSERT INTO address_change(exchange_id, visit_id,"
+                                  " from_station, to_station, answered)"
+                                  " VALUES(?, ?, ?, ?, ?)",
+                                  error, code);
+    HandleStatement insertInfo(handleStatements_, database_,
+                               "INSERT INTO device_info(exchange_id, visit_id, text)"
+                               " VALUES(?, ?, ?)",
+                               error, code);
     for (const ExchangeRow& row : exchanges_) {
         const auto visit = visitId(row.visit);
         if (!visit) {
@@ -254,16 +260,16 @@ bool RecordStore::writeBatch(QString* error, int* code) {
         }
     }
 
-    Statement confirmWrite(statements_, database_,
-                           QStringLiteral("UPDATE parameter_write SET confirmed=?, read_back=?,"
-                                          " checked_by_seq=? WHERE exchange_id=(SELECT id FROM"
-                                          " exchange WHERE visit_id=? AND seq=?)"),
-                           error, code);
-    Statement confirmAddress(statements_, database_,
-                             QStringLiteral("UPDATE address_change SET confirmed=? WHERE"
-                                            " exchange_id=(SELECT id FROM exchange WHERE"
-                                            " visit_id=? AND seq=?)"),
-                             error, code);
+    HandleStatement confirmWrite(handleStatements_, database_,
+                                 "UPDATE parameter_write SET confirmed=?, read_back=?,"
+                                 " checked_by_seq=? WHERE exchange_id=(SELECT id FROM"
+                                 " exchange WHERE visit_id=? AND seq=?)",
+                                 error, code);
+    HandleStatement confirmAddress(handleStatements_, database_,
+                                   "UPDATE address_change SET confirmed=? WHERE"
+                                   " exchange_id=(SELECT id FROM exchange WHERE"
+                                   " visit_id=? AND seq=?)",
+                                   error, code);
     for (const ConfirmationRow& row : confirmations_) {
         const auto visit = visitId(row.visit);
         const bool done =
@@ -278,10 +284,10 @@ bool RecordStore::writeBatch(QString* error, int* code) {
         }
     }
 
-    Statement insertLineLoss(statements_, database_,
-                             QStringLiteral("INSERT INTO line_loss(session_id, at, com, device,"
-                                            " baud) VALUES(?, ?, ?, ?, ?)"),
-                             error, code);
+    HandleStatement insertLineLoss(handleStatements_, database_,
+                                   "INSERT INTO line_loss(session_id, at, com, device,"
+                                   " baud) VALUES(?, ?, ?, ?, ?)",
+                                   error, code);
     for (const LineLossRow& row : lineLosses_) {
         if (!insertLineLoss.run(*sessionId, row.at, row.com, textOf(row.device), row.baud)) {
             restore();
@@ -289,12 +295,12 @@ bool RecordStore::writeBatch(QString* error, int* code) {
         }
     }
 
-    Statement updateVisit(statements_, database_,
-                          QStringLiteral("UPDATE visit SET instrument_id=?, station=?,"
-                                         " first_seen=?, last_seen=?, exchanges=?, writes=?,"
-                                         " as_found_seq=?, as_left_seq=?, last_complete_seq=?"
-                                         " WHERE id=?"),
-                          error, code);
+    HandleStatement updateVisit(handleStatements_, database_,
+                                "UPDATE visit SET instrument_id=?, station=?,"
+                                " first_seen=?, last_seen=?, exchanges=?, writes=?,"
+                                " as_found_seq=?, as_left_seq=?, last_complete_seq=?"
+                                " WHERE id=?",
+                                error, code);
     for (const auto& [visit, dirty] : visitDirty_) {
         const auto id = newVisitIds.find(visit);
         if (!dirty || id == newVisitIds.end()) {
@@ -315,7 +321,7 @@ bool RecordStore::writeBatch(QString* error, int* code) {
             return false;
         }
     }
-    if (!exec(database_, QStringLiteral("COMMIT"), error, code)) {
+    if (!commit.run()) {
         restore();
         return false;
     }

@@ -177,6 +177,7 @@ void RecordStore::checkpointFailed(const QString& error) {
 void RecordStore::closeDatabase() {
     checkpointer_.reset();
     statements_.clear();
+    handleStatements_.clear();
     if (database_.isValid()) {
         database_.close();
     }

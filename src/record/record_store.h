@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/handle_statement.h"
 #include "record/record_rows.h"
 #include "record/record_statement.h"
 #include "record/wal_checkpointer.h"
@@ -20,9 +21,10 @@ namespace kt::record {
 
 // The record's database file: opens it (WAL, synchronous=NORMAL, the newest schema), keeps the
 // rows it is given in memory and commits them in one short transaction: polling rows with the
-// first poll that ends half a second after the oldest of them (so that the event loop wakes for
-// no commit of its own while polling), or by a timer within 0.9 s when polling stopped; every
-// other exchange (writes, address changes, device information, single reads) at once. Nothing ever
+// first poll that ends two seconds after the oldest of them (so that the event loop wakes for
+// no commit of its own while polling, and a commit's fixed cost is shared by some twenty polls),
+// or by a timer within 2.4 s when polling stopped; every other exchange (writes, address
+// changes, device information, single reads) at once. Nothing ever
 // waits for a lock (busy timeout 0): a commit that cannot be made now is tried again at the next
 // batch, with the rows kept. It tells once of each condition it meets (where it records, that it
 // cannot, that the disk is full or the file locked, that a damaged file was moved aside, that the
@@ -36,8 +38,8 @@ class RecordStore : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kBatchMs = 500;
-    static constexpr int kLatestCommitMs = 900;
+    static constexpr int kBatchMs = 2000;
+    static constexpr int kLatestCommitMs = 2400;
     // Beyond this many uncommitted exchanges the oldest plain readings are let go.
     static constexpr std::size_t kMaxPending = 72000;
     // The log is copied into the database file after this many commits (under a minute of
@@ -132,6 +134,8 @@ private:
     // Since the oldest uncommitted row came, or the last commit failed; invalid when none waits.
     QElapsedTimer waiting_;
     PreparedStatements statements_;
+    // The batching writer's own statements, on the same connection.
+    HandleStatements handleStatements_;
     std::unique_ptr<WalCheckpointer> checkpointer_;
     int commitsSinceCheckpoint_ = 0;
 
