@@ -1,5 +1,7 @@
 #include "analysis_window.h"
 
+#include "analysis/window_placement.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -106,31 +108,22 @@ void AnalysisWindow::bringUp(int index) {
     activateWindow();
 }
 
-// To the right of the main window when the screen has room there, else to its left, else on
-// the wider side, narrowed to fit; never over it, so that the main window shows all it shows
-// without it (on a screen too narrow for its least width beside the main window, a part of it
-// stands past the screen's edge until it is moved).
 void AnalysisWindow::placeBesideMainWindow() {
     const QScreen* screen =
         mainWindow_.screen() != nullptr ? mainWindow_.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }
-    const QRect area = screen->availableGeometry();
     const QRect main = mainWindow_.frameGeometry();
-    const int rightRoom = area.right() - main.right();
-    const int leftRoom = main.left() - area.left();
-    const bool right = rightRoom >= kPreferredSize.width() || rightRoom >= leftRoom;
-    const int room = right ? rightRoom : leftRoom;
-    const int width = std::max(kLeastSize.width(), std::min(kPreferredSize.width(), room - 1));
-    const int height = std::min(kPreferredSize.height(), area.height());
-    resize(width, height);
-    // Before it is first shown it has no frame yet: it will have one as wide as the main
-    // window's.
-    const int frameWidth = width + (main.width() - mainWindow_.width());
-    const int x = right ? main.right() + 1 : main.left() - frameWidth;
-    const int y = std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() - height));
-    move(x, y);
+    // Before it is first shown it has no frame yet: it will have one as the main window's.
+    const QSize frame = main.size() - mainWindow_.size();
+    const WindowPlacement placement =
+        placeBeside(screen->availableGeometry(), main, frame, kPreferredSize, kLeastSize);
+    if (placement.mainTopLeft != main.topLeft()) {
+        mainWindow_.move(placement.mainTopLeft);
+    }
+    resize(placement.size);
+    move(placement.topLeft);
 }
 
 } // namespace kt
