@@ -21,9 +21,10 @@ namespace kt::record {
 
 // The record's database file: opens it (WAL, synchronous=NORMAL, the newest schema), keeps the
 // rows it is given in memory and commits them in one short transaction: polling rows with the
-// first poll that ends two seconds after the oldest of them (so that the event loop wakes for
-// no commit of its own while polling, and a commit's fixed cost is shared by some twenty polls),
-// or by a timer within 2.4 s when polling stopped; every other exchange (writes, address
+// first poll that ends 0.8 s after the oldest of them (so that the event loop wakes for no
+// commit of its own while polling, and a commit's fixed cost is shared by the polls of most of
+// a second), or by a timer within 0.95 s when polling is slower or stopped, so that a killed
+// tool loses at most the last second of polling; every other exchange (writes, address
 // changes, device information, single reads) at once. Nothing ever
 // waits for a lock (busy timeout 0): a commit that cannot be made now is tried again at the next
 // batch, with the rows kept. It tells once of each condition it meets (where it records, that it
@@ -38,8 +39,8 @@ class RecordStore : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kBatchMs = 2000;
-    static constexpr int kLatestCommitMs = 2400;
+    static constexpr int kBatchMs = 800;
+    static constexpr int kLatestCommitMs = 950;
     // Beyond this many uncommitted exchanges the oldest plain readings are let go.
     static constexpr std::size_t kMaxPending = 72000;
     // The log is copied into the database file after this many commits (under a minute of
