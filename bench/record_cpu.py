@@ -22,7 +22,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "scripts"))
 from kt_measure import ROOT, binary  # noqa: E402
-from traffic_cpu import run_drive, start_sim, start_xvfb  # noqa: E402
+from traffic_cpu import run_drive, start_sim, start_xvfb, stop_all  # noqa: E402
 
 
 def main():
@@ -63,10 +63,7 @@ def main():
                 print(f"{platform:9} {name:9} cpu_per_read_us={median:.1f} "
                       f"[{min(values):.1f}..{max(values):.1f}] vs_before={median / before:.3f}")
     finally:
-        sim.terminate()
-        server.terminate()
-        sim.wait()
-        server.wait()
+        stop_all(sim, server)
 
 
 if __name__ == "__main__":

@@ -56,6 +56,13 @@ def run_drive(drive, link, platform, display, seconds, extra, config_home, inter
     return float(values["cpu_per_reply_us"]), int(values["replies"])
 
 
+def stop_all(*processes):
+    for process in processes:
+        process.terminate()
+    for process in processes:
+        process.wait()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=str(ROOT / "build-bench"))
@@ -95,10 +102,7 @@ def main():
         if log.exists():
             print(f"traffic log lines written: {sum(1 for _ in log.open())}")
     finally:
-        sim.terminate()
-        server.terminate()
-        sim.wait()
-        server.wait()
+        stop_all(sim, server)
 
 
 if __name__ == "__main__":
