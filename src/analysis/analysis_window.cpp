@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,10 +21,32 @@ constexpr QSize kPreferredSize(900, 600);
 constexpr QSize kLeastSize(480, 320);
 const QString kOpenKey = QStringLiteral("analysis/open");
 
+// Measures no tab's title until the views are built. A title measured loads a font for its
+// characters (for Chinese text a fallback face of its own, over a megabyte of its file mapped),
+// which a second window never shown need not hold; until then each tab is laid out as if it had
+// no title, and building the views lays the tabs out again with their titles.
+class TabBar : public QTabBar {
+public:
+    void measureTitles() { measuring_ = true; }
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        return measuring_ ? QTabBar::tabSizeHint(index) : QSize(0, 0);
+    }
+
+private:
+    bool measuring_ = false;
+};
+
+class Tabs : public QTabWidget {
+public:
+    explicit Tabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new TabBar); }
+};
+
 } // namespace
 
 AnalysisWindow::AnalysisWindow(QWidget& mainWindow)
-    : mainWindow_(mainWindow), tabs_(new QTabWidget(this)) {
+    : mainWindow_(mainWindow), tabs_(new Tabs(this)) {
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(tr("KT4400R 记录与分析"));
     setWindowIcon(mainWindow.windowIcon());
@@ -64,6 +87,7 @@ void AnalysisWindow::buildViews() {
         return;
     }
     const std::vector<ViewMaker> makers = std::exchange(makers_, {});
+    static_cast<TabBar*>(tabs_->tabBar())->measureTitles();
     const int current = tabs_->currentIndex();
     const QSignalBlocker quiet(tabs_);
     for (int index = 0; index < static_cast<int>(makers.size()); ++index) {

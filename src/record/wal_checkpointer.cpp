@@ -7,9 +7,12 @@
 namespace kt::record {
 
 WalCheckpointer::WalCheckpointer(const QString& path, Outcome outcome)
-    : outcome_(std::move(outcome)), thread_([this, path] { run(path); }) {}
+    : path_(path), outcome_(std::move(outcome)) {}
 
 WalCheckpointer::~WalCheckpointer() {
+    if (!thread_.joinable()) {
+        return;
+    }
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -23,15 +26,21 @@ void WalCheckpointer::request() {
         const std::lock_guard lock(mutex_);
         requested_ = true;
     }
+    // The thread and its connection are made for the first checkpoint: a session that never
+    // needs one never holds them.
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] { run(); });
+        return;
+    }
     wake_.notify_one();
 }
 
-void WalCheckpointer::run(QString path) {
+void WalCheckpointer::run() {
     const QString name =
         QStringLiteral("kt-record-checkpoint-%1").arg(reinterpret_cast<quintptr>(this));
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        database.setDatabaseName(path);
+        database.setDatabaseName(path_);
         database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
         const bool opened = database.open();
         const QString openError = QStringLiteral("cannot open: ") + database.lastError().text();

@@ -11,9 +11,10 @@
 namespace kt::record {
 
 // Copies the record's write-ahead log into the database file on a thread of its own, through a
-// connection of its own. The copy and its disk flush take tens of milliseconds now and then;
-// done in the event loop's commits (SQLite's automatic checkpoint) they would hold up the
-// window. A passive checkpoint never waits for the event loop's writes nor makes them wait.
+// connection of its own, both made for the first checkpoint. The copy and its disk flush take
+// tens of milliseconds now and then; done in the event loop's commits (SQLite's automatic
+// checkpoint) they would hold up the window. A passive checkpoint never waits for the event
+// loop's writes nor makes them wait.
 class WalCheckpointer {
 public:
     // Called on the checkpointer's thread after each checkpoint tried: an empty text when it was
@@ -31,8 +32,9 @@ public:
     int completed() const { return completed_.load(); }
 
 private:
-    void run(QString path);
+    void run();
 
+    const QString path_;
     Outcome outcome_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -8,6 +8,7 @@
 #include "record/record_view.h"
 #include "trend/trend_view.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 
 class TestAnalysisWindow : public QObject {
@@ -32,8 +33,13 @@ private slots:
         QTRY_COMPARE(tool.program->traffic().store().size(), std::size_t{1});
 
         analysis.bringUp(tool.program->trendTab());
+        const QTabBar* bar = analysis.tabs()->tabBar();
         for (int index = 0; index < titles.size(); ++index) {
             QCOMPARE(analysis.tabs()->tabText(index), titles[index]);
+            // Laid out again with its title once shown: the tab is as wide as its title at least.
+            QVERIFY2(bar->tabRect(index).width() >=
+                         bar->fontMetrics().horizontalAdvance(titles[index]),
+                     qPrintable(titles[index]));
         }
         QCOMPARE(analysis.tabs()->currentIndex(), tool.program->trendTab());
         QVERIFY(qobject_cast<kt::trend::TrendView*>(analysis.tabs()->currentWidget()));
