@@ -145,7 +145,8 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const {
     }
     switch (index.column()) {
     case Time:
-        return QDateTime::fromMSecsSinceEpoch(entry.sentAtMs)
+        return QDateTime::fromMSecsSinceEpoch(entry.sentAtMs, Qt::OffsetFromUTC,
+                                              offsets_.at(entry.sentAtMs))
             .toString(QStringLiteral("hh:mm:ss.zzz"));
     case Purpose:
         return exchange::purposeWords(entry.purpose);
