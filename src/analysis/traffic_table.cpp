@@ -32,7 +32,10 @@ protected:
             return;
         }
         if (now.handle != shown_.handle) {
-            update(shown_.handle.united(now.handle));
+            // Across the bar, and as far again as it is wide beyond both: a style draws the
+            // handle's frame and shadow past the handle's own rectangle.
+            const QRect moved = shown_.handle.united(now.handle);
+            update(0, moved.top() - width(), width(), moved.height() + 2 * width());
             shown_.handle = now.handle;
         }
         if (now.ends != shown_.ends && !endsChecked_) {
