@@ -41,17 +41,22 @@ void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
         const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         // One line at a point rather than text laid out in a rectangle: the same pixels for a
-        // single line, without breaking it into lines first. Measured once; cut only when it
-        // is wider than its cell.
+        // single line, without breaking it into lines first. A text aligned left is measured
+        // only by cutting it (whole where it fits); one aligned right is measured once more
+        // where it was cut.
         const QFontMetrics& metrics = option.fontMetrics;
-        int width = metrics.horizontalAdvance(text);
         QString shown = text;
-        const bool right = alignment.testFlag(Qt::AlignRight);
-        if (width > area.width()) {
+        int x = area.left();
+        if (alignment.testFlag(Qt::AlignRight)) {
+            int width = metrics.horizontalAdvance(text);
+            if (width > area.width()) {
+                shown = elided(metrics, text, area.width());
+                width = metrics.horizontalAdvance(shown);
+            }
+            x = area.right() + 1 - width;
+        } else {
             shown = elided(metrics, text, area.width());
-            width = right ? metrics.horizontalAdvance(shown) : 0;
         }
-        const int x = right ? area.right() + 1 - width : area.left();
         const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
         // The view paints every cell with one painter in its own font: only the pen changes,
         // and is given back as it was.

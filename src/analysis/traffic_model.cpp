@@ -3,7 +3,7 @@
 #include "analysis/traffic_csv.h"
 #include "exchange/outcome_text.h"
 
-#include <QDateTime>
+#include <QTime>
 
 #include <algorithm>
 #include <chrono>
@@ -144,9 +144,14 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const {
                                                                       : QVariant();
     }
     switch (index.column()) {
-    case Time:
-        return QDateTime::fromMSecsSinceEpoch(entry.sentAtMs)
+    case Time: {
+        constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
+        const std::int64_t localMs =
+            entry.sentAtMs + std::int64_t{offsets_.at(entry.sentAtMs)} * 1000;
+        return QTime::fromMSecsSinceStartOfDay(
+                   static_cast<int>((localMs % kDayMs + kDayMs) % kDayMs))
             .toString(QStringLiteral("hh:mm:ss.zzz"));
+    }
     case Purpose:
         return exchange::purposeWords(entry.purpose);
     case Station:

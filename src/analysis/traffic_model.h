@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/traffic_log.h"
+#include "core/csv_text.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -65,6 +66,9 @@ private:
     // Since the rows were last brought up to date; invalid before the first time.
     QElapsedTimer sinceSync_;
     QMetaObject::Connection following_;
+    // The local time's offset for the times shown, looked up once a quarter of an hour rather
+    // than for each time.
+    mutable LocalOffsets offsets_;
 };
 
 } // namespace kt::traffic

@@ -12,7 +12,8 @@ namespace kt {
 // that only added rows only the new rows are painted (and what scrolling to them uncovers,
 // which the view copies on the screen rather than painting again); a batch with any other
 // change (the oldest rows dropped from a full ring) repaints the whole view as a table view
-// does. Its columns share its width as fitColumns() says, whenever that width changes.
+// does. Its columns share its width as fitColumns() says, whenever that width changes. Its grid
+// lines are filled rather than stroked.
 class TrafficTable : public QTableView {
     Q_OBJECT
 
@@ -28,9 +29,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitColumns();
+    void paintGrid(const QRegion& region);
 
     void noteAppended(int first);
     void noteOtherChange() { pending_ = Pending::OtherChange; }

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kt {
 
@@ -205,11 +206,24 @@ void TrafficView::showCounts() {
                      .arg(exchange::outcomeWords(outcome))
                      .arg(store.count(outcome));
     }
-    const QFontMetricsF metrics(counts_->font());
-    const QString lines =
-        traffic::packLines(parts, QStringLiteral("   "), countsArea_->width(),
-                           [&](const QString& line) { return metrics.horizontalAdvance(line); })
-            .join(u'\n');
+    if (counts_->font() != partsFont_) {
+        partsFont_ = counts_->font();
+        partWidths_.clear();
+    }
+    const QFontMetricsF metrics(partsFont_);
+    QHash<QString, double> widths;
+    const QString lines = traffic::packLines(parts, QStringLiteral("   "), countsArea_->width(),
+                                             [&](const QString& part) {
+                                                 const auto known = partWidths_.constFind(part);
+                                                 const double width =
+                                                     known != partWidths_.cend()
+                                                         ? *known
+                                                         : metrics.horizontalAdvance(part);
+                                                 widths.insert(part, width);
+                                                 return width;
+                                             })
+                              .join(u'\n');
+    partWidths_ = std::move(widths);
     if (lines == counts_->text() && counts_->width() == countsArea_->width()) {
         return;
     }

@@ -4,6 +4,8 @@
 #include "analysis/traffic_table.h"
 #include "core/message_sink.h"
 
+#include <QFont>
+#include <QHash>
 #include <QWidget>
 
 class QComboBox;
@@ -53,6 +55,10 @@ private:
     TrafficTable* table_;
     // The table shows the newest row and follows the rows that come.
     bool atNewest_ = true;
+    // The counts' parts as last measured, in this font: most of them stay as they were from
+    // one batch to the next.
+    QHash<QString, double> partWidths_;
+    QFont partsFont_;
 };
 
 } // namespace kt

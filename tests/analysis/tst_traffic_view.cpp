@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -384,6 +385,29 @@ private slots:
         QTRY_VERIFY(tab.rows() > scrolledAt + 3);
         QCOMPARE(bar->value(), 0);
         tab.tool.click("cmdStopOnce");
+        // The handle left the end while the rows went on coming: the whole bar as it is now.
+        QTest::qWait(1200);
+        QVERIFY2(tab.screenShowsWhatARepaintShows(),
+                 "after scrolling back the table on the screen differs from a full repaint (see "
+                 "traffic-*.png in the temporary folder)");
+    }
+
+    // The time of each row is the local time it was sent, also where the local time is not UTC.
+    void showsTheLocalTimeOfSending() {
+        struct EightHoursAhead {
+            EightHoursAhead() { qputenv("TZ", "CST-8"); }
+            ~EightHoursAhead() { zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone); }
+            const QByteArray zone = qgetenv("TZ");
+        } eightHoursAhead;
+        RingTab tab(10);
+        QVERIFY(tab.exchangesEnd(2));
+        for (int row = 0; row < 2; ++row) {
+            const std::int64_t sentMs = tab.log.store().at(static_cast<std::size_t>(row)).sentAtMs;
+            QCOMPARE(tab.view.model().index(row, TrafficModel::Time).data().toString(),
+                     QDateTime::fromMSecsSinceEpoch(sentMs, Qt::UTC)
+                         .addSecs(8 * 3600)
+                         .toString(QStringLiteral("hh:mm:ss.zzz")));
+        }
     }
 };
 
