@@ -21,6 +21,34 @@ QString TrafficCellDelegate::elided(const QFontMetrics& metrics, const QString& 
     return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
+const TrafficCellDelegate::Cut& TrafficCellDelegate::cut(const QFontMetrics& metrics,
+                                                         const QString& text, int width,
+                                                         bool right) const {
+    // Kept for the texts of a few thousand cells: the times and replies seldom come again.
+    constexpr qsizetype kKept = 4096;
+    if (!cutMetrics_ || *cutMetrics_ != metrics || cuts_.size() >= kKept) {
+        cutMetrics_ = metrics;
+        cuts_.clear();
+    }
+    const CutKey key{text, width, right};
+    if (const auto known = cuts_.constFind(key); known != cuts_.cend()) {
+        return *known;
+    }
+    // A text aligned left is measured only by cutting it (whole where it fits); one aligned
+    // right is measured once more where it was cut.
+    Cut made{text, 0};
+    if (right) {
+        made.width = metrics.horizontalAdvance(text);
+        if (made.width > width) {
+            made.shown = elided(metrics, text, width);
+            made.width = metrics.horizontalAdvance(made.shown);
+        }
+    } else {
+        made.shown = elided(metrics, text, width);
+    }
+    return *cuts_.insert(key, made);
+}
+
 void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     const QWidget* widget = option.widget;
@@ -41,22 +69,11 @@ void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
         const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         // One line at a point rather than text laid out in a rectangle: the same pixels for a
-        // single line, without breaking it into lines first. A text aligned left is measured
-        // only by cutting it (whole where it fits); one aligned right is measured once more
-        // where it was cut.
+        // single line, without breaking it into lines first.
         const QFontMetrics& metrics = option.fontMetrics;
-        QString shown = text;
-        int x = area.left();
-        if (alignment.testFlag(Qt::AlignRight)) {
-            int width = metrics.horizontalAdvance(text);
-            if (width > area.width()) {
-                shown = elided(metrics, text, area.width());
-                width = metrics.horizontalAdvance(shown);
-            }
-            x = area.right() + 1 - width;
-        } else {
-            shown = elided(metrics, text, area.width());
-        }
+        const bool right = alignment.testFlag(Qt::AlignRight);
+        const Cut& shown = cut(metrics, text, area.width(), right);
+        const int x = right ? area.right() + 1 - shown.width : area.left();
         const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
         // The view paints every cell with one painter in its own font: only the pen changes,
         // and is given back as it was.
@@ -66,7 +83,7 @@ void TrafficCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         }
         painter->setPen(
             option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(QPoint(x, baseline), shown);
+        painter->drawText(QPoint(x, baseline), shown.shown);
         painter->setPen(pen);
     }
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QFontMetrics>
+#include <QHash>
+#include <QString>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace kt {
 
@@ -17,6 +22,29 @@ public:
 
     // `text` cut to `width` with an ellipsis, as QFontMetrics::elidedText() cuts it.
     static QString elided(const QFontMetrics& metrics, const QString& text, int width);
+
+private:
+    struct CutKey {
+        QString text;
+        int width = 0;
+        bool right = false;
+        friend bool operator==(const CutKey&, const CutKey&) = default;
+        friend size_t qHash(const CutKey& key, size_t seed) {
+            return qHashMulti(seed, key.text, key.width, key.right);
+        }
+    };
+    // What a text shows in a cell's width, and how wide that is where it is aligned right.
+    struct Cut {
+        QString shown;
+        int width = 0;
+    };
+    const Cut& cut(const QFontMetrics& metrics, const QString& text, int width, bool right) const;
+
+    // Most cells repeat a text (a purpose, a station, an outcome, a poll's request), and
+    // measuring it is most of a cell's work beside drawing it: each is measured once per font
+    // and width.
+    mutable std::optional<QFontMetrics> cutMetrics_;
+    mutable QHash<CutKey, Cut> cuts_;
 };
 
 } // namespace kt
