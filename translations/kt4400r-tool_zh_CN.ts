@@ -16,6 +16,17 @@
     </message>
 </context>
 <context>
+    <name>kt::LineAccess</name>
+    <message>
+        <source>串口未打开：请先在主窗口打开串口。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主窗口正在定时读取：请先停止读取。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::MainWindow</name>
     <message>
         <source>KT4400R温湿度光照度水分一体式显示仪工具软件</source>
@@ -465,10 +476,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>主窗口正在定时读取：请先停止读取。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>被校仪表的地址有误，应为 1-247 之内，如 1,3,5-7。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -790,14 +797,6 @@
     </message>
     <message>
         <source>在主窗口选择并打开串口后，按“开始查找”。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>串口未打开：请先在主窗口打开串口。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>主窗口正在定时读取：请先停止读取。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

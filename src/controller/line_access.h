@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
+
 namespace kt {
+
+class CommControl;
 
 // What the views beside the main window (the finder, the calibration) may do with the main
 // window's controller, and nothing more: hold the line while they use it and give it back,
@@ -23,5 +27,9 @@ public:
     // commands, as if the operator had chosen and typed them.
     virtual void useStation(int station, int baud) = 0;
 };
+
+// Why a view beside the main window may not take the line now (the port is not open, or the
+// main window polls), in the window's language; empty when it may.
+QString lineRefusal(const CommControl& comm, const LineAccess& mainWindow);
 
 } // namespace kt

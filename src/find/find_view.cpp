@@ -104,12 +104,8 @@ void FindView::startSearch() {
     if (finder_.running()) {
         return;
     }
-    if (!comm_.portOpen()) {
-        say(tr("串口未打开：请先在主窗口打开串口。"));
-        return;
-    }
-    if (mainWindow_.polling()) {
-        say(tr("主窗口正在定时读取：请先停止读取。"));
+    if (const QString refusal = lineRefusal(comm_, mainWindow_); !refusal.isEmpty()) {
+        say(refusal);
         return;
     }
     FindPlan plan;
