@@ -1,8 +1,8 @@
 #include "calibration/calibrate_command.h"
-#include "calibration/remembered_standard.h"
 #include "core/messages.h"
 #include "find/find_command.h"
 #include "record/calibration_keeping.h"
+#include "record/operator_name.h"
 #include "record/record_command_line.h"
 #include "ui/program.h"
 #include "ui/tool_settings.h"
@@ -24,17 +24,15 @@ int main(int argc, char* argv[]) {
         return kt::find::runFindCommand(argc, argv);
     }
     if (kt::calibration::isCalibrateCommand(argc, argv)) {
-        // The run traces to the standard last entered in the calibration tab.
         kt::nameToolSettings();
-        return kt::calibration::runCalibrateCommand(
-            argc, argv,
-            [](const kt::calibration::CalibrationRun& run,
-               const kt::calibration::CalibrationOutputs& outputs) {
-                kt::calibration::CalibrationRun kept = run;
-                kept.standard = kt::calibration::rememberedStandard(QDate::currentDate());
-                return kt::record::keepCalibration(kept, outputs.recordPath,
-                                                   outputs.certificatesDir);
-            });
+        kt::calibration::CalibrationHooks hooks;
+        hooks.referenceCalibration = &kt::record::referenceCalibrationIn;
+        hooks.enteredOperator = &kt::record::enteredOperatorName;
+        hooks.keep = [](const kt::calibration::CalibrationRun& run,
+                        const kt::calibration::CalibrationOutputs& outputs) {
+            return kt::record::keepCalibration(run, outputs.recordPath, outputs.certificatesDir);
+        };
+        return kt::calibration::runCalibrateCommand(argc, argv, hooks);
     }
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));

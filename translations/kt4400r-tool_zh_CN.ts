@@ -300,6 +300,38 @@
         <source>校准后误差变大（%1 → %2），不合格</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>未填写仪表编号：不出具证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考仪表无有效校准，结果不可溯源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未填写标准器名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未填写标准器编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未填写标准器证书编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未填写标准器有效期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器已过有效期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未填写标准器不确定度</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::CalibrationView</name>

@@ -3,6 +3,12 @@
 #include "calibration/calibration_csv.h"
 #include "calibration/calibrator.h"
 #include "calibration/comparison_rules.h"
+#include "calibration/instrument_serials.h"
+#include "calibration/per_quantity_text.h"
+#include "calibration/remembered_laboratory.h"
+#include "calibration/remembered_standard.h"
+#include "calibration/standard_file.h"
+#include "calibration/traceability.h"
 #include "core/command_output.h"
 #include "find/find_plan.h"
 #include "serial/comm_control.h"
@@ -28,27 +34,24 @@ constexpr int kAllPass = 0;
 constexpr int kSomeFail = 1;
 constexpr int kLongestSettleSeconds = 3600;
 
-// "T,H,L,M": four numbers, each above `least`.
-std::optional<PerQuantity> parseFour(const QString& text, double least) {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != kQuantityCount) {
-        return std::nullopt;
-    }
-    PerQuantity values{};
-    for (int i = 0; i < kQuantityCount; ++i) {
-        bool ok = false;
-        const double value = parts[i].trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(value) || value < least) {
-            return std::nullopt;
-        }
-        values[static_cast<std::size_t>(i)] = value;
-    }
-    return values;
+void printNote(const QString& text) {
+    printLine(stderr, QStringLiteral("kt4400r-tool: ") + text);
 }
 
 // What the operator must know about each instrument beyond the CSV's figures.
-void printNotes(const CalibrationRun& run) {
+// What stands in the way of a certificate is said when certificates are asked for.
+void printNotes(const CalibrationRun& run, bool certificates) {
+    if (certificates) {
+        for (const QString& gap : traceabilityOf(run).gaps) {
+            printNote(gap);
+        }
+    }
     for (const InstrumentResult& instrument : run.instruments) {
+        if (certificates && instrument.serialNumber.isEmpty()) {
+            printNote(QStringLiteral("station %1: ").arg(instrument.station) +
+                      QCoreApplication::translate("kt::calibration",
+                                                  "未填写仪表编号：不出具证书"));
+        }
         if (!instrument.answered) {
             printLine(
                 stderr,
@@ -90,8 +93,61 @@ struct ParsedCalibration {
     CalibrationPlan plan;
     QString device;
     int baud = 9600;
+    QString operatorName;
+    CertificateDetails details = rememberedLaboratory();
     CalibrationOutputs outputs;
 };
+
+// The options that name the run's identity and traceability, the laboratory and the rule.
+std::optional<QString> parseIdentity(const QCommandLineParser& parser,
+                                     const CalibrateOptions& options, ParsedCalibration* parsed) {
+    if (parser.isSet(options.serials)) {
+        const auto serials = parseSerials(parser.value(options.serials));
+        if (!serials) {
+            return QStringLiteral("--serials takes STATION=SERIAL,... each station once, not '%1'")
+                .arg(parser.value(options.serials));
+        }
+        parsed->plan.serials = *serials;
+    }
+    if (parser.isSet(options.referenceSerial)) {
+        if (!parsed->plan.reference.station || parser.value(options.referenceSerial).isEmpty()) {
+            return QStringLiteral("--reference-serial takes the serial number of "
+                                  "--reference-station's instrument");
+        }
+        parsed->plan.reference.stationSerial = parser.value(options.referenceSerial).trimmed();
+    }
+    parsed->plan.rule.acceptance = rememberedAcceptance();
+    if (parser.isSet(options.decision)) {
+        const QString rule = parser.value(options.decision);
+        if (rule != QLatin1String(csvWord(Acceptance::Simple)) &&
+            rule != QLatin1String(csvWord(Acceptance::Guarded))) {
+            return QStringLiteral("--decision takes simple or guarded, not '%1'").arg(rule);
+        }
+        parsed->plan.rule.acceptance =
+            rule == QLatin1String(csvWord(Acceptance::Guarded)) ? Acceptance::Guarded
+                                                                : Acceptance::Simple;
+    }
+    const QDate today = QDate::currentDate();
+    if (parser.isSet(options.standard)) {
+        auto standard = readStandardFile(parser.value(options.standard), today);
+        if (const auto* why = std::get_if<QString>(&standard)) {
+            return *why;
+        }
+        parsed->plan.standard = std::get<ReferenceStandard>(standard);
+    } else {
+        parsed->plan.standard = rememberedStandard(today);
+    }
+    parsed->plan.chamber = rememberedChamber();
+    parsed->operatorName = parser.value(options.operatorName).trimmed();
+    if (parser.isSet(options.labName)) {
+        parsed->details.laboratoryName = parser.value(options.labName);
+    }
+    if (parser.isSet(options.labAddress)) {
+        parsed->details.laboratoryAddress = parser.value(options.labAddress);
+    }
+    parsed->details.customer = parser.value(options.customer);
+    return std::nullopt;
+}
 
 std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
                                                const CalibrateOptions& options) {
@@ -117,7 +173,7 @@ std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
         parsed.plan.reference.station = station->first;
     } else {
         const auto typed =
-            parseFour(parser.value(options.reference), -std::numeric_limits<double>::max());
+            parsePerQuantity(parser.value(options.reference), -std::numeric_limits<double>::max());
         if (!typed) {
             return QStringLiteral("--reference takes four numbers T,H,L,M, not '%1'")
                 .arg(parser.value(options.reference));
@@ -134,7 +190,7 @@ std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
         parsed.baud = bauds->front();
     }
     if (parser.isSet(options.tolerance)) {
-        const auto tolerances = parseFour(parser.value(options.tolerance), 0.0);
+        const auto tolerances = parsePerQuantity(parser.value(options.tolerance), 0.0);
         if (!tolerances) {
             return QStringLiteral("--tolerance takes four numbers T,H,L,M, none negative, "
                                   "not '%1'")
@@ -158,6 +214,9 @@ std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
     }
     if (parser.isSet(options.record)) {
         parsed.outputs.recordPath = parser.value(options.record);
+    }
+    if (const auto why = parseIdentity(parser, options, &parsed)) {
+        return *why;
     }
     return parsed;
 }
@@ -198,7 +257,36 @@ CalibrateOptions::CalibrateOptions()
                    QStringLiteral("DIR")),
       record(QStringLiteral("record"),
              QStringLiteral("With --calibrate: keep the calibration in the record DB."),
-             QStringLiteral("DB")) {}
+             QStringLiteral("DB")),
+      serials(QStringLiteral("serials"),
+              QStringLiteral("With --calibrate: the instruments' serial numbers, such as "
+                             "1=A1,2=A2; an instrument without one gets no certificate."),
+              QStringLiteral("STATION=SERIAL,...")),
+      referenceSerial(QStringLiteral("reference-serial"),
+                      QStringLiteral("With --calibrate: the reference station's serial number, "
+                                     "whose own calibration in the record it traces to."),
+                      QStringLiteral("SERIAL")),
+      decision(QStringLiteral("decision"),
+               QStringLiteral("With --calibrate: simple acceptance, or guarded acceptance with "
+                              "the guard band U (default: as last chosen in the window)."),
+               QStringLiteral("simple|guarded")),
+      standard(QStringLiteral("standard"),
+               QStringLiteral("With --calibrate: the reference standard's file of key = value "
+                              "lines (name, serial, certificate, due, uncertainty, k)."),
+               QStringLiteral("FILE")),
+      operatorName(QStringLiteral("operator"),
+                   QStringLiteral("With --calibrate: who performs the calibration."),
+                   QStringLiteral("NAME")),
+      labName(QStringLiteral("lab-name"),
+              QStringLiteral("With --calibrate: the laboratory's name on the certificates."),
+              QStringLiteral("TEXT")),
+      labAddress(QStringLiteral("lab-address"),
+                 QStringLiteral("With --calibrate: the laboratory's address on the "
+                                "certificates."),
+                 QStringLiteral("TEXT")),
+      customer(QStringLiteral("customer"),
+               QStringLiteral("With --calibrate: the customer named on the certificates."),
+               QStringLiteral("TEXT")) {}
 
 void CalibrateOptions::addTo(QCommandLineParser& parser) const {
     for (const QCommandLineOption* option : {&stations, &baud, &record}) {
@@ -208,8 +296,10 @@ void CalibrateOptions::addTo(QCommandLineParser& parser) const {
 }
 
 void CalibrateOptions::addOwnTo(QCommandLineParser& parser) const {
-    for (const QCommandLineOption* option : {&calibrate, &referenceStation, &reference, &tolerance,
-                                             &settle, &noAdjust, &certificates}) {
+    for (const QCommandLineOption* option :
+         {&calibrate, &referenceStation, &reference, &tolerance, &settle, &noAdjust, &certificates,
+          &serials, &referenceSerial, &decision, &standard, &operatorName, &labName, &labAddress,
+          &customer}) {
         parser.addOption(*option);
     }
 }
@@ -218,7 +308,7 @@ bool isCalibrateCommand(int argc, char** argv) {
     return hasOption(argc, argv, "--calibrate");
 }
 
-int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
+int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks) {
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCommandLineParser parser;
@@ -231,7 +321,16 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
     if (const auto* why = std::get_if<QString>(&parsed)) {
         return failCommand(*why);
     }
-    const ParsedCalibration& calibration = std::get<ParsedCalibration>(parsed);
+    ParsedCalibration calibration = std::get<ParsedCalibration>(parsed);
+    Reference& reference = calibration.plan.reference;
+    if (reference.station && !reference.stationSerial.isEmpty() && hooks.referenceCalibration) {
+        reference.stationCalibration = hooks.referenceCalibration(
+            reference.stationSerial, calibration.outputs.recordPath,
+            calibration.details.calibrationIntervalMonths, QDate::currentDate());
+    }
+    if (calibration.operatorName.isEmpty() && hooks.enteredOperator) {
+        calibration.operatorName = hooks.enteredOperator();
+    }
 
     const QString device = calibration.device;
     CommControl comm([device](int) { return device; });
@@ -242,7 +341,7 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
     Calibrator calibrator(comm);
     if (::isatty(STDERR_FILENO) == 1) {
         QObject::connect(&calibrator, &Calibrator::progressed, [](const QString& text) {
-            printLine(stderr, QStringLiteral("kt4400r-tool: ") + text);
+            printNote(text);
         });
     }
     int status = kSomeFail;
@@ -252,15 +351,18 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
             QCoreApplication::exit(status);
             return;
         }
-        const CalibrationRun& run = calibrator.run();
+        CalibrationRun run = calibrator.run();
+        run.operatorName = calibration.operatorName;
+        run.details = calibration.details;
         printLine(stdout, calibrationCsvHeader());
         for (const QString& line : calibrationCsvLines(run)) {
             printLine(stdout, line);
         }
-        printNotes(run);
-        const std::optional<QString> unkept = hook ? hook(run, calibration.outputs) : std::nullopt;
+        printNotes(run, calibration.outputs.certificatesDir.has_value());
+        const std::optional<QString> unkept =
+            hooks.keep ? hooks.keep(run, calibration.outputs) : std::nullopt;
         if (unkept) {
-            printLine(stderr, QStringLiteral("kt4400r-tool: ") + *unkept);
+            printNote(*unkept);
         }
         const bool allPass =
             std::all_of(run.instruments.begin(), run.instruments.end(),

@@ -11,9 +11,11 @@
 
 namespace kt::calibration {
 
-// `--calibrate DEVICE --stations LIST (--reference-station N | --reference T,H,L,M) [--baud B]
-// [--tolerance T,H,L,M] [--settle SECONDS] [--no-adjust] [--certificates DIR] [--record DB]`:
-// a calibration without a window.
+// `--calibrate DEVICE --stations LIST (--reference-station N [--reference-serial SERIAL] |
+// --reference T,H,L,M [--standard FILE]) [--serials STATION=SERIAL,...] [--baud B]
+// [--tolerance T,H,L,M] [--decision simple|guarded] [--settle SECONDS] [--no-adjust]
+// [--operator NAME] [--lab-name TEXT] [--lab-address TEXT] [--customer TEXT]
+// [--certificates DIR] [--record DB]`: a calibration without a window.
 struct CalibrateOptions {
     QCommandLineOption calibrate;
     QCommandLineOption stations;
@@ -25,6 +27,14 @@ struct CalibrateOptions {
     QCommandLineOption noAdjust;
     QCommandLineOption certificates;
     QCommandLineOption record;
+    QCommandLineOption serials;
+    QCommandLineOption referenceSerial;
+    QCommandLineOption decision;
+    QCommandLineOption standard;
+    QCommandLineOption operatorName;
+    QCommandLineOption labName;
+    QCommandLineOption labAddress;
+    QCommandLineOption customer;
 
     CalibrateOptions();
     // All of them, for the command's own parser.
@@ -39,10 +49,20 @@ struct CalibrationOutputs {
     std::optional<QString> recordPath;
 };
 
-// Takes the ended calibration to the record and the certificates; what went wrong, in one line,
-// or none. May be empty.
-using CalibrationHook =
-    std::function<std::optional<QString>(const CalibrationRun&, const CalibrationOutputs&)>;
+// What the command asks of the record, which lies above it. Each may be empty.
+struct CalibrationHooks {
+    // The reference station's latest valid calibration by its serial number, within
+    // `months` of `day`, in the record at the path given (none: no record was named).
+    std::function<std::optional<ReferenceCalibration>(
+        const QString& serial, const std::optional<QString>& recordPath, int months,
+        const QDate& day)>
+        referenceCalibration;
+    // The operator's name as entered in the window, never the login name; may be empty.
+    std::function<QString()> enteredOperator;
+    // Takes the ended calibration to the record and the certificates; what went wrong, in one
+    // line, or none.
+    std::function<std::optional<QString>(const CalibrationRun&, const CalibrationOutputs&)> keep;
+};
 
 // Whether the command line asks for a calibration without a window.
 bool isCalibrateCommand(int argc, char** argv);
@@ -52,9 +72,9 @@ bool isCalibrateCommand(int argc, char** argv);
 // correction, an error that grew) goes to stderr, and the progress too when stderr is a
 // terminal. With --certificates the program runs as a QGuiApplication on the offscreen
 // platform, for the certificates' fonts, with no display. Exit status: 0 when every instrument
-// passes as left (as found with --no-adjust), 1 when one fails or does not answer or the hook
-// cannot keep the run, 2 when the device cannot be opened, the line goes away or the command line
+// passes as left (as found with --no-adjust), 1 when one fails (a conditional verdict counts
+// as failing) or does not answer or the hook cannot keep the run, 2 when the device cannot be opened, the line goes away or the command line
 // is wrong (one line on stderr).
-int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook);
+int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks);
 
 } // namespace kt::calibration

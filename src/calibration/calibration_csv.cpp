@@ -22,18 +22,21 @@ QStringList lineFor(const CalibrationRun& run, const InstrumentResult& instrumen
                        valueText(quantity, reading.asFound.error),
                        QString::fromLatin1(csvWord(reading.asFound.verdict)),
                        valueText(quantity, reading.correction.before)};
+    const QString foundU = valueText(quantity, reading.asFound.uncertainty.expanded);
     if (!run.adjusted) {
-        return fields << QString() << QString() << QString() << QString();
+        return fields << QString() << QString() << QString() << QString() << QString() << foundU
+                      << QString();
     }
     fields << optionalText(quantity, reading.correctionAfter);
     if (reading.asLeft) {
-        fields << valueText(quantity, reading.asLeft->reading)
-               << valueText(quantity, reading.asLeft->error)
-               << QString::fromLatin1(csvWord(reading.asLeft->verdict));
-    } else {
-        fields << QString() << QString() << QString::fromLatin1(csvWord(Verdict::Fail));
+        return fields << valueText(quantity, reading.asLeft->reading)
+                      << valueText(quantity, reading.asLeft->error)
+                      << QString::fromLatin1(csvWord(reading.asLeft->verdict))
+                      << valueText(quantity, reading.asLeft->reference) << foundU
+                      << valueText(quantity, reading.asLeft->uncertainty.expanded);
     }
-    return fields;
+    return fields << QString() << QString() << QString::fromLatin1(csvWord(Verdict::Fail))
+                  << QString() << foundU << QString();
 }
 
 QStringList silentLine(const CalibrationRun& run, const InstrumentResult& instrument,
@@ -50,7 +53,10 @@ QStringList silentLine(const CalibrationRun& run, const InstrumentResult& instru
             {},
             {},
             {},
-            run.adjusted ? fail : QString()};
+            run.adjusted ? fail : QString(),
+            {},
+            {},
+            {}};
 }
 
 // The fields as csvField writes them, without a line break: the command prints lines.
@@ -67,7 +73,7 @@ QString lineOf(const QStringList& fields) {
 QString calibrationCsvHeader() {
     return QStringLiteral("station,device_info,reading,reference,as_found,as_found_error,"
                           "as_found_verdict,correction_before,correction_after,as_left,"
-                          "as_left_error,as_left_verdict");
+                          "as_left_error,as_left_verdict,as_left_reference,as_found_u,as_left_u");
 }
 
 QStringList calibrationCsvLines(const CalibrationRun& run) {

@@ -45,10 +45,25 @@ constexpr const char* csvWord(Quantity quantity) {
     return "";
 }
 
-enum class Verdict { Pass, Fail };
+// From best to worst: a conditional verdict is one within the guard band of its limit.
+enum class Verdict { Pass, ConditionalPass, ConditionalFail, Fail };
 
 constexpr const char* csvWord(Verdict verdict) {
-    return verdict == Verdict::Pass ? "pass" : "fail";
+    switch (verdict) {
+    case Verdict::Pass:
+        return "pass";
+    case Verdict::ConditionalPass:
+        return "conditional-pass";
+    case Verdict::ConditionalFail:
+        return "conditional-fail";
+    case Verdict::Fail:
+        return "fail";
+    }
+    return "fail";
+}
+
+constexpr Verdict worse(Verdict a, Verdict b) {
+    return static_cast<int>(a) > static_cast<int>(b) ? a : b;
 }
 
 // A value per quantity, in the quantity's unit (℃, %Rh, Lux, %).
@@ -62,6 +77,16 @@ struct ReferenceStandard {
     QDate dueDate;
     // Past its due date on the day of the calibration (said plainly, and recorded so).
     bool pastDue = false;
+    // Its expanded uncertainty per quantity, with its coverage factor, from its certificate.
+    std::optional<PerQuantity> uncertainty{};
+    double coverageFactor = 2.0;
+};
+
+// The reference station's own latest valid calibration, as the record holds it.
+struct ReferenceCalibration {
+    QString reportNumber;
+    QDate date;
+    PerQuantity expandedUncertainty{}; // as left (as found when not adjusted), k = 2
 };
 
 // What the instruments are compared with: typed values, or a golden instrument on the line.
@@ -69,11 +94,42 @@ struct Reference {
     std::optional<int> station; // none: the typed values below
     QString stationDeviceInfo;  // the reference station's device information
     PerQuantity typed{};
+    QString stationSerial{}; // the reference station's serial number, if given
+    // Its latest valid calibration within the interval: none when the record holds none.
+    std::optional<ReferenceCalibration> stationCalibration{};
 };
 
-// The simple acceptance rule: pass when |error| <= tolerance.
+// The climate chamber's non-uniformity and stability per quantity: the half-width of the
+// largest deviation over its working space and over the time of a window, entered once.
+struct ChamberFigures {
+    PerQuantity nonUniformity{};
+    PerQuantity stability{};
+};
+
+// Simple acceptance: pass when |error| <= tolerance. Guarded acceptance with the guard band
+// w = U: pass when |error| <= tolerance - U, fail beyond tolerance + U, conditional between.
+enum class Acceptance { Simple, Guarded };
+
+constexpr const char* csvWord(Acceptance acceptance) {
+    return acceptance == Acceptance::Simple ? "simple" : "guarded";
+}
+
 struct DecisionRule {
     PerQuantity tolerances{};
+    Acceptance acceptance = Acceptance::Simple;
+};
+
+// The standard uncertainties of one comparison, in the quantity's unit, and their combination.
+struct UncertaintyBudget {
+    int pairs = 0;                    // the paired differences over the window
+    double repeatability = 0.0;       // their standard deviation over the square root of pairs
+    double reference = 0.0;           // the reference's U over its k
+    double resolution = 0.0;          // the instrument's step over the square root of 12
+    double referenceResolution = 0.0; // the reference's step over the square root of 12
+    double nonUniformity = 0.0;       // the chamber's half-width over the square root of 3
+    double stability = 0.0;           // likewise
+    double combined = 0.0;            // the root sum of their squares
+    double expanded = 0.0;            // k x combined, rounded up at the reading's step
 };
 
 // One comparison of one reading after settling: the means over the settling window of the
@@ -86,6 +142,7 @@ struct Comparison {
     // The reading and the reference settled within the time the procedure allows; otherwise
     // the means are of the last window, and the comparison fails.
     bool settled = true;
+    UncertaintyBudget uncertainty{};
 };
 
 // What happened to one reading's correction.
@@ -109,14 +166,29 @@ struct ReadingResult {
 
 struct InstrumentResult {
     int station = 0;
-    QString deviceInfo; // read by the procedure itself
+    QString deviceInfo; // read by the procedure itself: the model and firmware
     QString name;       // the name given in the record, if any
     bool answered = false;
     std::vector<ReadingResult> readings; // one per quantity, in kQuantities order, when answered
     std::optional<double> scalingFactorAsFound;
     std::optional<double> scalingFactorAsLeft;
-    // Every reading passes as left (as found when not adjusted), and the instrument answered.
+    // The worst of its readings as left (as found when not adjusted); failed when it did not
+    // answer.
     Verdict verdict = Verdict::Fail;
+    QString serialNumber{}; // as entered or scanned; none: no certificate
+};
+
+// What the certificate says besides the measurement, as entered for the run.
+struct CertificateDetails {
+    QString laboratoryName;
+    QString laboratoryAddress;
+    int calibrationIntervalMonths = 12; // of a reference station's own calibration
+    QString customer;
+    QString place;
+    QString condition; // the item's condition when received
+    QString roomConditions;
+    QString authoriser;
+    QString replaces; // the report number an amended certificate replaces
 };
 
 struct CalibrationRun {
@@ -133,6 +205,8 @@ struct CalibrationRun {
     int settleSeconds = 0;
     bool adjusted = false; // false with --no-adjust, or when the operator declined
     std::vector<InstrumentResult> instruments;
+    ChamberFigures chamber{};
+    CertificateDetails details{};
 };
 
 } // namespace kt::calibration

@@ -78,6 +78,8 @@ bool Calibrator::start(const CalibrationPlan& plan) {
     run_.comNumber = comm_.commPort();
     run_.baud = baudOf(comm_.settings());
     run_.reference = plan.reference;
+    run_.standard = plan.standard;
+    run_.chamber = plan.chamber;
     run_.rule = plan.rule;
     run_.settleSeconds =
         static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(plan.settle).count());
@@ -86,6 +88,9 @@ bool Calibrator::start(const CalibrationPlan& plan) {
     for (const int station : plan.stations) {
         InstrumentResult instrument;
         instrument.station = station;
+        if (const auto serial = plan.serials.find(station); serial != plan.serials.end()) {
+            instrument.serialNumber = serial->second;
+        }
         run_.instruments.push_back(instrument);
     }
     if (plan.reference.station) {
@@ -409,6 +414,11 @@ std::vector<Pair> Calibrator::pairs(std::size_t station, Quantity quantity) cons
     return found;
 }
 
+ReadingRule Calibrator::readingRule(Quantity quantity) const {
+    return {plan_.rule.tolerances[static_cast<std::size_t>(quantity)], plan_.rule.acceptance,
+            uncertaintySources(quantity, plan_.reference, plan_.standard, plan_.chamber)};
+}
+
 std::optional<Calibrator::StationRead> Calibrator::lastRead(std::size_t station) const {
     for (auto it = cycles_.rbegin(); it != cycles_.rend(); ++it) {
         if (it->second[station]) {
@@ -429,10 +439,9 @@ void Calibrator::compareAsFound(bool allSettled) {
         }
         instrument.scalingFactorAsFound = last->rows[kScalingFactorRow];
         for (const Quantity quantity : kQuantities) {
-            const double tolerance = plan_.rule.tolerances[static_cast<std::size_t>(quantity)];
             ReadingResult reading;
             reading.quantity = quantity;
-            reading.asFound = compare(quantity, pairs(station, quantity), tolerance);
+            reading.asFound = compare(quantity, pairs(station, quantity), readingRule(quantity));
             reading.asFound.settled = allSettled || readingSettled(station, quantity);
             if (!reading.asFound.settled) {
                 reading.asFound.verdict = Verdict::Fail;
@@ -519,20 +528,19 @@ void Calibrator::compareAsLeft(bool allSettled) {
             instrument.scalingFactorAsLeft = last->rows[kScalingFactorRow];
         }
         for (ReadingResult& reading : instrument.readings) {
-            const double tolerance =
-                plan_.rule.tolerances[static_cast<std::size_t>(reading.quantity)];
+            const ReadingRule rule = readingRule(reading.quantity);
             const auto found = pairs(station, reading.quantity);
             if (found.empty() || !last) {
                 continue;
             }
-            Comparison asLeft = compare(reading.quantity, found, tolerance);
+            Comparison asLeft = compare(reading.quantity, found, rule);
             asLeft.settled = allSettled || readingSettled(station, reading.quantity);
             reading.asLeft = asLeft;
             reading.correctionAfter =
                 last->rows[static_cast<std::size_t>(correctionRow(reading.quantity))];
             reading.errorGrew = reading.correction.written.has_value() &&
                                 errorGrew(reading.quantity, reading.asFound, asLeft);
-            reading.asLeft->verdict = asLeftVerdict(reading, tolerance);
+            reading.asLeft->verdict = asLeftVerdict(reading, rule);
         }
     }
     complete();
@@ -540,16 +548,7 @@ void Calibrator::compareAsLeft(bool allSettled) {
 
 void Calibrator::complete() {
     for (InstrumentResult& instrument : run_.instruments) {
-        const bool allPass =
-            instrument.answered && instrument.readings.size() == kQuantities.size() &&
-            std::all_of(instrument.readings.begin(), instrument.readings.end(),
-                        [this](const ReadingResult& reading) {
-                            if (!plan_.adjust) {
-                                return reading.asFound.verdict == Verdict::Pass;
-                            }
-                            return reading.asLeft && reading.asLeft->verdict == Verdict::Pass;
-                        });
-        instrument.verdict = allPass ? Verdict::Pass : Verdict::Fail;
+        instrument.verdict = overallVerdict(instrument, plan_.adjust);
     }
     finish(CalibrationEnd::Completed);
 }

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,9 @@ namespace calibration {
 struct CalibrationPlan {
     std::vector<int> stations; // the instruments, in this order
     Reference reference;       // a reference station on the line, or typed values
+    ReferenceStandard standard; // what typed values trace to
+    ChamberFigures chamber;
+    std::map<int, QString> serials; // the instruments' serial numbers by station, where known
     DecisionRule rule{kDefaultTolerances};
     std::chrono::milliseconds settle = kDefaultSettleWindow;
     bool adjust = true; // false: as found only, nothing written
@@ -113,6 +117,7 @@ private:
     bool readingSettled(std::size_t station, Quantity quantity) const;
     std::vector<Sample> samples(std::size_t station, Quantity quantity) const;
     std::vector<Pair> pairs(std::size_t station, Quantity quantity) const;
+    ReadingRule readingRule(Quantity quantity) const;
     std::optional<StationRead> lastRead(std::size_t station) const;
     void compareAsFound(bool settled);
     void compareAsLeft(bool settled);

@@ -30,7 +30,7 @@ double resolution(Quantity quantity) {
     return std::pow(10.0, -decimalsOf(quantity));
 }
 
-Comparison compare(Quantity quantity, std::span<const Pair> pairs, double tolerance) {
+Comparison compare(Quantity quantity, std::span<const Pair> pairs, const ReadingRule& rule) {
     Comparison comparison;
     if (pairs.empty()) {
         return comparison;
@@ -44,13 +44,17 @@ Comparison compare(Quantity quantity, std::span<const Pair> pairs, double tolera
     comparison.reading /= count;
     comparison.reference /= count;
     comparison.error /= count;
-    comparison.verdict = verdictFor(quantity, comparison.error, tolerance);
+    double squares = 0.0;
+    for (const Pair& pair : pairs) {
+        const double off = pair.reading - pair.reference - comparison.error;
+        squares += off * off;
+    }
+    const double deviation = pairs.size() >= 2 ? std::sqrt(squares / (count - 1.0)) : 0.0;
+    comparison.uncertainty =
+        uncertaintyBudget(quantity, deviation, static_cast<int>(pairs.size()), rule.sources);
+    comparison.verdict = decide(quantity, comparison.error, rule.tolerance,
+                                comparison.uncertainty.expanded, rule.acceptance);
     return comparison;
-}
-
-Verdict verdictFor(Quantity quantity, double error, double tolerance) {
-    return std::llabs(steps(quantity, error)) <= steps(quantity, tolerance) ? Verdict::Pass
-                                                                            : Verdict::Fail;
 }
 
 Proposal proposeCorrection(Quantity quantity, double present, const Comparison& asFound) {
@@ -70,14 +74,30 @@ bool errorGrew(Quantity quantity, const Comparison& asFound, const Comparison& a
            std::llabs(steps(quantity, asFound.error)) + 1;
 }
 
-Verdict asLeftVerdict(const ReadingResult& result, double tolerance) {
+Verdict asLeftVerdict(const ReadingResult& result, const ReadingRule& rule) {
     if (!result.asLeft || !result.asLeft->settled || result.errorGrew) {
         return Verdict::Fail;
     }
     if (result.correction.written && !result.correction.confirmed) {
         return Verdict::Fail;
     }
-    return verdictFor(result.quantity, result.asLeft->error, tolerance);
+    return decide(result.quantity, result.asLeft->error, rule.tolerance,
+                  result.asLeft->uncertainty.expanded, rule.acceptance);
+}
+
+Verdict overallVerdict(const InstrumentResult& instrument, bool adjusted) {
+    if (!instrument.answered || instrument.readings.size() != kQuantities.size()) {
+        return Verdict::Fail;
+    }
+    Verdict verdict = Verdict::Pass;
+    for (const ReadingResult& reading : instrument.readings) {
+        if (!adjusted) {
+            verdict = worse(verdict, reading.asFound.verdict);
+        } else {
+            verdict = worse(verdict, reading.asLeft ? reading.asLeft->verdict : Verdict::Fail);
+        }
+    }
+    return verdict;
 }
 
 QStringList readingNotes(const ReadingResult& result) {

@@ -4,6 +4,7 @@
 // bring the reading onto the reference. No widgets, no line.
 
 #include "calibration/calibration_run.h"
+#include "calibration/uncertainty_budget.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,12 +29,18 @@ struct Pair {
     double reference = 0.0;
 };
 
-// The means over the pairs of the reading, the reference and the paired difference (reading
-// minus reference), and the verdict on that error; with no pair, a failed comparison.
-Comparison compare(Quantity quantity, std::span<const Pair> pairs, double tolerance);
+// What one reading is judged by: its tolerance, the acceptance rule, and the sources of its
+// uncertainty besides its own readings.
+struct ReadingRule {
+    double tolerance = 0.0;
+    Acceptance acceptance = Acceptance::Simple;
+    UncertaintySources sources{};
+};
 
-// The simple acceptance rule: pass when |error| <= tolerance (at the reading's resolution).
-Verdict verdictFor(Quantity quantity, double error, double tolerance);
+// The means over the pairs of the reading, the reference and the paired difference (reading
+// minus reference), the uncertainty budget of that error, and the verdict on it; with no pair,
+// a failed comparison.
+Comparison compare(Quantity quantity, std::span<const Pair> pairs, const ReadingRule& rule);
 
 // The correction that brings the reading onto the reference: present + (reference - reading),
 // rounded to the row's resolution; refused, with the reason, outside the range the window
@@ -50,7 +57,12 @@ bool errorGrew(Quantity quantity, const Comparison& asFound, const Comparison& a
 
 // The verdict of a reading as left: within tolerance, its error not grown, and its correction
 // (when one was written) confirmed by its read-back.
-Verdict asLeftVerdict(const ReadingResult& result, double tolerance);
+Verdict asLeftVerdict(const ReadingResult& result, const ReadingRule& rule);
+
+// An instrument's verdict: the worst of its readings as left (as found when not adjusted);
+// failed when it did not answer or a reading is missing.
+Verdict overallVerdict(const InstrumentResult& instrument, bool adjusted);
+
 
 // What the operator must know about a reading beyond its figures, one line each: a refused or
 // unconfirmed correction, an error that grew. Empty when there is nothing.

@@ -1,5 +1,7 @@
 #include "remembered_standard.h"
 
+#include "calibration/per_quantity_text.h"
+
 #include <QSettings>
 
 namespace kt::calibration {
@@ -19,6 +21,12 @@ ReferenceStandard rememberedStandard(const QDate& today) {
     standard.certificateNumber = settings.value(QStringLiteral("standardCertificate")).toString();
     standard.dueDate = settings.value(QStringLiteral("standardDue")).toDate();
     standard.pastDue = standard.dueDate.isValid() && standard.dueDate < today;
+    standard.uncertainty =
+        parsePerQuantity(settings.value(QStringLiteral("standardUncertainty")).toString(), 0.0);
+    const double coverage = settings.value(QStringLiteral("standardCoverage")).toDouble();
+    if (coverage > 0.0) {
+        standard.coverageFactor = coverage;
+    }
     return standard;
 }
 
@@ -30,6 +38,9 @@ void rememberStandard(const ReferenceStandard& standard) {
     settings.setValue(QStringLiteral("standardCertificate"), standard.certificateNumber);
     settings.setValue(QStringLiteral("standardDue"),
                       standard.dueDate.isValid() ? QVariant(standard.dueDate) : QVariant());
+    settings.setValue(QStringLiteral("standardUncertainty"),
+                      standard.uncertainty ? perQuantityText(*standard.uncertainty) : QString());
+    settings.setValue(QStringLiteral("standardCoverage"), standard.coverageFactor);
 }
 
 } // namespace kt::calibration

@@ -51,7 +51,15 @@ std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
     QString error;
     const auto certificates = [&](QSqlDatabase& database,
                                   const std::vector<QString>& numbers) -> std::optional<QString> {
-        if (certificatesDir && !writeCertificates(database, numbers, *certificatesDir, &error)) {
+        // An instrument without a serial number is not identified: it gets no certificate.
+        std::vector<QString> identified;
+        for (std::size_t index = 0; index < numbers.size(); ++index) {
+            if (!run.instruments[index].serialNumber.isEmpty()) {
+                identified.push_back(numbers[index]);
+            }
+        }
+        if (certificatesDir &&
+            !writeCertificates(database, identified, *certificatesDir, &error)) {
             return QStringLiteral("cannot write the certificates: %1").arg(error);
         }
         return std::nullopt;
@@ -79,6 +87,17 @@ std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
         return QStringLiteral("cannot make a temporary record: %1").arg(error);
     }
     return certificates(record.database(), *numbers);
+}
+
+std::optional<calibration::ReferenceCalibration>
+referenceCalibrationIn(const QString& serial, const std::optional<QString>& recordPath, int months,
+                       const QDate& day) {
+    if (!recordPath) {
+        return std::nullopt;
+    }
+    RecordStore store;
+    store.open(*recordPath);
+    return latestValidCalibration(store.database(), serial, months, day);
 }
 
 } // namespace kt::record

@@ -12,12 +12,19 @@
 namespace kt::record {
 
 // Stores `run` in the record at `recordPath` (opened as the window's record is) and writes the
-// certificates of its instruments into `certificatesDir`, each named from its report number.
+// certificates of its instruments that have a serial number into `certificatesDir`, each named
+// from its report number.
 // Without a record the run is stored in a temporary one that goes when the certificates are
 // written, so its report numbers start at KT-<year>-000001. What went wrong, in one line, or
 // none. Writing certificates needs a QGuiApplication (fonts).
 std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
                                        const std::optional<QString>& recordPath,
                                        const std::optional<QString>& certificatesDir);
+
+// The reference station's latest valid calibration in the record at `recordPath` (opened
+// as the window's record is), by its serial number; none without a record.
+std::optional<calibration::ReferenceCalibration>
+referenceCalibrationIn(const QString& serial, const std::optional<QString>& recordPath, int months,
+                       const QDate& day);
 
 } // namespace kt::record

@@ -3,13 +3,17 @@
 #include "record/record_store.h"
 #include "record/recorder.h"
 
+#include "calibration/traceability.h"
+
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTimeZone>
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 
 namespace kt::record {
 
@@ -22,8 +26,45 @@ using calibration::Quantity;
 using calibration::ReadingResult;
 using calibration::Verdict;
 
-// The one rule there is, in words, for whoever reads the record's file.
-constexpr char kSimpleAcceptance[] = "simple acceptance: pass when |error| <= tolerance";
+// The rule in words, for whoever reads the record's file.
+QString ruleWords(calibration::Acceptance acceptance) {
+    return acceptance == calibration::Acceptance::Simple
+               ? QStringLiteral("simple acceptance: pass when |error| <= tolerance")
+               : QStringLiteral("guarded acceptance, w = U: pass when |error| <= tolerance - U,"
+                                " fail when |error| > tolerance + U, conditional between");
+}
+
+// A comparison's budget terms, in the order of the columns that keep them.
+constexpr int kBudgetColumns = 9;
+std::array<QVariant, kBudgetColumns> budgetValues(const calibration::UncertaintyBudget& budget) {
+    return {qint64{budget.pairs},       budget.repeatability,       budget.reference,
+            budget.resolution,          budget.referenceResolution, budget.nonUniformity,
+            budget.stability,           budget.combined,            budget.expanded};
+}
+
+calibration::UncertaintyBudget budgetFrom(const QSqlQuery& query, int first) {
+    calibration::UncertaintyBudget budget;
+    budget.pairs = query.value(first).toInt();
+    budget.repeatability = query.value(first + 1).toDouble();
+    budget.reference = query.value(first + 2).toDouble();
+    budget.resolution = query.value(first + 3).toDouble();
+    budget.referenceResolution = query.value(first + 4).toDouble();
+    budget.nonUniformity = query.value(first + 5).toDouble();
+    budget.stability = query.value(first + 6).toDouble();
+    budget.combined = query.value(first + 7).toDouble();
+    budget.expanded = query.value(first + 8).toDouble();
+    return budget;
+}
+
+QString budgetColumns(const QString& side) {
+    QStringList columns;
+    for (const char* column : {"pairs", "repeatability_u", "reference_u", "resolution_u",
+                               "reference_resolution_u", "non_uniformity_u", "stability_u",
+                               "combined_u", "expanded_u"}) {
+        columns << side + u'_' + QLatin1String(column);
+    }
+    return columns.join(QStringLiteral(", "));
+}
 
 // An empty text, never SQL's NULL, for the columns that must hold one.
 QString textOf(const QString& text) {
@@ -52,8 +93,13 @@ std::optional<Quantity> quantityOf(const QString& word) {
 }
 
 Verdict verdictOf(const QVariant& word) {
-    return word.toString() == QLatin1String(calibration::csvWord(Verdict::Pass)) ? Verdict::Pass
-                                                                                 : Verdict::Fail;
+    for (const Verdict verdict : {Verdict::Pass, Verdict::ConditionalPass,
+                                  Verdict::ConditionalFail}) {
+        if (word.toString() == QLatin1String(calibration::csvWord(verdict))) {
+            return verdict;
+        }
+    }
+    return Verdict::Fail;
 }
 
 QString word(Quantity quantity) {
@@ -90,6 +136,8 @@ public:
         }
         return true;
     }
+    // Binds values ahead of the next run, for a statement with many of them.
+    void bind(const QVariant& value) { query_.addBindValue(value); }
     QSqlQuery& query() { return query_; }
     qint64 lastId() const { return query_.lastInsertId().toLongLong(); }
 
@@ -176,14 +224,23 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
     Step insert(
         database,
         QStringLiteral(
-            "INSERT INTO calibration_reading(calibration_id, quantity, found_reference,"
+            "INSERT INTO calibration_reading(%1, %2, calibration_id, quantity, found_reference,"
             " found_reading, found_error, found_verdict, correction_before, correction_proposed,"
             " correction_written, correction_confirmed, correction_refusal, correction_after,"
             " left_reference, left_reading, left_error, left_verdict, error_grew)"
-            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            " VALUES(%3 ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(budgetColumns(QStringLiteral("found")), budgetColumns(QStringLiteral("left")),
+                 QStringLiteral("?, ").repeated(2 * kBudgetColumns)),
         error);
     for (const ReadingResult& reading : instrument.readings) {
         const auto& left = reading.asLeft;
+        for (const QVariant& value : budgetValues(reading.asFound.uncertainty)) {
+            insert.bind(value);
+        }
+        for (const QVariant& value : budgetValues(left ? left->uncertainty
+                                                       : calibration::UncertaintyBudget{})) {
+            insert.bind(left ? value : QVariant());
+        }
         const bool inserted = insert.run(
             calibration, word(reading.quantity), reading.asFound.reference, reading.asFound.reading,
             reading.asFound.error, word(reading.asFound.verdict), reading.correction.before,
@@ -204,13 +261,32 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
     Step insertRun(
         database,
         QStringLiteral(
-            "INSERT INTO calibration_run(session_id, started_at, ended_at, utc_offset, operator,"
+            "INSERT INTO calibration_run(acceptance, reference_serial, reference_report_number,"
+            " reference_calibrated, standard_coverage, laboratory_name, laboratory_address,"
+            " interval_months, customer, place, item_condition, room_conditions, authoriser,"
+            " session_id, started_at, ended_at, utc_offset, operator,"
             " device, com, baud, reference_station, reference_device_info, standard_name,"
             " standard_serial, standard_certificate, standard_due, standard_past_due,"
             " decision_rule, settle_seconds, adjusted)"
-            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+            " ?, ?, ?, ?, ?, ?)"),
         error);
     const auto& standard = run.standard;
+    const auto& details = run.details;
+    const auto& stationCalibration = run.reference.stationCalibration;
+    for (const QVariant& value :
+         {QVariant(QString::fromLatin1(calibration::csvWord(run.rule.acceptance))),
+          QVariant(textOf(run.reference.stationSerial)),
+          stationCalibration ? QVariant(stationCalibration->reportNumber) : QVariant(),
+          stationCalibration ? QVariant(stationCalibration->date.toString(Qt::ISODate))
+                             : QVariant(),
+          QVariant(standard.coverageFactor), QVariant(textOf(details.laboratoryName)),
+          QVariant(textOf(details.laboratoryAddress)),
+          QVariant(qint64{details.calibrationIntervalMonths}), QVariant(textOf(details.customer)),
+          QVariant(textOf(details.place)), QVariant(textOf(details.condition)),
+          QVariant(textOf(details.roomConditions)), QVariant(textOf(details.authoriser))}) {
+        insertRun.bind(value);
+    }
     if (!insertRun.run(session ? QVariant(*session) : QVariant(), qint64{run.startedAtMs},
                        qint64{run.endedAtMs}, qint64{run.utcOffsetSeconds},
                        textOf(run.operatorName), textOf(run.device), qint64{run.comNumber},
@@ -218,7 +294,7 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
                        textOf(run.reference.stationDeviceInfo), textOf(standard.name),
                        textOf(standard.serialNumber), textOf(standard.certificateNumber),
                        textOf(standard.dueDate.toString(Qt::ISODate)), qint64{standard.pastDue},
-                       QString::fromLatin1(kSimpleAcceptance), qint64{run.settleSeconds},
+                       ruleWords(run.rule.acceptance), qint64{run.settleSeconds},
                        qint64{run.adjusted})) {
         return std::nullopt;
     }
@@ -226,13 +302,22 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
 
     Step insertLimit(database,
                      QStringLiteral("INSERT INTO calibration_limit(run_id, quantity,"
-                                    " typed_reference, tolerance) VALUES(?, ?, ?, ?)"),
+                                    " typed_reference, tolerance, standard_uncertainty,"
+                                    " reference_uncertainty, chamber_non_uniformity,"
+                                    " chamber_stability) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
                      error);
     for (Quantity quantity : calibration::kQuantities) {
+        const std::size_t index = indexOf(quantity);
         const QVariant typed =
-            run.reference.station ? QVariant() : QVariant(run.reference.typed[indexOf(quantity)]);
-        if (!insertLimit.run(runId, word(quantity), typed,
-                             run.rule.tolerances[indexOf(quantity)])) {
+            run.reference.station ? QVariant() : QVariant(run.reference.typed[index]);
+        const QVariant standardU =
+            standard.uncertainty ? QVariant((*standard.uncertainty)[index]) : QVariant();
+        const QVariant referenceU = stationCalibration
+                                        ? QVariant(stationCalibration->expandedUncertainty[index])
+                                        : QVariant();
+        if (!insertLimit.run(runId, word(quantity), typed, run.rule.tolerances[index], standardU,
+                             referenceU, run.chamber.nonUniformity[index],
+                             run.chamber.stability[index])) {
             return std::nullopt;
         }
     }
@@ -250,7 +335,8 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
         database,
         QStringLiteral("INSERT INTO calibration(run_id, report_number, instrument_id, station,"
                        " device_info, instrument_name, answered, scaling_as_found,"
-                       " scaling_as_left, verdict) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       " scaling_as_left, verdict, serial_number, replaces)"
+                       " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         error);
     std::vector<QString> numbers;
     for (const InstrumentResult& instrument : run.instruments) {
@@ -268,7 +354,8 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
                 runId, number, known ? QVariant(known->id) : QVariant(), qint64{instrument.station},
                 textOf(instrument.deviceInfo), textOf(name), qint64{instrument.answered},
                 optional(instrument.scalingFactorAsFound), optional(instrument.scalingFactorAsLeft),
-                word(instrument.verdict)) ||
+                word(instrument.verdict), textOf(instrument.serialNumber),
+                run.details.replaces.isEmpty() ? QVariant() : QVariant(run.details.replaces)) ||
             !insertReadings(database, insertCalibration.lastId(), instrument, error)) {
             return std::nullopt;
         }
@@ -287,7 +374,10 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
     query.prepare(QStringLiteral(
         "SELECT started_at, ended_at, utc_offset, operator, device, com, baud,"
         " reference_station, reference_device_info, standard_name, standard_serial,"
-        " standard_certificate, standard_due, standard_past_due, settle_seconds, adjusted"
+        " standard_certificate, standard_due, standard_past_due, settle_seconds, adjusted,"
+        " acceptance, reference_serial, reference_report_number, reference_calibrated,"
+        " standard_coverage, laboratory_name, laboratory_address, interval_months, customer,"
+        " place, item_condition, room_conditions, authoriser"
         " FROM calibration_run WHERE id = ?"));
     query.addBindValue(runId);
     if (!query.exec() || !query.next()) {
@@ -311,19 +401,58 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
     run->standard.pastDue = query.value(13).toBool();
     run->settleSeconds = query.value(14).toInt();
     run->adjusted = query.value(15).toBool();
+    run->rule.acceptance =
+        query.value(16).toString() == QLatin1String(calibration::csvWord(
+                                          calibration::Acceptance::Guarded))
+            ? calibration::Acceptance::Guarded
+            : calibration::Acceptance::Simple;
+    run->reference.stationSerial = query.value(17).toString();
+    if (!query.value(18).isNull()) {
+        run->reference.stationCalibration = calibration::ReferenceCalibration{
+            query.value(18).toString(),
+            QDate::fromString(query.value(19).toString(), Qt::ISODate),
+            {}};
+    }
+    run->standard.coverageFactor = query.value(20).toDouble();
+    auto& details = run->details;
+    details.laboratoryName = query.value(21).toString();
+    details.laboratoryAddress = query.value(22).toString();
+    details.calibrationIntervalMonths = query.value(23).toInt();
+    details.customer = query.value(24).toString();
+    details.place = query.value(25).toString();
+    details.condition = query.value(26).toString();
+    details.roomConditions = query.value(27).toString();
+    details.authoriser = query.value(28).toString();
 
     QSqlQuery limits(database);
     limits.prepare(QStringLiteral(
-        "SELECT quantity, typed_reference, tolerance FROM calibration_limit WHERE run_id = ?"));
+        "SELECT quantity, typed_reference, tolerance, standard_uncertainty,"
+        " reference_uncertainty, chamber_non_uniformity, chamber_stability"
+        " FROM calibration_limit WHERE run_id = ?"));
     limits.addBindValue(runId);
     if (!limits.exec()) {
         return false;
     }
     while (limits.next()) {
-        if (const auto quantity = quantityOf(limits.value(0).toString())) {
-            run->reference.typed[indexOf(*quantity)] = limits.value(1).toDouble();
-            run->rule.tolerances[indexOf(*quantity)] = limits.value(2).toDouble();
+        const auto quantity = quantityOf(limits.value(0).toString());
+        if (!quantity) {
+            continue;
         }
+        const std::size_t index = indexOf(*quantity);
+        run->reference.typed[index] = limits.value(1).toDouble();
+        run->rule.tolerances[index] = limits.value(2).toDouble();
+        if (!limits.value(3).isNull()) {
+            if (!run->standard.uncertainty) {
+                run->standard.uncertainty = calibration::PerQuantity{};
+            }
+            (*run->standard.uncertainty)[index] = limits.value(3).toDouble();
+        }
+        if (run->reference.stationCalibration) {
+            run->reference.stationCalibration->expandedUncertainty[index] =
+                limits.value(4).toDouble();
+        }
+        run->chamber.nonUniformity[index] = limits.value(5).toDouble();
+        run->chamber.stability[index] = limits.value(6).toDouble();
     }
     return true;
 }
@@ -331,10 +460,13 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
 bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentResult* instrument) {
     QSqlQuery query(database);
     query.prepare(QStringLiteral(
-        "SELECT quantity, found_reference, found_reading, found_error, found_verdict,"
+                      "SELECT quantity, found_reference, found_reading, found_error, found_verdict,"
         " correction_before, correction_proposed, correction_written, correction_confirmed,"
         " correction_refusal, correction_after, left_reference, left_reading, left_error,"
-        " left_verdict, error_grew FROM calibration_reading WHERE calibration_id = ?"));
+        " left_verdict, error_grew, %1, %2 FROM calibration_reading"
+        " WHERE calibration_id = ?")
+                      .arg(budgetColumns(QStringLiteral("found")),
+                           budgetColumns(QStringLiteral("left"))));
     query.addBindValue(calibration);
     if (!query.exec()) {
         return false;
@@ -347,6 +479,7 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         ReadingResult reading;
         reading.quantity = *quantity;
         reading.asFound = comparisonFrom(query, 1);
+        reading.asFound.uncertainty = budgetFrom(query, 16);
         reading.correction.before = query.value(5).toDouble();
         reading.correction.proposed = optionalDouble(query.value(6));
         reading.correction.written = optionalDouble(query.value(7));
@@ -355,6 +488,7 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         reading.correctionAfter = optionalDouble(query.value(10));
         if (!query.value(11).isNull()) {
             reading.asLeft = comparisonFrom(query, 11);
+            reading.asLeft->uncertainty = budgetFrom(query, 16 + kBudgetColumns);
         }
         reading.errorGrew = query.value(15).toBool();
         instrument->readings.push_back(reading);
@@ -409,8 +543,8 @@ std::optional<CalibrationRecord> readCalibration(const QSqlDatabase& database,
     QSqlQuery query(database);
     query.prepare(QStringLiteral(
         "SELECT c.id, c.run_id, c.instrument_id, r.session_id, c.station, c.device_info,"
-        " c.instrument_name, c.answered, c.scaling_as_found, c.scaling_as_left, c.verdict"
-        " FROM calibration c JOIN calibration_run r ON r.id = c.run_id"
+        " c.instrument_name, c.answered, c.scaling_as_found, c.scaling_as_left, c.verdict,"
+        " c.serial_number, c.replaces FROM calibration c JOIN calibration_run r ON r.id = c.run_id"
         " WHERE c.report_number = ?"));
     query.addBindValue(reportNumber);
     if (!query.exec() || !query.next()) {
@@ -433,13 +567,55 @@ std::optional<CalibrationRecord> readCalibration(const QSqlDatabase& database,
     instrument.scalingFactorAsFound = optionalDouble(query.value(8));
     instrument.scalingFactorAsLeft = optionalDouble(query.value(9));
     instrument.verdict = verdictOf(query.value(10));
+    instrument.serialNumber = query.value(11).toString();
+    const QString replaces = query.value(12).toString();
     const qint64 runId = query.value(1).toLongLong();
     query.finish();
     if (!readRun(database, runId, &record.run) || !readReadings(database, record.id, &instrument)) {
         return std::nullopt;
     }
+    record.run.details.replaces = replaces;
     record.run.instruments.push_back(std::move(instrument));
     return record;
+}
+
+std::optional<calibration::ReferenceCalibration>
+latestValidCalibration(const QSqlDatabase& database, const QString& serial, int months,
+                       const QDate& day) {
+    QSqlQuery query(database);
+    query.prepare(QStringLiteral("SELECT c.report_number FROM calibration c JOIN calibration_run r"
+                                 " ON r.id = c.run_id WHERE c.serial_number = ?"
+                                 " ORDER BY r.started_at DESC, c.id DESC"));
+    query.addBindValue(serial);
+    if (serial.isEmpty() || !query.exec()) {
+        return std::nullopt;
+    }
+    QStringList numbers;
+    while (query.next()) {
+        numbers << query.value(0).toString();
+    }
+    for (const QString& number : numbers) {
+        const auto record = readCalibration(database, number);
+        if (!record || record->instrument().verdict != Verdict::Pass ||
+            !calibration::traceabilityOf(record->run).traceable()) {
+            continue;
+        }
+        const QDate date =
+            QDateTime::fromMSecsSinceEpoch(record->run.startedAtMs,
+                                           QTimeZone(record->run.utcOffsetSeconds))
+                .date();
+        if (!calibration::withinInterval(date, months, day)) {
+            continue;
+        }
+        calibration::ReferenceCalibration found{number, date, {}};
+        for (const ReadingResult& reading : record->instrument().readings) {
+            const Comparison& stated =
+                record->run.adjusted && reading.asLeft ? *reading.asLeft : reading.asFound;
+            found.expandedUncertainty[indexOf(reading.quantity)] = stated.uncertainty.expanded;
+        }
+        return found;
+    }
+    return std::nullopt;
 }
 
 std::vector<CalibrationSummary> calibrations(const QSqlDatabase& database,

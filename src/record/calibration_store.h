@@ -63,6 +63,13 @@ recordCalibration(RecordStore& store, const calibration::CalibrationRun& run, QS
 std::optional<CalibrationRecord> readCalibration(const QSqlDatabase& database,
                                                  const QString& reportNumber);
 
+// The latest calibration of the instrument with this serial number that is valid on `day`:
+// passed, traceable, and within `months` of it; its expanded uncertainties as left (as found
+// when it was not adjusted).
+std::optional<calibration::ReferenceCalibration>
+latestValidCalibration(const QSqlDatabase& database, const QString& serial, int months,
+                       const QDate& day);
+
 // The calibrations of one instrument (and of those joined to it), or of all with none given,
 // the latest first.
 std::vector<CalibrationSummary> calibrations(const QSqlDatabase& database,

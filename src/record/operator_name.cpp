@@ -22,8 +22,12 @@ QString userName() {
 } // namespace
 
 QString operatorName() {
-    const QString remembered = QSettings().value(kOperatorKey).toString();
+    const QString remembered = enteredOperatorName();
     return remembered.isEmpty() ? userName() : remembered;
+}
+
+QString enteredOperatorName() {
+    return QSettings().value(kOperatorKey).toString();
 }
 
 void rememberOperatorName(const QString& name) {

@@ -154,6 +154,52 @@ const std::vector<Step>& steps() {
             "CREATE TRIGGER line_loss_session_pruned AFTER DELETE ON session"
             " BEGIN DELETE FROM line_loss WHERE session_id = OLD.id; END",
         },
+        // A calibration a laboratory signs: the instrument's serial number, the decision rule
+        // (simple or guarded), the reference station's serial number and the calibration of its
+        // own it traced to, the standard's and the chamber's uncertainties per quantity, the
+        // laboratory and the run's facts, the certificate an amended one replaces, and each
+        // comparison's uncertainty budget (standard uncertainties; expanded with k = 2).
+        {
+            "ALTER TABLE calibration ADD COLUMN serial_number TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE calibration ADD COLUMN replaces TEXT",
+            "CREATE INDEX calibration_by_serial ON calibration(serial_number)",
+            "ALTER TABLE calibration_run ADD COLUMN acceptance TEXT NOT NULL DEFAULT 'simple'",
+            "ALTER TABLE calibration_run ADD COLUMN reference_serial TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE calibration_run ADD COLUMN reference_report_number TEXT",
+            "ALTER TABLE calibration_run ADD COLUMN reference_calibrated TEXT",
+            "ALTER TABLE calibration_run ADD COLUMN standard_coverage REAL NOT NULL DEFAULT 2",
+            "ALTER TABLE calibration_run ADD COLUMN laboratory_name TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE calibration_run ADD COLUMN laboratory_address TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE calibration_run ADD COLUMN interval_months INTEGER NOT NULL DEFAULT 12",
+            "ALTER TABLE calibration_run ADD COLUMN customer TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE calibration_run ADD COLUMN place TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE calibration_run ADD COLUMN item_condition TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE calibration_run ADD COLUMN room_conditions TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE calibration_run ADD COLUMN authoriser TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE calibration_limit ADD COLUMN standard_uncertainty REAL",
+            "ALTER TABLE calibration_limit ADD COLUMN reference_uncertainty REAL",
+            "ALTER TABLE calibration_limit ADD COLUMN chamber_non_uniformity REAL NOT NULL"
+            " DEFAULT 0",
+            "ALTER TABLE calibration_limit ADD COLUMN chamber_stability REAL NOT NULL DEFAULT 0",
+            "ALTER TABLE calibration_reading ADD COLUMN found_pairs INTEGER",
+            "ALTER TABLE calibration_reading ADD COLUMN found_repeatability_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN found_reference_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN found_resolution_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN found_reference_resolution_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN found_non_uniformity_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN found_stability_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN found_combined_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN found_expanded_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN left_pairs INTEGER",
+            "ALTER TABLE calibration_reading ADD COLUMN left_repeatability_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN left_reference_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN left_resolution_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN left_reference_resolution_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN left_non_uniformity_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN left_stability_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN left_combined_u REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN left_expanded_u REAL",
+        },
     };
     return all;
 }

@@ -36,7 +36,8 @@ constexpr int kRunLimitMs = 60000;
 const QStringList kShortSettle{"--settle", "2"};
 const QString kHeader =
     QStringLiteral("station,device_info,reading,reference,as_found,as_found_error,as_found_verdict,"
-                   "correction_before,correction_after,as_left,as_left_error,as_left_verdict");
+                   "correction_before,correction_after,as_left,as_left_error,as_left_verdict,"
+                   "as_left_reference,as_found_u,as_left_u");
 
 HeadlessRun runTool(const QStringList& arguments, const QString& configHome = {}) {
     return runHeadless(QStringLiteral(KT4400R_TOOL_PATH), arguments, kRunLimitMs, configHome);
@@ -281,7 +282,7 @@ void TstCalibrateCommand::calibrates() {
     QCOMPARE(out.size(), lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList fields = out[i].split(u',');
-        QCOMPARE(fields.size(), 12);
+        QCOMPARE(fields.size(), 15);
         QVERIFY2(matches(fields, lines[i]), qPrintable(QStringLiteral("line %1: %2, expected %3")
                                                            .arg(i + 1)
                                                            .arg(out[i], lines[i].join(u','))));

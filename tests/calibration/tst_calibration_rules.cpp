@@ -110,14 +110,14 @@ private slots:
         for (qsizetype i = 0; i < readings.size(); ++i) {
             pairs.push_back({readings[i], references[i]});
         }
-        const Comparison c = compare(Quantity::Temperature, pairs, 0.5);
+        const Comparison c = compare(Quantity::Temperature, pairs, {0.5});
         QVERIFY(qAbs(c.reading - reading) < 1e-9);
         QVERIFY(qAbs(c.reference - reference) < 1e-9);
         QVERIFY2(qAbs(c.error - error) < 1e-9, qPrintable(QString::number(c.error)));
         QCOMPARE(c.verdict == Verdict::Pass, pass);
     }
 
-    void noPairsFail() { QCOMPARE(compare(Quantity::Humidity, {}, 3.0).verdict, Verdict::Fail); }
+    void noPairsFail() { QCOMPARE(compare(Quantity::Humidity, {}, {3.0}).verdict, Verdict::Fail); }
 
     void decidesAtTheResolution_data() {
         QTest::addColumn<Quantity>("quantity");
@@ -138,7 +138,7 @@ private slots:
         QFETCH(double, error);
         QFETCH(double, tolerance);
         QFETCH(bool, pass);
-        QCOMPARE(verdictFor(quantity, error, tolerance) == Verdict::Pass, pass);
+        QCOMPARE(decide(quantity, error, tolerance, 0.0, Acceptance::Simple) == Verdict::Pass, pass);
     }
 
     // new = present + (reference - reading), at the row's resolution, within the window's range.
@@ -226,7 +226,7 @@ private slots:
                 confirmed ? QString() : QStringLiteral("写入 -0.20 后读回未确认");
         }
         result.errorGrew = grew;
-        QCOMPARE(asLeftVerdict(result, 0.5) == Verdict::Pass, pass);
+        QCOMPARE(asLeftVerdict(result, {0.5}) == Verdict::Pass, pass);
         const QString notes = readingNotes(result).join(u'\n');
         QVERIFY2(note.isEmpty() ? notes.isEmpty() : notes.contains(note), qPrintable(notes));
     }
@@ -258,20 +258,20 @@ private slots:
         QTest::newRow("adjusted") << true
                                   << QStringList{
                                          "2,KT4400R-002,temperature,25.00,25.30,0.30,pass,0.00,"
-                                         "-0.30,25.01,0.01,pass",
-                                         "5,,temperature,,,,fail,,,,,fail",
-                                         "5,,humidity,,,,fail,,,,,fail",
-                                         "5,,illuminance,,,,fail,,,,,fail",
-                                         "5,,moisture,,,,fail,,,,,fail",
+                                         "-0.30,25.01,0.01,pass,25.00,0.05,0.03",
+                                         "5,,temperature,,,,fail,,,,,fail,,,",
+                                         "5,,humidity,,,,fail,,,,,fail,,,",
+                                         "5,,illuminance,,,,fail,,,,,fail,,,",
+                                         "5,,moisture,,,,fail,,,,,fail,,,",
                                      };
         QTest::newRow("as found only") << false
                                        << QStringList{
                                               "2,KT4400R-002,temperature,25.00,25.30,0.30,pass,"
-                                              "0.00,,,,",
-                                              "5,,temperature,,,,fail,,,,,",
-                                              "5,,humidity,,,,fail,,,,,",
-                                              "5,,illuminance,,,,fail,,,,,",
-                                              "5,,moisture,,,,fail,,,,,",
+                                              "0.00,,,,,,0.05,",
+                                              "5,,temperature,,,,fail,,,,,,,,",
+                                              "5,,humidity,,,,fail,,,,,,,,",
+                                              "5,,illuminance,,,,fail,,,,,,,,",
+                                              "5,,moisture,,,,fail,,,,,,,,",
                                           };
     }
     void writesCsvLines() {
@@ -285,10 +285,12 @@ private slots:
         answered.answered = true;
         ReadingResult reading;
         reading.asFound = {25.00, 25.30, 0.30, Verdict::Pass};
+        reading.asFound.uncertainty.expanded = 0.05;
         if (adjusted) {
             reading.correction.written = -0.30;
             reading.correctionAfter = -0.30;
             reading.asLeft = Comparison{25.003, 25.011, 0.008, Verdict::Pass};
+            reading.asLeft->uncertainty.expanded = 0.03;
         }
         answered.readings.push_back(reading);
         InstrumentResult silent;
@@ -297,7 +299,8 @@ private slots:
         QCOMPARE(calibrationCsvHeader(),
                  QStringLiteral("station,device_info,reading,reference,as_found,as_found_error,"
                                 "as_found_verdict,correction_before,correction_after,as_left,"
-                                "as_left_error,as_left_verdict"));
+                                "as_left_error,as_left_verdict,as_left_reference,as_found_u,"
+                                "as_left_u"));
         QCOMPARE(calibrationCsvLines(run), lines);
     }
 };
