@@ -3,8 +3,8 @@
 #include "tool_on_pty.h"
 
 #include "analysis/traffic_view.h"
-#include "calibration/calibration_view.h"
-#include "find/find_view.h"
+#include "ui/calibration_view.h"
+#include "ui/find_view.h"
 #include "record/record_view.h"
 #include "trend/trend_view.h"
 

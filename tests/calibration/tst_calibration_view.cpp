@@ -3,7 +3,7 @@
 // runs, the run in the record and in the record tab, its certificates; refused while the main
 // window polls; the reference standard remembered and a past-due one said.
 
-#include "calibration/calibration_view.h"
+#include "ui/calibration_view.h"
 #include "core/messages.h"
 #include "record/record_view.h"
 #include "recording_sink.h"

@@ -2,7 +2,7 @@
 // window held back while it runs, "使用", the CSV, and the conditions under which it stops.
 
 #include "core/messages.h"
-#include "find/find_view.h"
+#include "ui/find_view.h"
 #include "find/finder.h"
 #include "pty_pair.h"
 #include "recording_sink.h"

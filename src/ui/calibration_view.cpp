@@ -1,4 +1,4 @@
-#include "calibration/calibration_view.h"
+#include "ui/calibration_view.h"
 
 #include "calibration/calibrator.h"
 #include "calibration/comparison_rules.h"

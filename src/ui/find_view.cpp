@@ -1,4 +1,4 @@
-#include "find_view.h"
+#include "ui/find_view.h"
 
 #include "controller/line_access.h"
 #include "find/find_csv.h"
