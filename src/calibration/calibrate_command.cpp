@@ -49,8 +49,7 @@ void printNotes(const CalibrationRun& run, bool certificates) {
     for (const InstrumentResult& instrument : run.instruments) {
         if (certificates && instrument.serialNumber.isEmpty()) {
             printNote(QStringLiteral("station %1: ").arg(instrument.station) +
-                      QCoreApplication::translate("kt::calibration",
-                                                  "未填写仪表编号：不出具证书"));
+                      QCoreApplication::translate("kt::calibration", "未填写仪表编号：不出具证书"));
         }
         if (!instrument.answered) {
             printLine(
@@ -123,9 +122,9 @@ std::optional<QString> parseIdentity(const QCommandLineParser& parser,
             rule != QLatin1String(csvWord(Acceptance::Guarded))) {
             return QStringLiteral("--decision takes simple or guarded, not '%1'").arg(rule);
         }
-        parsed->plan.rule.acceptance =
-            rule == QLatin1String(csvWord(Acceptance::Guarded)) ? Acceptance::Guarded
-                                                                : Acceptance::Simple;
+        parsed->plan.rule.acceptance = rule == QLatin1String(csvWord(Acceptance::Guarded))
+                                           ? Acceptance::Guarded
+                                           : Acceptance::Simple;
     }
     const QDate today = QDate::currentDate();
     if (parser.isSet(options.standard)) {
@@ -340,9 +339,8 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks) {
     }
     Calibrator calibrator(comm);
     if (::isatty(STDERR_FILENO) == 1) {
-        QObject::connect(&calibrator, &Calibrator::progressed, [](const QString& text) {
-            printNote(text);
-        });
+        QObject::connect(&calibrator, &Calibrator::progressed,
+                         [](const QString& text) { printNote(text); });
     }
     int status = kSomeFail;
     QObject::connect(&calibrator, &Calibrator::ended, [&](CalibrationEnd end) {

@@ -53,9 +53,9 @@ struct CalibrationOutputs {
 struct CalibrationHooks {
     // The reference station's latest valid calibration by its serial number, within
     // `months` of `day`, in the record at the path given (none: no record was named).
-    std::function<std::optional<ReferenceCalibration>(
-        const QString& serial, const std::optional<QString>& recordPath, int months,
-        const QDate& day)>
+    std::function<std::optional<ReferenceCalibration>(const QString& serial,
+                                                      const std::optional<QString>& recordPath,
+                                                      int months, const QDate& day)>
         referenceCalibration;
     // The operator's name as entered in the window, never the login name; may be empty.
     std::function<QString()> enteredOperator;
@@ -73,8 +73,8 @@ bool isCalibrateCommand(int argc, char** argv);
 // terminal. With --certificates the program runs as a QGuiApplication on the offscreen
 // platform, for the certificates' fonts, with no display. Exit status: 0 when every instrument
 // passes as left (as found with --no-adjust), 1 when one fails (a conditional verdict counts
-// as failing) or does not answer or the hook cannot keep the run, 2 when the device cannot be opened, the line goes away or the command line
-// is wrong (one line on stderr).
+// as failing) or does not answer or the hook cannot keep the run, 2 when the device cannot be
+// opened, the line goes away or the command line is wrong (one line on stderr).
 int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks);
 
 } // namespace kt::calibration

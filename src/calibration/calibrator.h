@@ -27,8 +27,8 @@ namespace calibration {
 
 // What a calibration is asked to do.
 struct CalibrationPlan {
-    std::vector<int> stations; // the instruments, in this order
-    Reference reference;       // a reference station on the line, or typed values
+    std::vector<int> stations;  // the instruments, in this order
+    Reference reference;        // a reference station on the line, or typed values
     ReferenceStandard standard; // what typed values trace to
     ChamberFigures chamber;
     std::map<int, QString> serials; // the instruments' serial numbers by station, where known

@@ -63,7 +63,6 @@ Verdict asLeftVerdict(const ReadingResult& result, const ReadingRule& rule);
 // failed when it did not answer or a reading is missing.
 Verdict overallVerdict(const InstrumentResult& instrument, bool adjusted);
 
-
 // What the operator must know about a reading beyond its figures, one line each: a refused or
 // unconfirmed correction, an error that grew. Empty when there is nothing.
 QStringList readingNotes(const ReadingResult& result);

@@ -79,8 +79,7 @@ QString standardText(const ReferenceStandard& standard) {
     return lines.join(u'\n') + u'\n';
 }
 
-std::variant<ReferenceStandard, QString> readStandardFile(const QString& path,
-                                                          const QDate& today) {
+std::variant<ReferenceStandard, QString> readStandardFile(const QString& path, const QDate& today) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return QStringLiteral("cannot read the standard %1: %2").arg(path, file.errorString());

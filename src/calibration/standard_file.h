@@ -15,8 +15,7 @@ namespace kt::calibration {
 
 // The standard the text describes, past due when its due date is before `today`, or what is
 // wrong with the text (naming its line).
-std::variant<ReferenceStandard, QString> parseStandardText(const QString& text,
-                                                           const QDate& today);
+std::variant<ReferenceStandard, QString> parseStandardText(const QString& text, const QDate& today);
 
 // The text parseStandardText reads back as `standard`.
 QString standardText(const ReferenceStandard& standard);

@@ -68,8 +68,7 @@ UncertaintyBudget uncertaintyBudget(Quantity quantity, double deviation, int pai
         sumOfSquares += term * term;
     }
     budget.combined = std::sqrt(sumOfSquares);
-    budget.expanded =
-        static_cast<double>(stepsUp(kCoverageFactor * budget.combined, step)) * step;
+    budget.expanded = static_cast<double>(stepsUp(kCoverageFactor * budget.combined, step)) * step;
     return budget;
 }
 

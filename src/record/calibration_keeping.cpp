@@ -58,8 +58,7 @@ std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
                 identified.push_back(numbers[index]);
             }
         }
-        if (certificatesDir &&
-            !writeCertificates(database, identified, *certificatesDir, &error)) {
+        if (certificatesDir && !writeCertificates(database, identified, *certificatesDir, &error)) {
             return QStringLiteral("cannot write the certificates: %1").arg(error);
         }
         return std::nullopt;

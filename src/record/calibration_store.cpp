@@ -37,9 +37,15 @@ QString ruleWords(calibration::Acceptance acceptance) {
 // A comparison's budget terms, in the order of the columns that keep them.
 constexpr int kBudgetColumns = 9;
 std::array<QVariant, kBudgetColumns> budgetValues(const calibration::UncertaintyBudget& budget) {
-    return {qint64{budget.pairs},       budget.repeatability,       budget.reference,
-            budget.resolution,          budget.referenceResolution, budget.nonUniformity,
-            budget.stability,           budget.combined,            budget.expanded};
+    return {qint64{budget.pairs},
+            budget.repeatability,
+            budget.reference,
+            budget.resolution,
+            budget.referenceResolution,
+            budget.nonUniformity,
+            budget.stability,
+            budget.combined,
+            budget.expanded};
 }
 
 calibration::UncertaintyBudget budgetFrom(const QSqlQuery& query, int first) {
@@ -58,9 +64,9 @@ calibration::UncertaintyBudget budgetFrom(const QSqlQuery& query, int first) {
 
 QString budgetColumns(const QString& side) {
     QStringList columns;
-    for (const char* column : {"pairs", "repeatability_u", "reference_u", "resolution_u",
-                               "reference_resolution_u", "non_uniformity_u", "stability_u",
-                               "combined_u", "expanded_u"}) {
+    for (const char* column :
+         {"pairs", "repeatability_u", "reference_u", "resolution_u", "reference_resolution_u",
+          "non_uniformity_u", "stability_u", "combined_u", "expanded_u"}) {
         columns << side + u'_' + QLatin1String(column);
     }
     return columns.join(QStringLiteral(", "));
@@ -93,8 +99,8 @@ std::optional<Quantity> quantityOf(const QString& word) {
 }
 
 Verdict verdictOf(const QVariant& word) {
-    for (const Verdict verdict : {Verdict::Pass, Verdict::ConditionalPass,
-                                  Verdict::ConditionalFail}) {
+    for (const Verdict verdict :
+         {Verdict::Pass, Verdict::ConditionalPass, Verdict::ConditionalFail}) {
         if (word.toString() == QLatin1String(calibration::csvWord(verdict))) {
             return verdict;
         }
@@ -237,8 +243,8 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
         for (const QVariant& value : budgetValues(reading.asFound.uncertainty)) {
             insert.bind(value);
         }
-        for (const QVariant& value : budgetValues(left ? left->uncertainty
-                                                       : calibration::UncertaintyBudget{})) {
+        for (const QVariant& value :
+             budgetValues(left ? left->uncertainty : calibration::UncertaintyBudget{})) {
             insert.bind(left ? value : QVariant());
         }
         const bool inserted = insert.run(
@@ -402,8 +408,8 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
     run->settleSeconds = query.value(14).toInt();
     run->adjusted = query.value(15).toBool();
     run->rule.acceptance =
-        query.value(16).toString() == QLatin1String(calibration::csvWord(
-                                          calibration::Acceptance::Guarded))
+        query.value(16).toString() ==
+                QLatin1String(calibration::csvWord(calibration::Acceptance::Guarded))
             ? calibration::Acceptance::Guarded
             : calibration::Acceptance::Simple;
     run->reference.stationSerial = query.value(17).toString();
@@ -425,10 +431,10 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
     details.authoriser = query.value(28).toString();
 
     QSqlQuery limits(database);
-    limits.prepare(QStringLiteral(
-        "SELECT quantity, typed_reference, tolerance, standard_uncertainty,"
-        " reference_uncertainty, chamber_non_uniformity, chamber_stability"
-        " FROM calibration_limit WHERE run_id = ?"));
+    limits.prepare(
+        QStringLiteral("SELECT quantity, typed_reference, tolerance, standard_uncertainty,"
+                       " reference_uncertainty, chamber_non_uniformity, chamber_stability"
+                       " FROM calibration_limit WHERE run_id = ?"));
     limits.addBindValue(runId);
     if (!limits.exec()) {
         return false;
@@ -459,14 +465,14 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
 
 bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentResult* instrument) {
     QSqlQuery query(database);
-    query.prepare(QStringLiteral(
-                      "SELECT quantity, found_reference, found_reading, found_error, found_verdict,"
-        " correction_before, correction_proposed, correction_written, correction_confirmed,"
-        " correction_refusal, correction_after, left_reference, left_reading, left_error,"
-        " left_verdict, error_grew, %1, %2 FROM calibration_reading"
-        " WHERE calibration_id = ?")
-                      .arg(budgetColumns(QStringLiteral("found")),
-                           budgetColumns(QStringLiteral("left"))));
+    query.prepare(
+        QStringLiteral(
+            "SELECT quantity, found_reference, found_reading, found_error, found_verdict,"
+            " correction_before, correction_proposed, correction_written, correction_confirmed,"
+            " correction_refusal, correction_after, left_reference, left_reading, left_error,"
+            " left_verdict, error_grew, %1, %2 FROM calibration_reading"
+            " WHERE calibration_id = ?")
+            .arg(budgetColumns(QStringLiteral("found")), budgetColumns(QStringLiteral("left"))));
     query.addBindValue(calibration);
     if (!query.exec()) {
         return false;
@@ -600,10 +606,9 @@ latestValidCalibration(const QSqlDatabase& database, const QString& serial, int 
             !calibration::traceabilityOf(record->run).traceable()) {
             continue;
         }
-        const QDate date =
-            QDateTime::fromMSecsSinceEpoch(record->run.startedAtMs,
-                                           QTimeZone(record->run.utcOffsetSeconds))
-                .date();
+        const QDate date = QDateTime::fromMSecsSinceEpoch(record->run.startedAtMs,
+                                                          QTimeZone(record->run.utcOffsetSeconds))
+                               .date();
         if (!calibration::withinInterval(date, months, day)) {
             continue;
         }

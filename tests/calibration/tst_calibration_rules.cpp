@@ -138,7 +138,8 @@ private slots:
         QFETCH(double, error);
         QFETCH(double, tolerance);
         QFETCH(bool, pass);
-        QCOMPARE(decide(quantity, error, tolerance, 0.0, Acceptance::Simple) == Verdict::Pass, pass);
+        QCOMPARE(decide(quantity, error, tolerance, 0.0, Acceptance::Simple) == Verdict::Pass,
+                 pass);
     }
 
     // new = present + (reference - reading), at the row's resolution, within the window's range.

@@ -3,12 +3,12 @@
 // runs, the run in the record and in the record tab, its certificates; refused while the main
 // window polls; the reference standard remembered and a past-due one said.
 
-#include "ui/calibration_view.h"
 #include "core/messages.h"
 #include "record/record_view.h"
 #include "recording_sink.h"
 #include "shown_window.h"
 #include "sim_process.h"
+#include "ui/calibration_view.h"
 #include "ui/program.h"
 
 #include <QDateEdit>
