@@ -1069,10 +1069,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>设备信息</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>（未读取到）</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1094,18 +1090,6 @@
     </message>
     <message>
         <source>校准员</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>稳定判据</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>读数在 %1 s 的窗口内稳定后取平均值</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>参考仪表：站号 %1，设备信息 %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1138,10 +1122,6 @@
     </message>
     <message>
         <source>已过有效期</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>注意：标准器已过有效期，本次校准的结果不能溯源。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1213,10 +1193,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格（误差 = 示值 − 标准值，不计测量不确定度）。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>校准员：</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1258,6 +1234,206 @@
     </message>
     <message>
         <source>记录中没有报告编号为 %1 的校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批准人：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>副本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>U（k=2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>替代证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本证书替代报告编号 %1 的证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>委托方</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>型号与固件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收时状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准地点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本实验室 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>签发日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 均匀度 ±%2，波动度 ±%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>箱体均匀度与波动度未输入，按 0 计入不确定度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准方法</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>判定规则</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>简单接受规则</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保护带接受规则，w = U</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>环境（调整前）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>环境（调整后）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>室内环境</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恒温恒湿箱</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考仪表：站号 %1，设备信息 %2，仪表编号 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器扩展不确定度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器信息不全或已过有效期，结果不可溯源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>阶段</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重复性 s/√n</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考 U/k</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表分辨力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考分辨力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>箱体均匀度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>箱体波动度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合成 u_c</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>各分量为标准不确定度，按方和根合成；分辨力按一个分度值 / √12，箱体均匀度与波动度按半宽 / √3（矩形分布）；U = k·u_c，k = 2（约 95 %），按示值的分度值向上修约。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>副本（原件签发日期 %1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>方法与环境</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>附表：测量不确定度分量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有条件合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有条件不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格（误差 = 示值 − 标准值；ILAC-G8:09/2019 第 4.2.1 条），保护带 w = 0。误差接近允许误差时，判定错误的风险最高可达 50 %。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>判定规则：保护带接受规则（ILAC-G8:09/2019 第 4.2.2 条），保护带 w = U（k = 2，约 95 %）：|误差| ≤ 允许误差 − U 判为合格，|误差| &gt; 允许误差 + U 判为不合格，其间 |误差| ≤ 允许误差 判为有条件合格，否则判为有条件不合格（误差 = 示值 − 标准值）。判为合格时误接受的风险、判为不合格时误拒绝的风险均不大于约 2.5 %；有条件的判定风险最高可达 50 %。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本次校准结果经参考仪表（编号 %1，校准证书 %2，校准日期 %3）溯源。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本次校准结果经标准器 %1（编号 %2，证书 %3，有效期至 %4）溯源。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结果不可溯源，不作符合性判定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KT4400R 示值比较法 KT-CAL-01 第 2 版：仪表与参考同处恒温恒湿箱，读数在 %1 s 的窗口内稳定后，取窗口内 %2 对同一轮询周期读取的示值与参考值之差的平均值为误差。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本证书结果仅对所校准的仪表有效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未经本实验室书面批准，不得部分复制本证书</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,6 +1,8 @@
 #include "record/calibration_certificate.h"
 
+#include "calibration/traceability.h"
 #include "operations/register_table.h"
+#include "record/certificate_statements.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -30,6 +32,7 @@ using calibration::Comparison;
 using calibration::InstrumentResult;
 using calibration::Quantity;
 using calibration::ReadingResult;
+using calibration::UncertaintyBudget;
 using calibration::Verdict;
 
 constexpr char kContext[] = "kt::record::Certificate";
@@ -43,7 +46,11 @@ const char* const kTitle = QT_TRANSLATE_NOOP("kt::record::Certificate", "KT4400R
 // signature line: where the page check finds them.
 const char* const kCorrectionsHeading = QT_TRANSLATE_NOOP("kt::record::Certificate", "修正值写入");
 const char* const kResultsHeading = QT_TRANSLATE_NOOP("kt::record::Certificate", "校准结果");
-const char* const kLastSignature = QT_TRANSLATE_NOOP("kt::record::Certificate", "核验员：");
+const char* const kFirstSignature = QT_TRANSLATE_NOOP("kt::record::Certificate", "校准员：");
+const char* const kLastSignature = QT_TRANSLATE_NOOP("kt::record::Certificate", "批准人：");
+const char* const kCopyMark = QT_TRANSLATE_NOOP("kt::record::Certificate", "副本");
+
+const char* const kExpandedHeading = QT_TRANSLATE_NOOP("kt::record::Certificate", "U（k=2）");
 
 const QString kFontFamily = QStringLiteral("WenQuanYi Zen Hei");
 constexpr double kHeaderMm = 12.0;
@@ -98,10 +105,36 @@ QString quantityName(Quantity quantity) {
     return QStringLiteral("%1（%2）").arg(registerLabel(row).simplified(), registerUnit(row));
 }
 
-QString verdictText(Verdict verdict) {
-    return verdict == Verdict::Pass
-               ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "合格"))
-               : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "不合格"));
+// A text in the certificate's red, which says what does not conform or is missing.
+QString failing(const QString& text, const char* tag = "span") {
+    return QStringLiteral("<%1 class=\"fail\">%2</%1>").arg(QLatin1String(tag), escaped(text));
+}
+
+QString entered(const QString& text) {
+    return text.isEmpty() ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "（未填写）"))
+                          : text;
+}
+
+QString dateText(qint64 at, int utcOffset) {
+    return QDateTime::fromMSecsSinceEpoch(at, QTimeZone(utcOffset)).date().toString(Qt::ISODate);
+}
+
+// The date of issue: the run's end, when its certificates are first written.
+QString issueDate(const CalibrationRun& run) {
+    return dateText(run.endedAtMs, run.utcOffsetSeconds);
+}
+
+QString calibrationDates(const CalibrationRun& run) {
+    const QString first = dateText(run.startedAtMs, run.utcOffsetSeconds);
+    const QString last = issueDate(run);
+    return first == last ? first
+                         : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "%1 至 %2"))
+                               .arg(first, last);
+}
+
+// A standard uncertainty, two decimals finer than the reading.
+QString uncertaintyText(Quantity quantity, double value) {
+    return QString::number(value, 'f', decimalsOf(quantity) + 2);
 }
 
 QString verdictCell(Verdict verdict) {
@@ -112,12 +145,14 @@ QString verdictCell(Verdict verdict) {
 
 QString comparisonCells(Quantity quantity, const std::optional<Comparison>& comparison) {
     if (!comparison) {
-        return QStringLiteral("<td colspan=\"4\">%1</td>")
+        return QStringLiteral("<td colspan=\"5\">%1</td>")
             .arg(escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "未调整"))));
     }
     return cell(valueText(quantity, comparison->reference)) +
            cell(valueText(quantity, comparison->reading)) +
-           cell(valueText(quantity, comparison->error)) + verdictCell(comparison->verdict);
+           cell(valueText(quantity, comparison->error)) +
+           cell(valueText(quantity, comparison->uncertainty.expanded)) +
+           verdictCell(comparison->verdict);
 }
 
 double toleranceOf(const CalibrationRun& run, Quantity quantity) {
@@ -130,15 +165,33 @@ QString identityFacts(const CalibrationRecord& record) {
     QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\">");
     html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "报告编号")),
                     record.reportNumber);
+    if (!run.details.replaces.isEmpty()) {
+        html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "替代证书")),
+                        translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                                     "本证书替代报告编号 %1 的证书"))
+                            .arg(run.details.replaces));
+    }
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "委托方")),
+                    entered(run.details.customer));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "仪表编号")),
+                    entered(instrument.serialNumber));
     html +=
         factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "仪表名称")),
                 instrument.name.isEmpty()
                     ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "（记录中未命名）"))
                     : instrument.name);
-    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "设备信息")),
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "型号与固件")),
                     instrument.deviceInfo.isEmpty()
                         ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "（未读取到）"))
                         : instrument.deviceInfo);
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "接收时状态")),
+                    entered(run.details.condition));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "校准地点")),
+                    run.details.place.isEmpty()
+                        ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "本实验室 %1"))
+                              .arg(run.details.laboratoryAddress)
+                              .trimmed()
+                        : run.details.place);
     html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "串口与波特率")),
                     translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "COM%1（%2），%3 bps"))
                         .arg(run.comNumber)
@@ -149,12 +202,80 @@ QString identityFacts(const CalibrationRecord& record) {
     html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "校准时间")),
                     timeText(run.startedAtMs, run.utcOffsetSeconds) + QStringLiteral(" — ") +
                         timeText(run.endedAtMs, run.utcOffsetSeconds));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "校准日期")),
+                    calibrationDates(run));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "签发日期")),
+                    issueDate(run));
     html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "校准员")),
-                    run.operatorName);
-    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "稳定判据")),
-                    translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
-                                                 "读数在 %1 s 的窗口内稳定后取平均值"))
-                        .arg(run.settleSeconds));
+                    entered(run.operatorName));
+    return html + QStringLiteral("</table>");
+}
+
+// The most pairs a comparison of the instrument took.
+int pairsOf(const InstrumentResult& instrument) {
+    int pairs = 0;
+    for (const ReadingResult& reading : instrument.readings) {
+        pairs = std::max(pairs, reading.asFound.uncertainty.pairs);
+    }
+    return pairs;
+}
+
+// The reference's temperature and humidity over a window, as its comparisons averaged them.
+QString climateOver(const InstrumentResult& instrument, bool asLeft) {
+    QStringList values;
+    for (const ReadingResult& reading : instrument.readings) {
+        if (reading.quantity != Quantity::Temperature && reading.quantity != Quantity::Humidity) {
+            continue;
+        }
+        const auto& comparison = asLeft ? reading.asLeft : std::optional(reading.asFound);
+        if (comparison) {
+            values << valueText(reading.quantity, comparison->reference) +
+                          registerUnit(calibration::readingRow(reading.quantity));
+        }
+    }
+    return values.isEmpty() ? QStringLiteral("—") : values.join(QStringLiteral("，"));
+}
+
+QString chamberText(const CalibrationRun& run) {
+    QStringList values;
+    bool enteredAny = false;
+    for (Quantity quantity : calibration::kQuantities) {
+        const auto index = static_cast<std::size_t>(quantity);
+        enteredAny = enteredAny || run.chamber.nonUniformity[index] > 0.0 ||
+                     run.chamber.stability[index] > 0.0;
+        values << translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "%1 均匀度 ±%2，波动度 ±%3"))
+                      .arg(registerLabel(calibration::readingRow(quantity)).simplified(),
+                           valueText(quantity, run.chamber.nonUniformity[index]),
+                           valueText(quantity, run.chamber.stability[index]));
+    }
+    if (!enteredAny) {
+        return translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                            "箱体均匀度与波动度未输入，按 0 计入不确定度"));
+    }
+    return values.join(QStringLiteral("；"));
+}
+
+QString methodAndEnvironment(const CalibrationRecord& record) {
+    const CalibrationRun& run = record.run;
+    const InstrumentResult& instrument = record.instrument();
+    QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\">");
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "校准方法")),
+                    methodStatement(run, pairsOf(instrument)));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "判定规则")),
+                    run.rule.acceptance == calibration::Acceptance::Simple
+                        ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "简单接受规则"))
+                        : translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                                       "保护带接受规则，w = U")));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "环境（调整前）")),
+                    climateOver(instrument, false));
+    if (run.adjusted) {
+        html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "环境（调整后）")),
+                        climateOver(instrument, true));
+    }
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "室内环境")),
+                    entered(run.details.roomConditions));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "恒温恒湿箱")),
+                    chamberText(run));
     return html + QStringLiteral("</table>");
 }
 
@@ -162,12 +283,13 @@ QString referenceFacts(const CalibrationRun& run) {
     QString reference;
     if (run.reference.station) {
         reference =
-            translated(
-                QT_TRANSLATE_NOOP("kt::record::Certificate", "参考仪表：站号 %1，设备信息 %2"))
+            translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                         "参考仪表：站号 %1，设备信息 %2，仪表编号 %3"))
                 .arg(*run.reference.station)
                 .arg(run.reference.stationDeviceInfo.isEmpty()
                          ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "（未读取到）"))
-                         : run.reference.stationDeviceInfo);
+                         : run.reference.stationDeviceInfo,
+                     entered(run.reference.stationSerial));
     } else {
         QStringList values;
         for (Quantity quantity : calibration::kQuantities) {
@@ -201,14 +323,36 @@ QString referenceFacts(const CalibrationRun& run) {
                                              .arg(escaped(translated(QT_TRANSLATE_NOOP(
                                                  "kt::record::Certificate", "已过有效期"))))
                                        : QString());
-    html += QStringLiteral("</table>");
-    if (standard.pastDue) {
-        html += QStringLiteral("<p class=\"fail\">%1</p>")
-                    .arg(escaped(translated(
-                        QT_TRANSLATE_NOOP("kt::record::Certificate",
-                                          "注意：标准器已过有效期，本次校准的结果不能溯源。"))));
+    if (!run.reference.station) {
+        QStringList values;
+        if (standard.uncertainty) {
+            for (Quantity quantity : calibration::kQuantities) {
+                values << valueText(quantity,
+                                    (*standard.uncertainty)[static_cast<std::size_t>(quantity)]) +
+                              registerUnit(calibration::readingRow(quantity));
+            }
+        }
+        html += factRow(
+            translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "标准器扩展不确定度")),
+            values.isEmpty() ? entered({})
+                             : QStringLiteral("U = %1（k = %2）")
+                                   .arg(values.join(QStringLiteral("，")))
+                                   .arg(standard.coverageFactor));
     }
-    return html;
+    html += QStringLiteral("</table>");
+    const QString traced = traceabilityStatement(run);
+    if (!traced.isEmpty()) {
+        return html + QStringLiteral("<p>%1</p>").arg(escaped(traced));
+    }
+    for (const QString& gap : calibration::traceabilityOf(run).gaps) {
+        html += failing(gap, "p");
+    }
+    if (run.reference.station) {
+        return html; // its one gap says so
+    }
+    return html + failing(translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                                       "标准器信息不全或已过有效期，结果不可溯源")),
+                          "p");
 }
 
 QString resultTable(const CalibrationRecord& record) {
@@ -219,14 +363,15 @@ QString resultTable(const CalibrationRecord& record) {
                    cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "允许误差")), "th",
                         QStringLiteral("rowspan=\"2\"")) +
                    cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整前")), "th",
-                        QStringLiteral("colspan=\"4\"")) +
+                        QStringLiteral("colspan=\"5\"")) +
                    cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整后")), "th",
-                        QStringLiteral("colspan=\"4\"")) +
+                        QStringLiteral("colspan=\"5\"")) +
                    QStringLiteral("</tr><tr>");
     for (int side = 0; side < 2; ++side) {
         html += cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "标准值")), "th") +
                 cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "示值")), "th") +
                 cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "误差")), "th") +
+                cell(translated(kExpandedHeading), "th") +
                 cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "判定")), "th");
     }
     html += QStringLiteral("</tr></thead>");
@@ -291,30 +436,83 @@ QString correctionTable(const CalibrationRecord& record) {
     return html + QStringLiteral("</table>");
 }
 
-// The one decision rule there is, stated under the results it decided.
-QString decisionRule() {
-    return QStringLiteral("<p>%1</p>")
-        .arg(escaped(translated(
-            QT_TRANSLATE_NOOP("kt::record::Certificate",
-                              "判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格"
-                              "（误差 = 示值 − 标准值，不计测量不确定度）。"))));
+// The decision rule, stated under the results it decided.
+QString decisionRule(const CalibrationRun& run) {
+    return QStringLiteral("<p>%1</p>").arg(escaped(ruleStatement(run.rule.acceptance)));
 }
 
-QString signatureLines() {
+QString budgetCells(Quantity quantity, const UncertaintyBudget& budget) {
+    QString cells = cell(QString::number(budget.pairs));
+    for (const double term :
+         {budget.repeatability, budget.reference, budget.resolution, budget.referenceResolution,
+          budget.nonUniformity, budget.stability, budget.combined}) {
+        cells += cell(uncertaintyText(quantity, term));
+    }
+    return cells + cell(valueText(quantity, budget.expanded));
+}
+
+// The annex: each comparison's standard uncertainties, combined and expanded.
+QString budgetTable(const CalibrationRecord& record) {
+    QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\"><thead><tr>");
+    for (const char* column :
+         {QT_TRANSLATE_NOOP("kt::record::Certificate", "项目"),
+          QT_TRANSLATE_NOOP("kt::record::Certificate", "阶段"),
+          QT_TRANSLATE_NOOP("kt::record::Certificate", "n"),
+          QT_TRANSLATE_NOOP("kt::record::Certificate", "重复性 s/√n"),
+          QT_TRANSLATE_NOOP("kt::record::Certificate", "参考 U/k"),
+          QT_TRANSLATE_NOOP("kt::record::Certificate", "仪表分辨力"),
+          QT_TRANSLATE_NOOP("kt::record::Certificate", "参考分辨力"),
+          QT_TRANSLATE_NOOP("kt::record::Certificate", "箱体均匀度"),
+          QT_TRANSLATE_NOOP("kt::record::Certificate", "箱体波动度"),
+          QT_TRANSLATE_NOOP("kt::record::Certificate", "合成 u_c"), kExpandedHeading}) {
+        html += cell(translated(column), "th");
+    }
+    html += QStringLiteral("</tr></thead>");
+    for (const ReadingResult& reading : record.instrument().readings) {
+        html += QStringLiteral("<tr>") + cell(quantityName(reading.quantity)) +
+                cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整前"))) +
+                budgetCells(reading.quantity, reading.asFound.uncertainty) +
+                QStringLiteral("</tr>");
+        if (reading.asLeft) {
+            html += QStringLiteral("<tr>") + cell(quantityName(reading.quantity)) +
+                    cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整后"))) +
+                    budgetCells(reading.quantity, reading.asLeft->uncertainty) +
+                    QStringLiteral("</tr>");
+        }
+    }
+    html += QStringLiteral("</table>");
+    return html + QStringLiteral("<p>%1</p>")
+                      .arg(escaped(translated(QT_TRANSLATE_NOOP(
+                          "kt::record::Certificate",
+                          "各分量为标准不确定度，按方和根合成；分辨力按一个分度值 / √12，箱体均匀度与"
+                          "波动度按半宽 / √3（矩形分布）；U = k·u_c，k = 2（约 95 %），按示值的分度值"
+                          "向上修约。"))));
+}
+
+// The signature lines, each with the name entered for it printed under it.
+QString signatureLines(const CalibrationRun& run) {
     QString html;
-    for (const char* role :
-         {QT_TRANSLATE_NOOP("kt::record::Certificate", "校准员："), kLastSignature}) {
-        html +=
-            QStringLiteral("<p class=\"sign\">%1 ____________________　　%2 ______________</p>")
-                .arg(escaped(translated(role)),
-                     escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "日期："))));
+    const std::pair<const char*, QString> roles[] = {
+        {kFirstSignature, run.operatorName},
+        {QT_TRANSLATE_NOOP("kt::record::Certificate", "核验员："), QString()},
+        {kLastSignature, run.details.authoriser}};
+    for (const auto& [role, name] : roles) {
+        // The name under its line in the same block, so that the two never part at a page.
+        html += QStringLiteral("<p class=\"sign\">%1 ____________________　　%2 "
+                               "______________%3</p>")
+                    .arg(escaped(translated(role)),
+                         escaped(translated(
+                             QT_TRANSLATE_NOOP("kt::record::Certificate", "日期："))),
+                         name.isEmpty() ? QString()
+                                        : QStringLiteral("<br/>　　　　%1").arg(escaped(name)));
     }
     return html;
 }
 
 // `closingOnNewPage` starts the closing part (the last table, the rule, the verdict and the
 // signatures) on a page of its own.
-QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage) {
+QString certificateHtml(const CalibrationRecord& record, CertificateCopy copy,
+                        bool closingOnNewPage) {
     const CalibrationRun& run = record.run;
     const InstrumentResult& instrument = record.instrument();
     QString html = QStringLiteral(
@@ -323,15 +521,30 @@ QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage) 
         "table { border-collapse: collapse; } th, td { border: 1px solid #444; padding: 3px; }"
         "th { background: #e8e8e8; text-align: left; } .fail { font-weight: bold; color: #b00000; }"
         ".verdict { font-size: 13pt; font-weight: bold; } .sign { margin-top: 18px; }"
+        ".lab { font-size: 11pt; font-weight: bold; }"
         "</style></head><body>");
     html += QStringLiteral("<h1>%1</h1>").arg(escaped(translated(kTitle)));
+    html += QStringLiteral("<p class=\"lab\">%1</p><p>%2</p>")
+                .arg(escaped(entered(run.details.laboratoryName)),
+                     escaped(entered(run.details.laboratoryAddress)));
+    if (copy == CertificateCopy::Reprint) {
+        html += failing(translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                                     "副本（原件签发日期 %1）"))
+                            .arg(issueDate(run)),
+                        "p");
+    }
     html += identityFacts(record);
+    html += heading(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "方法与环境")));
+    html += methodAndEnvironment(record);
     html += heading(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考与标准器")));
     html += referenceFacts(run);
     if (instrument.answered) {
         html += heading(translated(kResultsHeading));
         html += resultTable(record);
-        html += decisionRule();
+        html += decisionRule(run);
+        html += heading(translated(
+            QT_TRANSLATE_NOOP("kt::record::Certificate", "附表：测量不确定度分量")));
+        html += budgetTable(record);
         html += heading(translated(kCorrectionsHeading), closingOnNewPage);
         html += correctionTable(record);
         if (!run.adjusted) {
@@ -344,15 +557,15 @@ QString certificateHtml(const CalibrationRecord& record, bool closingOnNewPage) 
         html += QStringLiteral("<p class=\"fail\">%1</p>")
                     .arg(escaped(translated(QT_TRANSLATE_NOOP(
                         "kt::record::Certificate", "仪表无应答，未能校准，未写入修正值。"))));
-        html += decisionRule();
+        html += decisionRule(run);
     }
+    const QString conclusion = conclusionText(run, instrument.verdict);
+    const bool conforms =
+        instrument.verdict == Verdict::Pass && calibration::traceabilityOf(run).traceable();
     html += QStringLiteral("<p class=\"verdict\">%1%2</p>")
                 .arg(escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "结论："))),
-                     instrument.verdict == Verdict::Pass
-                         ? escaped(verdictText(Verdict::Pass))
-                         : QStringLiteral("<span class=\"fail\">%1</span>")
-                               .arg(escaped(verdictText(Verdict::Fail))));
-    html += signatureLines();
+                     conforms ? escaped(conclusion) : failing(conclusion));
+    html += signatureLines(run);
     return html + QStringLiteral("</body></html>");
 }
 
@@ -360,13 +573,14 @@ int pageAt(const QTextDocument& document, qreal y) {
     return static_cast<int>(y / document.pageSize().height());
 }
 
-// The page on which the block holding `text` starts, -1 when there is none.
-int pageOf(const QTextDocument& document, const QString& text) {
+// The page on which the block holding `text` starts (or ends), -1 when there is none.
+int pageOf(const QTextDocument& document, const QString& text, bool end = false) {
     const QTextCursor found = document.find(text);
     if (found.isNull()) {
         return -1;
     }
-    return pageAt(document, document.documentLayout()->blockBoundingRect(found.block()).top());
+    const QRectF block = document.documentLayout()->blockBoundingRect(found.block());
+    return pageAt(document, end ? block.bottom() - 1 : block.top());
 }
 
 const QTextTable* lastTable(const QTextDocument& document) {
@@ -382,7 +596,10 @@ const QTextTable* lastTable(const QTextDocument& document) {
 // Whether the signature lines stand on the page where the last table ends (where the
 // certificate has none, on the page of the closing heading).
 bool signaturesWithLastTable(const QTextDocument& document, bool hasTable) {
-    const int signatures = pageOf(document, translated(kLastSignature));
+    const int signatures = pageOf(document, translated(kFirstSignature));
+    if (signatures != pageOf(document, translated(kLastSignature), true)) {
+        return false;
+    }
     if (!hasTable) {
         return signatures == pageOf(document, translated(kResultsHeading));
     }
@@ -406,7 +623,8 @@ void layOut(QTextDocument& document, const QString& html, QPagedPaintDevice& dev
 
 } // namespace
 
-void renderCertificate(const CalibrationRecord& record, QPagedPaintDevice& device) {
+void renderCertificate(const CalibrationRecord& record, QPagedPaintDevice& device,
+                       CertificateCopy copy) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter));
     const double dotsPerMm = device.logicalDpiY() / 25.4;
@@ -419,9 +637,9 @@ void renderCertificate(const CalibrationRecord& record, QPagedPaintDevice& devic
     // end of the last table.
     const bool hasTable = record.instrument().answered;
     QTextDocument document;
-    layOut(document, certificateHtml(record, false), device, body);
+    layOut(document, certificateHtml(record, copy, false), device, body);
     if (!signaturesWithLastTable(document, hasTable)) {
-        layOut(document, certificateHtml(record, true), device, body);
+        layOut(document, certificateHtml(record, copy, true), device, body);
     }
 
     QPainter painter(&device);
@@ -434,13 +652,20 @@ void renderCertificate(const CalibrationRecord& record, QPagedPaintDevice& devic
         painter.setFont(margin);
         painter.setPen(Qt::black);
         const QRectF top(0, 0, paint.width(), header * 0.7);
-        painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, translated(kTitle));
+        painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
+                         copy == CertificateCopy::Reprint
+                             ? translated(kTitle) + QStringLiteral("　") + translated(kCopyMark)
+                             : translated(kTitle));
         painter.drawText(top, Qt::AlignRight | Qt::AlignVCenter,
                          translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "报告编号：%1"))
                              .arg(record.reportNumber));
         painter.drawLine(QPointF(0, header * 0.7), QPointF(paint.width(), header * 0.7));
+        // The two statements every certificate carries stand on each of its pages.
+        painter.drawText(QRectF(0, paint.height() - footer, paint.width(), footer * 0.5),
+                         Qt::AlignHCenter | Qt::AlignBottom,
+                         fixedStatements().join(QStringLiteral("；")));
         painter.drawText(
-            QRectF(0, paint.height() - footer * 0.8, paint.width(), footer * 0.8),
+            QRectF(0, paint.height() - footer * 0.5, paint.width(), footer * 0.5),
             Qt::AlignHCenter | Qt::AlignBottom,
             translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "第 %1 页 / 共 %2 页"))
                 .arg(page + 1)
@@ -459,7 +684,8 @@ void renderCertificate(const CalibrationRecord& record, QPagedPaintDevice& devic
     }
 }
 
-bool writeCertificatePdf(const CalibrationRecord& record, const QString& path) {
+bool writeCertificatePdf(const CalibrationRecord& record, const QString& path,
+                         CertificateCopy copy) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
@@ -468,7 +694,7 @@ bool writeCertificatePdf(const CalibrationRecord& record, const QString& path) {
         QPdfWriter writer(&file);
         writer.setTitle(translated(kTitle) + QLatin1Char(' ') + record.reportNumber);
         writer.setCreator(QStringLiteral("kt4400r-tool"));
-        renderCertificate(record, writer);
+        renderCertificate(record, writer, copy);
     }
     return file.flush() && file.error() == QFileDevice::NoError;
 }

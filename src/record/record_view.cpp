@@ -303,7 +303,7 @@ std::optional<CalibrationRecord> RecordView::chosenCalibration() const {
 
 bool RecordView::saveCertificate(const QString& path) const {
     const auto record = chosenCalibration();
-    return record && writeCertificatePdf(*record, path);
+    return record && writeCertificatePdf(*record, path, CertificateCopy::Reprint);
 }
 
 void RecordView::askCertificate() {
@@ -314,7 +314,7 @@ void RecordView::askCertificate() {
     const QString path = QFileDialog::getSaveFileName(this, tr("保存校准证书"),
                                                       certificateFileName(record->reportNumber),
                                                       tr("PDF 文件 (*.pdf)"));
-    if (!path.isEmpty() && !writeCertificatePdf(*record, path)) {
+    if (!path.isEmpty() && !writeCertificatePdf(*record, path, CertificateCopy::Reprint)) {
         QMessageBox::warning(this, tr("调试记录"), tr("不能写入 %1").arg(path));
     }
 }
@@ -328,7 +328,7 @@ void RecordView::askCertificatePrint() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(tr("打印校准证书"));
     if (dialog.exec() == QDialog::Accepted) {
-        renderCertificate(*record, printer);
+        renderCertificate(*record, printer, CertificateCopy::Reprint);
     }
 }
 
