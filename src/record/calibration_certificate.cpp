@@ -166,10 +166,10 @@ QString identityFacts(const CalibrationRecord& record) {
     html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "报告编号")),
                     record.reportNumber);
     if (!run.details.replaces.isEmpty()) {
-        html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "替代证书")),
-                        translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
-                                                     "本证书替代报告编号 %1 的证书"))
-                            .arg(run.details.replaces));
+        html += factRow(
+            translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "替代证书")),
+            translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "本证书替代报告编号 %1 的证书"))
+                .arg(run.details.replaces));
     }
     html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "委托方")),
                     entered(run.details.customer));
@@ -243,7 +243,8 @@ QString chamberText(const CalibrationRun& run) {
         const auto index = static_cast<std::size_t>(quantity);
         enteredAny = enteredAny || run.chamber.nonUniformity[index] > 0.0 ||
                      run.chamber.stability[index] > 0.0;
-        values << translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "%1 均匀度 ±%2，波动度 ±%3"))
+        values << translated(
+                      QT_TRANSLATE_NOOP("kt::record::Certificate", "%1 均匀度 ±%2，波动度 ±%3"))
                       .arg(registerLabel(calibration::readingRow(quantity)).simplified(),
                            valueText(quantity, run.chamber.nonUniformity[index]),
                            valueText(quantity, run.chamber.stability[index]));
@@ -261,11 +262,11 @@ QString methodAndEnvironment(const CalibrationRecord& record) {
     QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\">");
     html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "校准方法")),
                     methodStatement(run, pairsOf(instrument)));
-    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "判定规则")),
-                    run.rule.acceptance == calibration::Acceptance::Simple
-                        ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "简单接受规则"))
-                        : translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
-                                                       "保护带接受规则，w = U")));
+    html += factRow(
+        translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "判定规则")),
+        run.rule.acceptance == calibration::Acceptance::Simple
+            ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "简单接受规则"))
+            : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "保护带接受规则，w = U")));
     html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "环境（调整前）")),
                     climateOver(instrument, false));
     if (run.adjusted) {
@@ -332,12 +333,12 @@ QString referenceFacts(const CalibrationRun& run) {
                               registerUnit(calibration::readingRow(quantity));
             }
         }
-        html += factRow(
-            translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "标准器扩展不确定度")),
-            values.isEmpty() ? entered({})
-                             : QStringLiteral("U = %1（k = %2）")
-                                   .arg(values.join(QStringLiteral("，")))
-                                   .arg(standard.coverageFactor));
+        html +=
+            factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "标准器扩展不确定度")),
+                    values.isEmpty() ? entered({})
+                                     : QStringLiteral("U = %1（k = %2）")
+                                           .arg(values.join(QStringLiteral("，")))
+                                           .arg(standard.coverageFactor));
     }
     html += QStringLiteral("</table>");
     const QString traced = traceabilityStatement(run);
@@ -481,12 +482,13 @@ QString budgetTable(const CalibrationRecord& record) {
         }
     }
     html += QStringLiteral("</table>");
-    return html + QStringLiteral("<p>%1</p>")
-                      .arg(escaped(translated(QT_TRANSLATE_NOOP(
-                          "kt::record::Certificate",
-                          "各分量为标准不确定度，按方和根合成；分辨力按一个分度值 / √12，箱体均匀度与"
-                          "波动度按半宽 / √3（矩形分布）；U = k·u_c，k = 2（约 95 %），按示值的分度值"
-                          "向上修约。"))));
+    return html +
+           QStringLiteral("<p>%1</p>")
+               .arg(escaped(translated(QT_TRANSLATE_NOOP(
+                   "kt::record::Certificate",
+                   "各分量为标准不确定度，按方和根合成；分辨力按一个分度值 / √12，箱体均匀度与"
+                   "波动度按半宽 / √3（矩形分布）；U = k·u_c，k = 2（约 95 %），按示值的分度值"
+                   "向上修约。"))));
 }
 
 // The signature lines, each with the name entered for it printed under it.
@@ -498,13 +500,13 @@ QString signatureLines(const CalibrationRun& run) {
         {kLastSignature, run.details.authoriser}};
     for (const auto& [role, name] : roles) {
         // The name under its line in the same block, so that the two never part at a page.
-        html += QStringLiteral("<p class=\"sign\">%1 ____________________　　%2 "
-                               "______________%3</p>")
-                    .arg(escaped(translated(role)),
-                         escaped(translated(
-                             QT_TRANSLATE_NOOP("kt::record::Certificate", "日期："))),
-                         name.isEmpty() ? QString()
-                                        : QStringLiteral("<br/>　　　　%1").arg(escaped(name)));
+        html +=
+            QStringLiteral("<p class=\"sign\">%1 ____________________　　%2 "
+                           "______________%3</p>")
+                .arg(escaped(translated(role)),
+                     escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "日期："))),
+                     name.isEmpty() ? QString()
+                                    : QStringLiteral("<br/>　　　　%1").arg(escaped(name)));
     }
     return html;
 }
@@ -528,10 +530,10 @@ QString certificateHtml(const CalibrationRecord& record, CertificateCopy copy,
                 .arg(escaped(entered(run.details.laboratoryName)),
                      escaped(entered(run.details.laboratoryAddress)));
     if (copy == CertificateCopy::Reprint) {
-        html += failing(translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
-                                                     "副本（原件签发日期 %1）"))
-                            .arg(issueDate(run)),
-                        "p");
+        html += failing(
+            translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "副本（原件签发日期 %1）"))
+                .arg(issueDate(run)),
+            "p");
     }
     html += identityFacts(record);
     html += heading(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "方法与环境")));
@@ -542,8 +544,8 @@ QString certificateHtml(const CalibrationRecord& record, CertificateCopy copy,
         html += heading(translated(kResultsHeading));
         html += resultTable(record);
         html += decisionRule(run);
-        html += heading(translated(
-            QT_TRANSLATE_NOOP("kt::record::Certificate", "附表：测量不确定度分量")));
+        html += heading(
+            translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "附表：测量不确定度分量")));
         html += budgetTable(record);
         html += heading(translated(kCorrectionsHeading), closingOnNewPage);
         html += correctionTable(record);

@@ -85,9 +85,10 @@ QString methodStatement(const calibration::CalibrationRun& run, int pairs) {
 }
 
 QStringList fixedStatements() {
-    return {translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "本证书结果仅对所校准的仪表有效")),
-            translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
-                                         "未经本实验室书面批准，不得部分复制本证书"))};
+    return {
+        translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "本证书结果仅对所校准的仪表有效")),
+        translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                     "未经本实验室书面批准，不得部分复制本证书"))};
 }
 
 } // namespace kt::record

@@ -26,6 +26,9 @@ private slots:
     void keepsTheRun_data();
     void keepsTheRun();
     void failsOnOneLine_data();
+    void tracesToTheReferenceStationsOwnCalibration();
+    void decidesWithAGuardBand();
+    void givesNoCertificateWithoutASerialNumber();
     void failsOnOneLine();
 };
 
@@ -89,6 +92,20 @@ QString number(int sequence) {
         .arg(sequence, 6, 10, QLatin1Char('0'));
 }
 
+// A reference standard's file with everything its traceability needs, in `dir`.
+QString writtenStandard(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("standard.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QStringLiteral("name = 温湿度标准器 HMT-330\nserial = S-1029\n"
+                                  "certificate = JJ-2026-0815\ndue = %1\n"
+                                  "uncertainty = 0.10,1.5,8,0.3\nk = 2\n")
+                       .arg(QDate::currentDate().addYears(1).toString(Qt::ISODate))
+                       .toUtf8());
+    }
+    return path;
+}
+
 } // namespace
 
 // What --certificates and --record keep of a run: a certificate per instrument named by its
@@ -121,8 +138,9 @@ void TstCalibrateCommand::keepsTheRun() {
     const QString folder = writable ? dir.filePath(QStringLiteral("certificates"))
                                     : blocker.fileName() + QStringLiteral("/certificates");
     const QString database = dir.filePath(QStringLiteral("record.sqlite"));
-    QStringList arguments{"--calibrate", instrument.linkPath(), "--stations",
-                          "1,2",         "--reference-station", "9"};
+    QStringList arguments{
+        "--calibrate", instrument.linkPath(), "--stations", "1,2", "--reference-station",
+        "9",           "--serials",           "1=A1,2=A2"};
     if (certificates) {
         arguments << "--certificates" << folder;
     }
@@ -165,6 +183,109 @@ void TstCalibrateCommand::keepsTheRun() {
     QVERIFY2(text.contains(QStringLiteral("RH-9")) && text.contains(QStringLiteral("SN-4711")) &&
                  text.contains(QStringLiteral("已过有效期")),
              qPrintable(text));
+}
+
+// A reference station traces the results only through a valid calibration of its own in the
+// record: none at first, then the one it was given against a typed standard.
+void TstCalibrateCommand::tracesToTheReferenceStationsOwnCalibration() {
+    SimProcess instrument;
+    QVERIFY2(instrument.start({"--chamber", "--stations", "1,2,3"}),
+             qPrintable(instrument.failure()));
+    const QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("record.sqlite"));
+    const QString standard = writtenStandard(dir);
+    const QStringList againstG3{"--calibrate",
+                                instrument.linkPath(),
+                                "--stations",
+                                "1,2",
+                                "--reference-station",
+                                "3",
+                                "--reference-serial",
+                                "G3",
+                                "--serials",
+                                "1=A1,2=A2",
+                                "--record",
+                                database,
+                                "--operator",
+                                "王工",
+                                "--no-adjust"};
+    const QString configHome = dir.filePath(QStringLiteral("config"));
+
+    const QString untraced = dir.filePath(QStringLiteral("untraced"));
+    HeadlessRun run =
+        runTool(againstG3 + QStringList{"--certificates", untraced} + kShortSettle, configHome);
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("参考仪表无有效校准，结果不可溯源")),
+             qPrintable(run.err));
+    QString text = pdfText(QDir(untraced).filePath(number(1) + QStringLiteral(".pdf")));
+    QVERIFY2(text.contains(QStringLiteral("参考仪表无有效校准，结果不可溯源")) &&
+                 text.contains(QStringLiteral("结论：结果不可溯源，不作符合性判定")) &&
+                 text.contains(QStringLiteral("仪表编号A1")) &&
+                 text.contains(QStringLiteral("王工")),
+             qPrintable(text));
+
+    run = runTool(QStringList{"--calibrate", instrument.linkPath(), "--stations", "3",
+                              "--reference", "25,50,500,30", "--standard", standard, "--serials",
+                              "3=G3", "--record", database, "--no-adjust"} +
+                      kShortSettle,
+                  configHome);
+    QCOMPARE(run.code, 0);
+    const QString g3 = number(3);
+
+    const QString traced = dir.filePath(QStringLiteral("traced"));
+    run = runTool(againstG3 + QStringList{"--certificates", traced} + kShortSettle, configHome);
+    QCOMPARE(run.code, 0);
+    QVERIFY2(!run.err.contains(QStringLiteral("不可溯源")), qPrintable(run.err));
+    text = pdfText(QDir(traced).filePath(number(4) + QStringLiteral(".pdf")));
+    QVERIFY2(text.contains(QStringLiteral("经参考仪表（编号G3，校准证书") + g3) &&
+                 text.contains(QStringLiteral("结论：合格")) &&
+                 !text.contains(QStringLiteral("不可溯源")),
+             qPrintable(text));
+}
+
+// Guarded acceptance: an error of 0.46 ℃ within the 0.5 ℃ tolerance but beyond 0.5 - U (U
+// about 0.11 with the standard's 0.10) is a conditional pass, which fails the exit status.
+void TstCalibrateCommand::decidesWithAGuardBand() {
+    SimProcess instrument;
+    QVERIFY2(instrument.start({"--chamber", "--stations", "1", "--sensor-error", "1:0.46,0,0,0"}),
+             qPrintable(instrument.failure()));
+    const QTemporaryDir dir;
+    const QStringList calibrate{"--calibrate", instrument.linkPath(), "--stations",
+                                "1",           "--reference",         "25,50,500,30",
+                                "--standard",  writtenStandard(dir),  "--no-adjust"};
+    const QString configHome = dir.filePath(QStringLiteral("config"));
+    for (const auto& [rule, verdict, code] :
+         {std::tuple{"guarded", "conditional-pass", 1}, std::tuple{"simple", "pass", 0}}) {
+        const HeadlessRun run =
+            runTool(calibrate + QStringList{"--decision", QString::fromLatin1(rule)} + kShortSettle,
+                    configHome);
+        const QStringList temperature = run.out.split(u'\n').value(1).split(u',');
+        QCOMPARE(temperature.value(2), QStringLiteral("temperature"));
+        QCOMPARE(temperature.value(5), QStringLiteral("0.46"));
+        QCOMPARE(temperature.value(6), QString::fromLatin1(verdict));
+        QCOMPARE(temperature.value(13), QStringLiteral("0.11"));
+        QCOMPARE(run.code, code);
+    }
+}
+
+void TstCalibrateCommand::givesNoCertificateWithoutASerialNumber() {
+    SimProcess instrument;
+    QVERIFY2(instrument.start({"--chamber", "--stations", "1,2"}),
+             qPrintable(instrument.failure()));
+    const QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("certificates"));
+    const HeadlessRun run =
+        runTool(QStringList{"--calibrate", instrument.linkPath(), "--stations", "1,2",
+                            "--reference", "25,50,500,30", "--standard", writtenStandard(dir),
+                            "--serials", "2=A2", "--certificates", folder, "--no-adjust"} +
+                    kShortSettle,
+                dir.filePath(QStringLiteral("config")));
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out.count(u'\n'), 9); // both are calibrated and reported
+    QVERIFY2(run.err.contains(QStringLiteral("station 1: 未填写仪表编号：不出具证书")),
+             qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("station 2")), qPrintable(run.err));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{number(2) + QStringLiteral(".pdf")});
 }
 
 void TstCalibrateCommand::calibrates_data() {

@@ -73,15 +73,18 @@ inline CalibrationRun run(const QDateTime& start = QDateTime(QDate(2027, 1, 1), 
     run.reference.station = 9;
     run.reference.stationDeviceInfo = QStringLiteral("KT4400R-REF");
     run.reference.stationSerial = QStringLiteral("G-0009");
-    run.reference.stationCalibration =
-        ReferenceCalibration{QStringLiteral("KT-2026-000123"), QDate(2026, 6, 1),
-                             PerQuantity{0.10, 1.0, 5.0, 0.2}};
+    run.reference.stationCalibration = ReferenceCalibration{
+        QStringLiteral("KT-2026-000123"), QDate(2026, 6, 1), PerQuantity{0.10, 1.0, 5.0, 0.2}};
     run.details.laboratoryName = QStringLiteral("华东计量校准实验室");
     run.details.laboratoryAddress = QStringLiteral("上海市浦东新区张江路 100 号");
     run.details.customer = QStringLiteral("粮库二分库");
     run.details.authoriser = QStringLiteral("李主任");
-    run.standard = {QStringLiteral("温湿度标准器 HMT-330"), QStringLiteral("S-1029"),
-                    QStringLiteral("JJ-2026-0815"), QDate(2026, 12, 15), true, PerQuantity{0.10, 1.5, 8.0, 0.3}};
+    run.standard = {QStringLiteral("温湿度标准器 HMT-330"),
+                    QStringLiteral("S-1029"),
+                    QStringLiteral("JJ-2026-0815"),
+                    QDate(2026, 12, 15),
+                    true,
+                    PerQuantity{0.10, 1.5, 8.0, 0.3}};
     run.rule.tolerances = kTolerances;
     run.settleSeconds = 10;
     run.adjusted = true;
