@@ -16,13 +16,25 @@
     </message>
 </context>
 <context>
-    <name>kt::LineAccess</name>
+    <name>kt::LineLease</name>
+    <message>
+        <source>校准正在进行：请等它结束或先停止校准。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查找正在进行：请等它结束或先停止查找。</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>串口未打开：请先在主窗口打开串口。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>主窗口正在定时读取：请先停止读取。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主窗口的命令正在等待应答：请稍候再试。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -968,6 +980,14 @@
     </message>
     <message>
         <source>请指定正确的设备地址，正确值范围为1-250!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已借给查找设备：查找正在进行，主窗口的命令暂不可用。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口已借给校准：校准正在进行，主窗口的命令暂不可用。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -97,8 +97,6 @@ bool Calibrator::start(const CalibrationPlan& plan) {
         stations_.push_back(*plan.reference.station);
     }
     polled_.assign(stations_.size(), false);
-    savedThreshold_ = comm_.rThreshold();
-    savedInputLen_ = comm_.inputLen();
     comm_.setInputLen(0);
     comm_.setRThreshold(kShortestReply);
     comm_.setInBufferCount(0);
@@ -562,11 +560,6 @@ void Calibrator::finish(CalibrationEnd end) {
     pending_.reset();
     queue_.clear();
     run_.endedAtMs = QDateTime::currentMSecsSinceEpoch();
-    if (end != CalibrationEnd::PortClosed && end != CalibrationEnd::LineLost) {
-        comm_.setInBufferCount(0);
-    }
-    comm_.setInputLen(savedInputLen_);
-    comm_.setRThreshold(savedThreshold_);
     emit ended(end);
 }
 

@@ -52,9 +52,9 @@ enum class CalibrationEnd { Completed, NotOpen, Stopped, PortClosed, LineLost };
 // until every reading has settled over the settling window and compares them as found, writes
 // each proposed correction (function 6 at 0x0A00 + n), confirmed by a read-back of its
 // register, settles again and compares as left. One request at a time on the event loop, each
-// with its own reply window; a reply that checks ends its window early. It borrows the port
-// at its settings and gives back its receive settings when it ends; it ends at once when the
-// port is closed under it or the line goes away.
+// with its own reply window; a reply that checks ends its window early. It sets the receive
+// threshold of the open port as it needs it (whoever lent it the line restores it); it ends at
+// once when the port is closed under it or the line goes away.
 class Calibrator : public QObject {
     Q_OBJECT
 
@@ -147,8 +147,6 @@ private:
     std::deque<std::pair<std::int64_t, Cycle>> cycles_; // by their start
     Cycle cycle_;
     std::int64_t cycleStart_ = 0;
-    int savedThreshold_ = 0;
-    int savedInputLen_ = 0;
 };
 
 } // namespace calibration

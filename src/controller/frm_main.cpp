@@ -31,7 +31,10 @@ std::span<const std::uint8_t> asBytes(const QByteArray& data) {
 FrmMain::FrmMain(FormView& view, CommControl& comm, MessageSink& messages, exchange::Clock* clock,
                  QObject* parent)
     : QObject(parent), view_(view), comm_(comm), messages_(messages), line_(comm),
-      exchanges_(line_, clock != nullptr ? *clock : systemClock_) {
+      exchanges_(line_, clock != nullptr ? *clock : systemClock_),
+      lease_(
+          comm_, [this] { return polling(); },
+          [this] { return operatorExchangeInFlight() || !waiting_.empty(); }) {
     timer2_.setTimerType(Qt::PreciseTimer);
     connect(&timer2_, &QTimer::timeout, this, &FrmMain::timer2Tick);
     connect(&comm_, &CommControl::OnComm, this, &FrmMain::onComm);
@@ -53,7 +56,7 @@ FrmMain::FrmMain(FormView& view, CommControl& comm, MessageSink& messages, excha
 
 void FrmMain::onComm() {
     const int event = comm_.commEvent();
-    if (lineHeld_ && event == CommControl::kEvReceive) {
+    if (lease_.held() && event == CommControl::kEvReceive) {
         return;
     }
     if (gate_.busy()) {
@@ -64,10 +67,10 @@ void FrmMain::onComm() {
 }
 
 bool FrmMain::refusedWhileHeld() {
-    if (lineHeld_) {
-        tell(messages::kPortClosed);
+    if (lease_.held()) {
+        tell(lease_.lentMessage());
     }
-    return lineHeld_;
+    return lease_.held();
 }
 
 void FrmMain::drainPendingEvents() {
@@ -281,7 +284,7 @@ void FrmMain::txtValueEscape(int row) {
 }
 
 void FrmMain::useStation(int station, int baud) {
-    handle([&] {
+    handleUnlessHeld([&] {
         const int position = static_cast<int>(view_.baudEntries().indexOf(QString::number(baud)));
         if (position >= 0 && position != view_.selectedBaudEntry()) {
             view_.selectBaudEntry(position);

@@ -4,6 +4,7 @@
 #include "controller/form_view.h"
 #include "controller/handler_gate.h"
 #include "controller/line_access.h"
+#include "controller/line_lease.h"
 #include "controller/reply_decoder.h"
 #include "core/message_sink.h"
 #include "exchange/exchange_tracker.h"
@@ -62,9 +63,7 @@ public:
     exchange::Tracker& exchanges() { return exchanges_; }
 
     // What the views beside the window may do (line_access.h).
-    void holdLine() override { lineHeld_ = true; }
-    void releaseLine() override { lineHeld_ = false; }
-    bool lineHeld() const override { return lineHeld_; }
+    LineLease& lease() override { return lease_; }
     bool polling() const override { return timer2_.isActive() && PollEnabled; }
     void useStation(int station, int baud) override;
 
@@ -171,7 +170,7 @@ private:
     exchange::Tracker exchanges_;
     // The frame of the last request built, sent or not: what a register reply must answer.
     RequestFrame lastFrame_{};
-    bool lineHeld_ = false;
+    LineLease lease_;
 
     // What waits for the line, in the order given; an empty entry is the polling tick, which
     // waits once however many ticks come meanwhile.

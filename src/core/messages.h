@@ -19,6 +19,11 @@ inline constexpr const char* kOpenFailure =
 inline constexpr const char* kSelectPort = QT_TRANSLATE_NOOP("kt::messages", "请选择端口");
 inline constexpr const char* kPortClosed =
     QT_TRANSLATE_NOOP("kt::messages", "打开串口出错，请确定串口是否已被占用");
+// A command refused while a view beside the window has borrowed the line, saying which.
+inline constexpr const char* kLineLentToFinder =
+    QT_TRANSLATE_NOOP("kt::messages", "串口已借给查找设备：查找正在进行，主窗口的命令暂不可用。");
+inline constexpr const char* kLineLentToCalibration =
+    QT_TRANSLATE_NOOP("kt::messages", "串口已借给校准：校准正在进行，主窗口的命令暂不可用。");
 
 inline constexpr const char* kBadStation =
     QT_TRANSLATE_NOOP("kt::messages", "你输入的设备地址格式有误!");

@@ -119,9 +119,6 @@ bool Finder::start(const FindPlan& plan) {
     if (plan_.bauds.empty()) {
         plan_.bauds = toolBaudRates();
     }
-    savedSettings_ = comm_.settings();
-    savedThreshold_ = comm_.rThreshold();
-    savedInputLen_ = comm_.inputLen();
     running_ = true;
     finds_ = 0;
     queue_.clear();
@@ -350,25 +347,7 @@ void Finder::finish(FindEnd end) {
     window_.stop();
     pending_.reset();
     queue_.clear();
-    // A port closed under the search stays closed, to open again at its own settings.
-    giveBack(end != FindEnd::PortClosed && end != FindEnd::LineLost);
     emit ended(end);
-}
-
-// The port at the settings it had, nothing of the search left in its input.
-void Finder::giveBack(bool reopen) {
-    if (reopen && comm_.portOpen() && comm_.settings() != savedSettings_) {
-        changingBaud_ = true;
-        comm_.setPortOpen(false);
-        comm_.setSettings(savedSettings_);
-        comm_.setPortOpen(true);
-        changingBaud_ = false;
-    } else {
-        comm_.setSettings(savedSettings_);
-    }
-    comm_.setInBufferCount(0);
-    comm_.setInputLen(savedInputLen_);
-    comm_.setRThreshold(savedThreshold_);
 }
 
 } // namespace kt::find

@@ -24,8 +24,9 @@ namespace find {
 // Searches the line for instruments: the quick find (the address read at each baud rate) or
 // the full scan (a least register read to each station), then the device information of each
 // one found. One request at a time on the event loop: the reply window is a timer, a reply
-// that checks ends it early. It borrows the open port and gives it back at its own settings
-// when it ends; it ends at once when the port is closed under it or the line goes away.
+// that checks ends it early. It sets the receive threshold and the baud rate of the open port as
+// it needs them (whoever lent it the line restores them); it ends at once when the port is
+// closed under it or the line goes away.
 class Finder : public QObject {
     Q_OBJECT
 
@@ -78,7 +79,6 @@ private:
     void queueDeviceInfo(const Found& find);
     void reportProgress();
     void finish(FindEnd end);
-    void giveBack(bool reopen);
     int baud() const { return plan_.bauds[baudIndex_]; }
     exchange::ExpectedReply expectedFor(const Probe& probe) const;
 
@@ -98,9 +98,6 @@ private:
     std::deque<Probe> queue_;
     // Stations at this baud rate that have been found or are retried: each is reported once.
     std::set<int> settled_;
-    QString savedSettings_;
-    int savedThreshold_ = 0;
-    int savedInputLen_ = 0;
 };
 
 } // namespace find

@@ -5,6 +5,7 @@
 #include "calibration/remembered_standard.h"
 #include "calibration/settling.h"
 #include "controller/line_access.h"
+#include "controller/line_lease.h"
 #include "find/find_plan.h"
 #include "operations/register_table.h"
 #include "record/calibration_certificate.h"
@@ -12,7 +13,6 @@
 #include "record/calibration_store.h"
 #include "record/operator_name.h"
 #include "record/record_store.h"
-#include "serial/comm_control.h"
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -142,9 +142,9 @@ QDoubleSpinBox* numberBox(Quantity quantity, double least, double most) {
 
 } // namespace
 
-CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow, CommControl& comm,
+CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
                                  record::RecordStore& store, Stations stations, QWidget* parent)
-    : QWidget(parent), calibrator_(calibrator), mainWindow_(mainWindow), comm_(comm), store_(store),
+    : QWidget(parent), calibrator_(calibrator), mainWindow_(mainWindow), store_(store),
       stations_(std::move(stations)) {
     setObjectName(QStringLiteral("calibrationView"));
     buildForm();
@@ -177,6 +177,11 @@ CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
     });
     connect(&calibrator_, &Calibrator::ended, this,
             [this](CalibrationEnd end) { ended(static_cast<int>(end)); });
+    connect(&mainWindow_.lease(), &LineLease::recalled, this, [this](LineHolder holder) {
+        if (holder == LineHolder::Calibration) {
+            stopCalibration();
+        }
+    });
     setRunning(false);
     say(tr("在主窗口选择并打开串口后，填写参考与标准器，按“开始校准”。"));
 }
@@ -402,10 +407,6 @@ void CalibrationView::startCalibration() {
     if (calibrator_.running()) {
         return;
     }
-    if (const QString refusal = lineRefusal(comm_, mainWindow_); !refusal.isEmpty()) {
-        say(refusal);
-        return;
-    }
     const QString typed = instruments_->text().trimmed();
     const auto stations = find::parseStationList(typed.isEmpty() ? stations_.mainWindow() : typed);
     if (!stations) {
@@ -432,15 +433,19 @@ void CalibrationView::startCalibration() {
     }
     plan.settle = std::chrono::seconds(settle_->value());
     plan.confirm = true;
+    if (const QString refusal = mainWindow_.lease().take(LineHolder::Calibration);
+        !refusal.isEmpty()) {
+        say(refusal);
+        return;
+    }
     shown_ = plan.stations;
     reportNumbers_.clear();
     haveRun_ = false;
     startRows();
-    mainWindow_.holdLine();
     setRunning(true);
     say(tr("正在校准…（主窗口的命令暂不可用）"));
     if (!calibrator_.start(plan)) {
-        mainWindow_.releaseLine();
+        mainWindow_.lease().giveBack(LineHolder::Calibration);
         setRunning(false);
     }
 }
@@ -542,7 +547,7 @@ void CalibrationView::showRun() {
 
 void CalibrationView::ended(int endValue) {
     const auto end = static_cast<CalibrationEnd>(endValue);
-    mainWindow_.releaseLine();
+    mainWindow_.lease().giveBack(LineHolder::Calibration);
     setRunning(false);
     write_->setEnabled(false);
     skip_->setEnabled(false);

@@ -19,7 +19,6 @@ class QTableWidget;
 
 namespace kt {
 
-class CommControl;
 class LineAccess;
 
 namespace record {
@@ -46,8 +45,8 @@ public:
         std::function<std::vector<int>()> found; // the finder's finds
     };
 
-    CalibrationView(Calibrator& calibrator, LineAccess& mainWindow, CommControl& comm,
-                    record::RecordStore& store, Stations stations, QWidget* parent = nullptr);
+    CalibrationView(Calibrator& calibrator, LineAccess& mainWindow, record::RecordStore& store,
+                    Stations stations, QWidget* parent = nullptr);
 
     // The results table's columns. Each instrument has a row of its own above its four
     // readings' rows.
@@ -112,7 +111,6 @@ private:
 
     Calibrator& calibrator_;
     LineAccess& mainWindow_;
-    CommControl& comm_;
     record::RecordStore& store_;
     Stations stations_;
     std::vector<int> shown_; // the stations of the table's rows, four rows each

@@ -1,9 +1,9 @@
 #include "ui/find_view.h"
 
 #include "controller/line_access.h"
+#include "controller/line_lease.h"
 #include "find/find_csv.h"
 #include "find/finder.h"
-#include "serial/comm_control.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -29,8 +29,8 @@ enum Column { kStation, kBaud, kInfo, kAnswer, kUse, kColumns };
 
 } // namespace
 
-FindView::FindView(Finder& finder, LineAccess& mainWindow, CommControl& comm, QWidget* parent)
-    : QWidget(parent), finder_(finder), mainWindow_(mainWindow), comm_(comm) {
+FindView::FindView(Finder& finder, LineAccess& mainWindow, QWidget* parent)
+    : QWidget(parent), finder_(finder), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("findView"));
     quick_ = new QRadioButton(tr("快速查找（各波特率读地址）"));
     full_ = new QRadioButton(tr("全面扫描 地址:"));
@@ -96,16 +96,17 @@ FindView::FindView(Finder& finder, LineAccess& mainWindow, CommControl& comm, QW
     connect(&finder_, &Finder::found, this, &FindView::addRow);
     connect(&finder_, &Finder::progressed, this, &FindView::showProgress);
     connect(&finder_, &Finder::ended, this, &FindView::searchEnded);
+    connect(&mainWindow_.lease(), &LineLease::recalled, this, [this](LineHolder holder) {
+        if (holder == LineHolder::Finder) {
+            stopSearch();
+        }
+    });
     setRunning(false);
     say(tr("在主窗口选择并打开串口后，按“开始查找”。"));
 }
 
 void FindView::startSearch() {
     if (finder_.running()) {
-        return;
-    }
-    if (const QString refusal = lineRefusal(comm_, mainWindow_); !refusal.isEmpty()) {
-        say(refusal);
         return;
     }
     FindPlan plan;
@@ -127,16 +128,19 @@ void FindView::startSearch() {
         }
     }
     plan.stopAtFirstFind = stopAtFirst_->isChecked();
+    if (const QString refusal = mainWindow_.lease().take(LineHolder::Finder); !refusal.isEmpty()) {
+        say(refusal);
+        return;
+    }
     finds_.clear();
     table_->setRowCount(0);
     progress_->setRange(0, totalSteps(plan));
     progress_->setValue(0);
     progress_->setFormat(plan.stations ? tr("%v / %m 站") : tr("%v / %m 个波特率"));
-    mainWindow_.holdLine();
     setRunning(true);
     say(tr("正在查找…（主窗口的命令暂不可用）"));
     if (!finder_.start(plan)) {
-        mainWindow_.releaseLine();
+        mainWindow_.lease().giveBack(LineHolder::Finder);
         setRunning(false);
     }
 }
@@ -167,7 +171,7 @@ void FindView::showProgress(const FindProgress& progress) {
 }
 
 void FindView::searchEnded(FindEnd end) {
-    mainWindow_.releaseLine();
+    mainWindow_.lease().giveBack(LineHolder::Finder);
     setRunning(false);
     QString text = endText(end);
     // Several instruments answering the address read at once garble each other's replies: no

@@ -17,7 +17,6 @@ class QTableWidget;
 
 namespace kt {
 
-class CommControl;
 class LineAccess;
 
 namespace find {
@@ -26,12 +25,13 @@ class Finder;
 
 // The tab "查找设备": the quick find or the full scan on the main window's open port, its
 // progress, the instruments found and a button per row that hands station and baud rate to the
-// main window. While a search runs the main window's commands are refused as for a busy port.
+// main window. While a search runs it holds the line's lease, and the main window's commands are
+// refused.
 class FindView : public QWidget {
     Q_OBJECT
 
 public:
-    FindView(Finder& finder, LineAccess& mainWindow, CommControl& comm, QWidget* parent = nullptr);
+    FindView(Finder& finder, LineAccess& mainWindow, QWidget* parent = nullptr);
 
     // The controls' actions, for the buttons and for tests.
     void startSearch();
@@ -54,7 +54,6 @@ private:
 
     Finder& finder_;
     LineAccess& mainWindow_;
-    CommControl& comm_;
     std::vector<Found> finds_;
 
     QRadioButton* quick_;

@@ -30,6 +30,9 @@ Program::Program(MessageSink* messages)
     auto* bringUpAnalysis = new QShortcut(QKeySequence(Qt::Key_F2), &window_);
     QObject::connect(bringUpAnalysis, &QShortcut::activated, &analysis_,
                      [this] { analysis_.bringUp(); });
+    // Whatever has borrowed the line ends its work when the second window that shows it closes.
+    QObject::connect(&analysis_, &AnalysisWindow::closing, &controller_.lease(),
+                     &LineLease::recall);
 
     // The models collect from the start; the views are built when the second window is first
     // shown.
@@ -54,12 +57,7 @@ find::FindView& Program::findView() {
 
 void Program::addFindView() {
     analysis_.addView(QCoreApplication::translate("kt::Program", "查找设备"), [this] {
-        findView_ = new find::FindView(finder_, controller_, comm_);
-        QObject::connect(&analysis_, &AnalysisWindow::closing, findView_, [this] {
-            if (finder_.running()) {
-                findView_->stopSearch();
-            }
-        });
+        findView_ = new find::FindView(finder_, controller_);
         return findView_;
     });
 }
@@ -83,13 +81,8 @@ void Program::addCalibrationView() {
                 }
                 return found;
             }};
-        calibrationView_ = new calibration::CalibrationView(calibrator_, controller_, comm_,
-                                                            recordStore_, stations);
-        QObject::connect(&analysis_, &AnalysisWindow::closing, calibrationView_, [this] {
-            if (calibrator_.running()) {
-                calibrationView_->stopCalibration();
-            }
-        });
+        calibrationView_ =
+            new calibration::CalibrationView(calibrator_, controller_, recordStore_, stations);
         // The record tab shows the run at once.
         QObject::connect(calibrationView_, &calibration::CalibrationView::recorded, recordView_,
                          &record::RecordView::refresh);

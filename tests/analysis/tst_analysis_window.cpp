@@ -3,10 +3,10 @@
 #include "tool_on_pty.h"
 
 #include "analysis/traffic_view.h"
-#include "ui/calibration_view.h"
-#include "ui/find_view.h"
 #include "record/record_view.h"
 #include "trend/trend_view.h"
+#include "ui/calibration_view.h"
+#include "ui/find_view.h"
 
 #include <QTabBar>
 #include <QTabWidget>

@@ -100,9 +100,9 @@ private slots:
         tool.tab().standardDueBox()->setDate(QDate::currentDate().addDays(-1));
         tool.start(QStringLiteral("1,2"), 3);
         QVERIFY2(tool.running(), qPrintable(tool.tab().statusText()));
-        // While it runs the main window's commands meet a port that cannot be used.
+        // While it runs the main window's commands are told that the line is lent to it.
         tool.click("comDoOnce");
-        QCOMPARE(tool.messages.texts(), QStringList{kt::messages::kPortClosed});
+        QCOMPARE(tool.messages.texts(), QStringList{kt::messages::kLineLentToCalibration});
 
         QVERIFY(QTest::qWaitFor([&] { return tool.button("calibrationWrite")->isEnabled(); },
                                 kRunLimitMs));
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(tool.tab().lastRun().standard.pastDue);
         QCOMPARE(tool.tab().lastRun().adjusted, write);
         // The line is the main window's again, at its baud rate.
-        QVERIFY(!tool.program->controller().lineHeld());
+        QVERIFY(!tool.program->controller().lease().held());
         QCOMPARE(tool.program->comm().baudRate(), 9600);
 
         // The record tab lists station 2's calibration, said past due.
@@ -167,7 +167,7 @@ private slots:
         tool.start(QStringLiteral("1"), 3);
         QVERIFY(!tool.running());
         QCOMPARE(tool.tab().statusText(), QStringLiteral("主窗口正在定时读取：请先停止读取。"));
-        QVERIFY(!tool.program->controller().lineHeld());
+        QVERIFY(!tool.program->controller().lease().held());
         tool.click("cmdStopOnce");
     }
 

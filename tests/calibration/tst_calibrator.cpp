@@ -3,6 +3,7 @@
 // port closes under it or was never open.
 
 #include "calibration/calibrator.h"
+#include "controller/line_lease.h"
 #include "serial/comm_control.h"
 #include "sim_process.h"
 
@@ -16,22 +17,34 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A calibrator on its own port, opened at 9600 on `device`, with what it reports recorded.
+// A calibrator on its own port, opened at 9600 on `device`, with what it reports recorded. It
+// borrows the line through a lease, as in the window, which gets it back when the run ends.
 struct CalibratorOnLine {
     explicit CalibratorOnLine(const QString& device)
-        : comm([device](int) { return device; }), calibrator(comm) {
+        : comm([device](int) { return device; }),
+          lease(
+              comm, [] { return false; }, [] { return false; }),
+          calibrator(comm) {
         comm.setSettings(QStringLiteral("9600,N,8,1"));
         comm.setRThreshold(1);
         QObject::connect(&calibrator, &Calibrator::stageEntered,
                          [this](Stage stage) { stages.push_back(stage); });
-        QObject::connect(&calibrator, &Calibrator::ended,
-                         [this](CalibrationEnd end) { ending = end; });
+        QObject::connect(&calibrator, &Calibrator::ended, [this](CalibrationEnd end) {
+            lease.giveBack(kt::LineHolder::Calibration);
+            ending = end;
+        });
+    }
+    // Lends the calibrator the line (when it may be lent) and starts the run.
+    bool start(const CalibrationPlan& plan) {
+        lease.take(kt::LineHolder::Calibration);
+        return calibrator.start(plan);
     }
     bool waitForEnd(int ms = 30000) {
         return QTest::qWaitFor([this] { return ending.has_value(); }, ms);
     }
 
     kt::CommControl comm;
+    kt::LineLease lease;
     Calibrator calibrator;
     std::vector<Stage> stages;
     std::optional<CalibrationEnd> ending;
@@ -58,7 +71,7 @@ private slots:
             qPrintable(sim.failure()));
         CalibratorOnLine line(sim.linkPath());
         QVERIFY(line.comm.setPortOpen(true));
-        QVERIFY(line.calibrator.start(planFor({2}, 5)));
+        QVERIFY(line.start(planFor({2}, 5)));
         QVERIFY(line.waitForEnd());
         QCOMPARE(*line.ending, CalibrationEnd::Completed);
         QCOMPARE(line.stages, (std::vector<Stage>{Stage::DeviceInfo, Stage::SettlingAsFound,
@@ -108,7 +121,7 @@ private slots:
         QVERIFY(line.comm.setPortOpen(true));
         CalibrationPlan plan = planFor({2}, 5);
         plan.confirm = true;
-        QVERIFY(line.calibrator.start(plan));
+        QVERIFY(line.start(plan));
         QVERIFY(QTest::qWaitFor([&proposed] { return proposed; }, 30000));
         QCOMPARE(line.stages.back(), Stage::Confirming);
         const ReadingResult& waiting = line.calibrator.run().instruments.front().readings[0];
@@ -146,13 +159,13 @@ private slots:
         CalibratorOnLine line(sim.linkPath());
         if (openFirst) {
             QVERIFY(line.comm.setPortOpen(true));
-            QVERIFY(line.calibrator.start(planFor({2}, 5)));
+            QVERIFY(line.start(planFor({2}, 5)));
             QTRY_VERIFY(line.stages.size() >= 2); // polling
             line.comm.setPortOpen(false);
             // At once, not at the end of a reply window.
             QVERIFY(line.ending.has_value());
         } else {
-            QVERIFY(!line.calibrator.start(planFor({2}, 5)));
+            QVERIFY(!line.start(planFor({2}, 5)));
         }
         QCOMPARE(*line.ending, end);
         QVERIFY(!line.calibrator.running());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/line_lease.h"
 #include "find/finder.h"
 #include "serial/comm_control.h"
 
@@ -9,10 +10,14 @@
 #include <optional>
 #include <vector>
 
-// A finder on its own port, opened at 9600 on `device`, with everything it reports recorded.
+// A finder on its own port, opened at 9600 on `device`, with everything it reports recorded. It
+// borrows the line through a lease, as in the window, which gets it back when the search ends.
 struct FinderOnLine {
     explicit FinderOnLine(const QString& device)
-        : comm([device](int) { return device; }), finder(comm) {
+        : comm([device](int) { return device; }),
+          lease(
+              comm, [] { return false; }, [] { return false; }),
+          finder(comm) {
         comm.setSettings(QStringLiteral("9600,N,8,1"));
         comm.setRThreshold(1);
         comm.setPortOpen(true);
@@ -21,8 +26,16 @@ struct FinderOnLine {
         QObject::connect(
             &finder, &kt::find::Finder::progressed,
             [this](const kt::find::FindProgress& progress) { progresses.push_back(progress); });
-        QObject::connect(&finder, &kt::find::Finder::ended,
-                         [this](kt::find::FindEnd end) { ending = end; });
+        QObject::connect(&finder, &kt::find::Finder::ended, [this](kt::find::FindEnd end) {
+            lease.giveBack(kt::LineHolder::Finder);
+            ending = end;
+        });
+    }
+
+    // Lends the finder the line (when it may be lent) and starts the search.
+    bool start(const kt::find::FindPlan& plan) {
+        lease.take(kt::LineHolder::Finder);
+        return finder.start(plan);
     }
 
     // Runs the event loop until the search has ended; false if it has not within `ms`.
@@ -31,6 +44,7 @@ struct FinderOnLine {
     }
 
     kt::CommControl comm;
+    kt::LineLease lease;
     kt::find::Finder finder;
     std::vector<kt::find::Found> finds;
     std::vector<kt::find::FindProgress> progresses;

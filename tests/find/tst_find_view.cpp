@@ -2,12 +2,12 @@
 // window held back while it runs, "使用", the CSV, and the conditions under which it stops.
 
 #include "core/messages.h"
-#include "ui/find_view.h"
 #include "find/finder.h"
 #include "pty_pair.h"
 #include "recording_sink.h"
 #include "shown_window.h"
 #include "sim_process.h"
+#include "ui/find_view.h"
 #include "ui/program.h"
 #include "ui/selection_list.h"
 
@@ -97,9 +97,9 @@ void TstFindView::quickFindThenUseRow() {
 
     tool.tab().startSearch();
     QVERIFY(tool.running());
-    // While it runs the main window's commands meet a port that cannot be used.
+    // While it runs the main window's commands are told that the line is lent to it.
     tool.click("comDoOnce");
-    QCOMPARE(tool.messages.texts(), QStringList{kt::messages::kPortClosed});
+    QCOMPARE(tool.messages.texts(), QStringList{kt::messages::kLineLentToFinder});
     QVERIFY(tool.waitForEnd());
 
     QCOMPARE(tool.tab().finds().size(), std::size_t{1});
@@ -109,7 +109,7 @@ void TstFindView::quickFindThenUseRow() {
     QVERIFY2(tool.tab().statusText().contains(QStringLiteral("找到 1 台")),
              qPrintable(tool.tab().statusText()));
     QCOMPARE(tool.program->comm().baudRate(), 9600);
-    QVERIFY(!tool.program->controller().lineHeld());
+    QVERIFY(!tool.program->controller().lease().held());
 
     QTest::mouseClick(tool.tab().findChild<QPushButton*>(QStringLiteral("findUse0")),
                       Qt::LeftButton);
@@ -174,7 +174,7 @@ void TstFindView::unpluggedAdapterStopsScan() {
     QVERIFY2(tool.tab().statusText().contains(QStringLiteral("断开")),
              qPrintable(tool.tab().statusText()));
     QVERIFY(!tool.program->comm().portOpen());
-    QVERIFY(!tool.program->controller().lineHeld());
+    QVERIFY(!tool.program->controller().lease().held());
     // As for any line fault: the carrier-lost event was counted, and a read meets a closed port.
     QCOMPARE(tool.window().text(Field::ErrCounter), QStringLiteral("2"));
     tool.click("comDoOnce");
@@ -214,7 +214,7 @@ void TstFindView::closingSecondWindowStopsScan() {
     QVERIFY(!tool.running());
     QVERIFY(tool.program->comm().portOpen());
     QCOMPARE(tool.program->comm().baudRate(), 9600);
-    QVERIFY(!tool.program->controller().lineHeld());
+    QVERIFY(!tool.program->controller().lease().held());
 }
 
 // Closing the main window ends the program: the search ends with it, nothing left behind.

@@ -95,7 +95,7 @@ void TstFinder::quickFindNamesAddressAndBaud() {
     startSim({QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--address"),
               QString::number(address), QStringLiteral("--info"), QStringLiteral("KT4400R-Q7")});
 
-    QVERIFY(line_->finder.start({}));
+    QVERIFY(line_->start({}));
     QVERIFY(line_->waitForEnd());
     QCOMPARE(*line_->ending, FindEnd::Completed);
     QCOMPARE(describe(line_->finds), QStringLiteral("%1 %2 0 KT4400R-Q7").arg(address).arg(baud));
@@ -111,7 +111,7 @@ void TstFinder::quickFindNamesAddressAndBaud() {
 void TstFinder::fullScanFindsEveryInstrument() {
     startSim({QStringLiteral("--stations"), QStringLiteral("1,7,33")});
 
-    QVERIFY(line_->finder.start(fullScan(1, 40)));
+    QVERIFY(line_->start(fullScan(1, 40)));
     QVERIFY(line_->waitForEnd());
     QCOMPARE(*line_->ending, FindEnd::Completed);
     QCOMPARE(describe(line_->finds), QStringLiteral("1 9600 0 KT4400R-001; 7 9600 0 KT4400R-007; "
@@ -133,7 +133,7 @@ void TstFinder::quickFindOfSeveralSaysSeveralAnswered() {
 
     FindPlan plan;
     plan.bauds = {9600};
-    QVERIFY(line_->finder.start(plan));
+    QVERIFY(line_->start(plan));
     QVERIFY(line_->waitForEnd());
     // All answer the address read at once: no address can be read from the line.
     QCOMPARE(describe(line_->finds),
@@ -146,7 +146,7 @@ void TstFinder::stopsAtFirstFind() {
 
     FindPlan plan = fullScan(1, 247);
     plan.stopAtFirstFind = true;
-    QVERIFY(line_->finder.start(plan));
+    QVERIFY(line_->start(plan));
     QVERIFY(line_->waitForEnd());
     QCOMPARE(*line_->ending, FindEnd::FirstFound);
     QCOMPARE(describe(line_->finds), QStringLiteral("7 9600 0 KT4400R-007"));
@@ -157,7 +157,7 @@ void TstFinder::noisyStationIsShownAsWrongSettings() {
     startSim({QStringLiteral("--stations"), QStringLiteral("2"), QStringLiteral("--noise-station"),
               QStringLiteral("4")});
 
-    QVERIFY(line_->finder.start(fullScan(1, 6)));
+    QVERIFY(line_->start(fullScan(1, 6)));
     QVERIFY(line_->waitForEnd());
     QCOMPARE(describe(line_->finds), QStringLiteral("2 9600 0 KT4400R-V21; 4 9600 2 "));
 }
@@ -166,7 +166,7 @@ void TstFinder::noisyStationIsShownAsWrongSettings() {
 void TstFinder::exceptionCountsAsFound() {
     PtyPair pair;
     line_ = std::make_unique<FinderOnLine>(pair.slavePath());
-    QVERIFY(line_->finder.start(fullScan(4, 6)));
+    QVERIFY(line_->start(fullScan(4, 6)));
     while (!line_->ending) {
         const QByteArray request = pair.readExactly(8, 1000);
         if (request.size() == 8 && request.at(0) == 5) {
@@ -189,7 +189,7 @@ void TstFinder::exceptionCountsAsFound() {
 void TstFinder::lateReplyIsRetriedNotLost() {
     PtyPair pair;
     line_ = std::make_unique<FinderOnLine>(pair.slavePath());
-    QVERIFY(line_->finder.start(fullScan(3, 6)));
+    QVERIFY(line_->start(fullScan(3, 6)));
     bool answeredLate = false;
     while (!line_->ending) {
         const QByteArray request = pair.readExactly(8, 1000);
@@ -222,7 +222,7 @@ void TstFinder::slowInstrumentsAreFound() {
     startSim({QStringLiteral("--stations"), QStringLiteral("1,7,33"), QStringLiteral("--pace"),
               QStringLiteral("--reply-delay"), QString::number(delayMs)});
 
-    QVERIFY(line_->finder.start(fullScan(1, 40)));
+    QVERIFY(line_->start(fullScan(1, 40)));
     QVERIFY(line_->waitForEnd());
     QCOMPARE(describe(line_->finds), QStringLiteral("1 9600 0 KT4400R-001; 7 9600 0 KT4400R-007; "
                                                     "33 9600 0 KT4400R-033"));
@@ -243,7 +243,7 @@ void TstFinder::lateNeighboursAreBothFound() {
     startSim({QStringLiteral("--stations"), QStringLiteral("7,8"), QStringLiteral("--pace"),
               QStringLiteral("--reply-delay"), QString::number(delayMs)});
 
-    QVERIFY(line_->finder.start(fullScan(1, 20)));
+    QVERIFY(line_->start(fullScan(1, 20)));
     QVERIFY(line_->waitForEnd());
     // Found in either order: station 8 may answer in its own window once 7's reply is split off.
     std::sort(
@@ -254,7 +254,7 @@ void TstFinder::lateNeighboursAreBothFound() {
 
 void TstFinder::stopsWhenStopped() {
     startSim({});
-    QVERIFY(line_->finder.start(fullScan(1, 247, {2400})));
+    QVERIFY(line_->start(fullScan(1, 247, {2400})));
     QVERIFY(QTest::qWaitFor([this] { return line_->progresses.size() > 3; }, 5000));
     line_->finder.stop();
     QCOMPARE(line_->ending, std::optional(FindEnd::Stopped));
@@ -265,7 +265,7 @@ void TstFinder::stopsWhenStopped() {
 
 void TstFinder::stopsWhenPortIsClosed() {
     startSim({});
-    QVERIFY(line_->finder.start(fullScan(1, 247, {4800})));
+    QVERIFY(line_->start(fullScan(1, 247, {4800})));
     QVERIFY(QTest::qWaitFor([this] { return line_->progresses.size() > 3; }, 5000));
     line_->comm.setPortOpen(false);
     QCOMPARE(line_->ending, std::optional(FindEnd::PortClosed));
@@ -277,7 +277,7 @@ void TstFinder::stopsWhenPortIsClosed() {
 void TstFinder::stopsWhenLineGoesAway() {
     PtyPair pair;
     line_ = std::make_unique<FinderOnLine>(pair.slavePath());
-    QVERIFY(line_->finder.start(fullScan(1, 247)));
+    QVERIFY(line_->start(fullScan(1, 247)));
     QVERIFY(QTest::qWaitFor([this] { return line_->progresses.size() > 3; }, 5000));
     pair.hangUp();
     QVERIFY(line_->waitForEnd(3000));
@@ -289,7 +289,7 @@ void TstFinder::stopsWhenLineGoesAway() {
 void TstFinder::refusesClosedPort() {
     line_ = std::make_unique<FinderOnLine>(QStringLiteral("/dev/kt4400r-no-such-port"));
     QVERIFY(!line_->comm.portOpen());
-    QVERIFY(!line_->finder.start({}));
+    QVERIFY(!line_->start({}));
     QCOMPARE(line_->ending, std::optional(FindEnd::NotOpen));
     QVERIFY(!line_->finder.running());
 }

@@ -1,5 +1,5 @@
-// The controller while a view beside the window holds the line: the commands are refused as for
-// a port that cannot be used, what arrives is no reply, a line fault is one as ever.
+// The controller while a view beside the window holds the line: the commands are refused with
+// the message that says to whom it is lent, what arrives is no reply, a line fault is one as ever.
 
 #include "core/messages.h"
 #include "tool_on_pty.h"
@@ -33,11 +33,11 @@ void TstLineHeld::commandsAreRefused() {
     QFETCH(QString, button);
     ToolOnPty tool;
     tool.type(QStringLiteral("txtSetID(1)"), QStringLiteral("5"));
-    tool.frm().holdLine();
+    QVERIFY(tool.frm().lease().take(kt::LineHolder::Finder).isEmpty());
     const QString command = tool.window().text(Field::Command);
 
     tool.click(button);
-    QCOMPARE(tool.messages.texts(), QStringList{kt::messages::kPortClosed});
+    QCOMPARE(tool.messages.texts(), QStringList{kt::messages::kLineLentToFinder});
     QVERIFY(tool.nothingSent());
     QVERIFY(!tool.frm().timer2().isActive());
     QVERIFY(tool.comm().portOpen());
@@ -47,12 +47,15 @@ void TstLineHeld::commandsAreRefused() {
 
 void TstLineHeld::portAndBaudChoicesAreRefused() {
     ToolOnPty tool;
-    tool.frm().holdLine();
+    QVERIFY(tool.frm().lease().take(kt::LineHolder::Finder).isEmpty());
     tool.window().selectBaudEntry(0);
     tool.frm().combo2Click();
     tool.frm().combo1Click();
+    // The finder's "使用" too, for a station found by an earlier search.
+    tool.frm().useStation(7, 4800);
     QCOMPARE(tool.messages.texts(),
-             QStringList({kt::messages::kPortClosed, kt::messages::kPortClosed}));
+             QStringList({kt::messages::kLineLentToFinder, kt::messages::kLineLentToFinder,
+                          kt::messages::kLineLentToFinder}));
     QCOMPARE(tool.frm().CommRate, 9600);
     QCOMPARE(tool.comm().settings(), QStringLiteral("9600,N,8,1"));
     QVERIFY(tool.comm().portOpen());
@@ -60,7 +63,7 @@ void TstLineHeld::portAndBaudChoicesAreRefused() {
 
 void TstLineHeld::arrivingBytesAreNoReply() {
     ToolOnPty tool;
-    tool.frm().holdLine();
+    QVERIFY(tool.frm().lease().take(kt::LineHolder::Finder).isEmpty());
     tool.instrument->write(QByteArray::fromHex("01030200"));
     QTest::qWait(100);
     QCOMPARE(tool.window().text(Field::State), QString());
@@ -69,7 +72,7 @@ void TstLineHeld::arrivingBytesAreNoReply() {
 
 void TstLineHeld::lineFaultStillReachesTheWindow() {
     ToolOnPty tool;
-    tool.frm().holdLine();
+    QVERIFY(tool.frm().lease().take(kt::LineHolder::Finder).isEmpty());
     tool.instrument->hangUp();
     QTRY_VERIFY_WITH_TIMEOUT(!tool.comm().portOpen(), 3000);
     // The carrier-lost event runs the receive handler as without the hold.
@@ -78,8 +81,8 @@ void TstLineHeld::lineFaultStillReachesTheWindow() {
 
 void TstLineHeld::commandsWorkAgainWhenReleased() {
     ToolOnPty tool;
-    tool.frm().holdLine();
-    tool.frm().releaseLine();
+    QVERIFY(tool.frm().lease().take(kt::LineHolder::Finder).isEmpty());
+    tool.frm().lease().giveBack(kt::LineHolder::Finder);
     tool.click(QStringLiteral("Command2"));
     QCOMPARE(tool.nextFrame().toHex(' '), QByteArray("01 26 00 00 00 05 c8 0e"));
     QVERIFY(tool.messages.shown.isEmpty());
