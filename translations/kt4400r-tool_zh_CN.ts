@@ -346,6 +346,93 @@
     </message>
 </context>
 <context>
+    <name>kt::calibration::CalibrationIdentity</name>
+    <message>
+        <source>参考站的仪表编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空：本实验室</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>如 23 ℃，45 %Rh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 个月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>简单接受：|误差| ≤ 允许误差</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保护带接受：w = U</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考仪表编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>委托方</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准地点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收时状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>室内环境</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实验室名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实验室地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批准人</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考仪表校准间隔</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>判定规则</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>箱体均匀度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>箱体波动度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::calibration::CalibrationView</name>
     <message>
         <source>未稳定，不合格</source>
@@ -601,6 +688,70 @@
     </message>
     <message>
         <source> 误差变大，不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有条件合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有条件不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>U %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存标准器…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载入标准器…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存标准器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载入标准器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扩展不确定度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>溯源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>U（k=2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器已保存到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已载入标准器 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考仪表校准证书 %1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准器信息完整，结果可溯源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先填写校准员姓名，再开始校准。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

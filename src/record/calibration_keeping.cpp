@@ -45,20 +45,25 @@ private:
 
 } // namespace
 
+std::vector<QString> identifiedNumbers(const calibration::CalibrationRun& run,
+                                       const std::vector<QString>& numbers) {
+    std::vector<QString> identified;
+    for (std::size_t index = 0; index < numbers.size() && index < run.instruments.size(); ++index) {
+        if (!run.instruments[index].serialNumber.isEmpty()) {
+            identified.push_back(numbers[index]);
+        }
+    }
+    return identified;
+}
+
 std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
                                        const std::optional<QString>& recordPath,
                                        const std::optional<QString>& certificatesDir) {
     QString error;
     const auto certificates = [&](QSqlDatabase& database,
                                   const std::vector<QString>& numbers) -> std::optional<QString> {
-        // An instrument without a serial number is not identified: it gets no certificate.
-        std::vector<QString> identified;
-        for (std::size_t index = 0; index < numbers.size(); ++index) {
-            if (!run.instruments[index].serialNumber.isEmpty()) {
-                identified.push_back(numbers[index]);
-            }
-        }
-        if (certificatesDir && !writeCertificates(database, identified, *certificatesDir, &error)) {
+        if (certificatesDir && !writeCertificates(database, identifiedNumbers(run, numbers),
+                                                  *certificatesDir, &error)) {
             return QStringLiteral("cannot write the certificates: %1").arg(error);
         }
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace kt::record {
 
@@ -20,6 +21,11 @@ namespace kt::record {
 std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
                                        const std::optional<QString>& recordPath,
                                        const std::optional<QString>& certificatesDir);
+
+// The report numbers of the run's instruments (in its order) that have a serial number: an
+// instrument without one is not identified, and gets no certificate.
+std::vector<QString> identifiedNumbers(const calibration::CalibrationRun& run,
+                                       const std::vector<QString>& numbers);
 
 // The reference station's latest valid calibration in the record at `recordPath` (opened
 // as the window's record is), by its serial number; none without a record.

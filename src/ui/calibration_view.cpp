@@ -4,6 +4,8 @@
 #include "calibration/comparison_rules.h"
 #include "calibration/remembered_standard.h"
 #include "calibration/settling.h"
+#include "calibration/standard_file.h"
+#include "calibration/traceability.h"
 #include "controller/line_access.h"
 #include "controller/line_lease.h"
 #include "find/find_plan.h"
@@ -13,6 +15,7 @@
 #include "record/calibration_store.h"
 #include "record/operator_name.h"
 #include "record/record_store.h"
+#include "ui/calibration_identity.h"
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -54,8 +57,22 @@ QString verdictText(const Comparison& comparison) {
     if (!comparison.settled) {
         return CalibrationView::tr("未稳定，不合格");
     }
-    return comparison.verdict == Verdict::Pass ? CalibrationView::tr("合格")
-                                               : CalibrationView::tr("不合格");
+    switch (comparison.verdict) {
+    case Verdict::Pass:
+        return CalibrationView::tr("合格");
+    case Verdict::ConditionalPass:
+        return CalibrationView::tr("有条件合格");
+    case Verdict::ConditionalFail:
+        return CalibrationView::tr("有条件不合格");
+    case Verdict::Fail:
+        break;
+    }
+    return CalibrationView::tr("不合格");
+}
+
+// The expanded uncertainty beside an error: "U 0.12".
+QString uncertaintyText(Quantity quantity, const Comparison& comparison) {
+    return CalibrationView::tr("U %1").arg(valueText(quantity, comparison.uncertainty.expanded));
 }
 
 // The slope in the reading's unit per second, with the figures that tell it from zero.
@@ -154,6 +171,21 @@ CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
         connect(edit, &QLineEdit::textChanged, this, &CalibrationView::rememberSettings);
     }
     connect(standardDue_, &QDateEdit::dateChanged, this, &CalibrationView::rememberSettings);
+    for (QDoubleSpinBox* box : standardU_) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
+    }
+    connect(coverage_, &QDoubleSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
+    for (QLineEdit* edit : {standardName_, standardSerial_, standardCertificate_}) {
+        connect(edit, &QLineEdit::textChanged, this, &CalibrationView::showStandardState);
+    }
+    for (QDoubleSpinBox* box : standardU_) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, &CalibrationView::showStandardState);
+    }
+    connect(typedReference_, &QRadioButton::toggled, this, &CalibrationView::showStandardState);
+    connect(identity_, &CalibrationIdentity::referenceChanged, this,
+            &CalibrationView::showStandardState);
+    connect(instruments_, &QLineEdit::textChanged, this, &CalibrationView::showStations);
+    showStations();
     for (QDoubleSpinBox* box : tolerances_) {
         connect(box, &QDoubleSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
     }
@@ -187,6 +219,11 @@ CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
 }
 
 void CalibrationView::buildForm() {
+    // First: the standard's boxes, made below, show what the run would trace to as they change.
+    traceability_ = new QLabel;
+    traceability_->setObjectName(QStringLiteral("calibrationTraceability"));
+    traceability_->setWordWrap(true);
+    identity_ = new CalibrationIdentity;
     instruments_ = new QLineEdit;
     instruments_->setObjectName(QStringLiteral("calibrationStations"));
     instruments_->setPlaceholderText(tr("空：主窗口的设备地址；或如 1,3,5-7"));
@@ -228,6 +265,39 @@ void CalibrationView::buildForm() {
     auto* due = new QHBoxLayout;
     due->addWidget(standardDue_);
     due->addWidget(standardState_, 1);
+    auto* uncertaintyGrid = new QGridLayout;
+    for (const Quantity quantity : kQuantities) {
+        const int index = static_cast<int>(quantity);
+        auto*& box = standardU_[static_cast<std::size_t>(quantity)];
+        box = numberBox(quantity, 0.0, 10000.0);
+        box->setPrefix(QStringLiteral("U "));
+        uncertaintyGrid->addWidget(box, index / 2, index % 2);
+    }
+    coverage_ = new QDoubleSpinBox;
+    coverage_->setRange(1.0, 10.0);
+    coverage_->setSingleStep(0.1);
+    coverage_->setPrefix(QStringLiteral("k = "));
+    uncertaintyGrid->addWidget(coverage_, 2, 0);
+    auto* saveStandardButton = new QPushButton(tr("保存标准器…"));
+    auto* loadStandardButton = new QPushButton(tr("载入标准器…"));
+    connect(saveStandardButton, &QPushButton::clicked, this, [this] {
+        const QString path =
+            QFileDialog::getSaveFileName(this, tr("保存标准器"), {}, tr("文本文件 (*.txt)"));
+        if (!path.isEmpty()) {
+            saveStandard(path);
+        }
+    });
+    connect(loadStandardButton, &QPushButton::clicked, this, [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(this, tr("载入标准器"), {}, tr("文本文件 (*.txt)"));
+        if (!path.isEmpty()) {
+            loadStandard(path);
+        }
+    });
+    auto* standardFile = new QHBoxLayout;
+    standardFile->addWidget(loadStandardButton);
+    standardFile->addWidget(saveStandardButton);
+    standardFile->addStretch();
 
     auto* toleranceGrid = new QGridLayout;
     for (const Quantity quantity : kQuantities) {
@@ -251,8 +321,12 @@ void CalibrationView::buildForm() {
     form->addRow(tr("标准器编号"), standardSerial_);
     form->addRow(tr("证书号"), standardCertificate_);
     form->addRow(tr("有效期至"), due);
+    form->addRow(tr("扩展不确定度"), uncertaintyGrid);
+    form->addRow(QString(), standardFile);
+    form->addRow(tr("溯源"), traceability_);
     form->addRow(tr("允许误差"), toleranceGrid);
     form->addRow(tr("稳定时间"), settle_);
+    form->addRow(identity_);
     auto* formArea = new QScrollArea;
     formArea->setWidgetResizable(true);
     formArea->setFrameShape(QFrame::NoFrame);
@@ -287,8 +361,8 @@ void CalibrationView::buildForm() {
     status_->setWordWrap(true);
     table_ = new QTableWidget(0, kColumns);
     table_->setHorizontalHeaderLabels({tr("读数"), tr("波动/限"), tr("斜率/限 (每秒)"), tr("参考"),
-                                       tr("校准前"), tr("误差 结论"), tr("修正值"), tr("校准后"),
-                                       tr("误差 结论")});
+                                       tr("校准前"), tr("误差 结论"), tr("U（k=2）"), tr("修正值"),
+                                       tr("校准后"), tr("误差 结论"), tr("U（k=2）")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     // Rows as close as the text allows: in the narrow window two instruments stay in view.
@@ -329,9 +403,10 @@ void CalibrationView::showColumns() {
     for (const Column column : {kReference, kFound}) {
         table_->setColumnHidden(column, !compared || settling);
     }
-    table_->setColumnHidden(kFoundError, !compared);
-    table_->setColumnHidden(kCorrection, !compared);
-    for (const Column column : {kLeft, kLeftError}) {
+    for (const Column column : {kFoundError, kFoundU, kCorrection}) {
+        table_->setColumnHidden(column, !compared);
+    }
+    for (const Column column : {kLeft, kLeftError, kLeftU}) {
         table_->setColumnHidden(column, running || !left || !compared);
     }
 }
@@ -342,6 +417,12 @@ void CalibrationView::restoreSettings() {
     standardSerial_->setText(remembered.serialNumber);
     standardCertificate_->setText(remembered.certificateNumber);
     standardDue_->setDate(remembered.dueDate.isValid() ? remembered.dueDate : kNoDueDate);
+    for (const Quantity quantity : kQuantities) {
+        const auto index = static_cast<std::size_t>(quantity);
+        standardU_[index]->setValue(remembered.uncertainty ? (*remembered.uncertainty)[index]
+                                                           : 0.0);
+    }
+    coverage_->setValue(remembered.coverageFactor);
     QSettings settings;
     settings.beginGroup(kSettingsGroup);
     const QVariantList tolerances = settings.value(QStringLiteral("tolerances")).toList();
@@ -377,14 +458,93 @@ ReferenceStandard CalibrationView::standard() const {
         standard.dueDate = standardDue_->date();
         standard.pastDue = standard.dueDate < QDate::currentDate();
     }
+    // Entered when any of its four is: a standard's certificate states each quantity's U.
+    PerQuantity uncertainty{};
+    for (std::size_t index = 0; index < uncertainty.size(); ++index) {
+        uncertainty[index] = standardU_[index]->value();
+    }
+    if (std::any_of(uncertainty.begin(), uncertainty.end(), [](double u) { return u > 0.0; })) {
+        standard.uncertainty = uncertainty;
+    }
+    standard.coverageFactor = coverage_->value();
     return standard;
+}
+
+Reference CalibrationView::reference() const {
+    Reference reference;
+    if (stationReference_->isChecked()) {
+        reference.station = referenceStation_->value();
+        reference.stationSerial = identity_->referenceSerial();
+        if (store_.recording()) {
+            reference.stationCalibration = record::latestValidCalibration(
+                store_.database(), reference.stationSerial,
+                identity_->details().calibrationIntervalMonths, QDate::currentDate());
+        }
+    } else {
+        for (const Quantity quantity : kQuantities) {
+            const auto index = static_cast<std::size_t>(quantity);
+            reference.typed[index] = referenceValues_[index]->value();
+        }
+    }
+    return reference;
+}
+
+void CalibrationView::showStations() {
+    const QString typed = instruments_->text().trimmed();
+    const auto stations = find::parseStationList(typed.isEmpty() ? stations_.mainWindow() : typed);
+    identity_->showStations(stations.value_or(std::vector<int>{}));
+}
+
+QString CalibrationView::traceabilityText() const {
+    return traceability_->text();
+}
+
+bool CalibrationView::saveStandard(const QString& path) {
+    const auto why = writeStandardFile(path, standard());
+    say(why ? *why : tr("标准器已保存到 %1").arg(path));
+    return !why;
+}
+
+bool CalibrationView::loadStandard(const QString& path) {
+    const auto read = readStandardFile(path, QDate::currentDate());
+    if (const auto* why = std::get_if<QString>(&read)) {
+        say(*why);
+        return false;
+    }
+    const auto& loaded = std::get<ReferenceStandard>(read);
+    standardName_->setText(loaded.name);
+    standardSerial_->setText(loaded.serialNumber);
+    standardCertificate_->setText(loaded.certificateNumber);
+    standardDue_->setDate(loaded.dueDate.isValid() ? loaded.dueDate : kNoDueDate);
+    for (std::size_t index = 0; index < standardU_.size(); ++index) {
+        standardU_[index]->setValue(loaded.uncertainty ? (*loaded.uncertainty)[index] : 0.0);
+    }
+    coverage_->setValue(loaded.coverageFactor);
+    say(tr("已载入标准器 %1").arg(path));
+    return true;
 }
 
 void CalibrationView::showStandardState() {
     const bool pastDue = standard().pastDue;
+    const QString red = QStringLiteral("color: #c00000; font-weight: bold;");
     standardState_->setText(pastDue ? tr("标准器已过有效期") : QString());
-    standardState_->setStyleSheet(pastDue ? QStringLiteral("color: #c00000; font-weight: bold;")
-                                          : QString());
+    standardState_->setStyleSheet(pastDue ? red : QString());
+    // What the certificate of a run started now would say of its traceability.
+    CalibrationRun planned;
+    planned.reference = reference();
+    planned.standard = standard();
+    const Traceability traceability = traceabilityOf(planned);
+    if (!traceability.traceable()) {
+        traceability_->setText(traceability.gaps.join(QStringLiteral("；")));
+    } else if (planned.reference.stationCalibration) {
+        traceability_->setText(
+            tr("参考仪表校准证书 %1（%2）")
+                .arg(planned.reference.stationCalibration->reportNumber,
+                     planned.reference.stationCalibration->date.toString(Qt::ISODate)));
+    } else {
+        traceability_->setText(tr("标准器信息完整，结果可溯源"));
+    }
+    traceability_->setStyleSheet(traceability.traceable() ? QString() : red);
 }
 
 QString CalibrationView::standardText() const {
@@ -413,21 +573,27 @@ void CalibrationView::startCalibration() {
         say(tr("被校仪表的地址有误，应为 1-247 之内，如 1,3,5-7。"));
         return;
     }
+    if (identity_->operatorName().isEmpty()) {
+        say(tr("请先填写校准员姓名，再开始校准。"));
+        identity_->operatorBox()->setFocus();
+        return;
+    }
     CalibrationPlan plan;
     plan.stations = *stations;
-    if (stationReference_->isChecked()) {
-        const int reference = referenceStation_->value();
-        if (std::find(stations->begin(), stations->end(), reference) != stations->end()) {
-            say(tr("参考站不能是被校仪表之一。"));
-            return;
-        }
-        plan.reference.station = reference;
-    } else {
-        for (const Quantity quantity : kQuantities) {
-            const auto index = static_cast<std::size_t>(quantity);
-            plan.reference.typed[index] = referenceValues_[index]->value();
-        }
+    if (stationReference_->isChecked() &&
+        std::find(stations->begin(), stations->end(), referenceStation_->value()) !=
+            stations->end()) {
+        say(tr("参考站不能是被校仪表之一。"));
+        return;
     }
+    identity_->showStations(plan.stations);
+    plan.reference = reference();
+    plan.standard = standard();
+    plan.chamber = identity_->chamber();
+    plan.serials = identity_->serials();
+    plan.rule.acceptance = identity_->acceptance();
+    record::rememberOperatorName(identity_->operatorName());
+    showStandardState();
     for (std::size_t index = 0; index < tolerances_.size(); ++index) {
         plan.rule.tolerances[index] = tolerances_[index]->value();
     }
@@ -532,6 +698,7 @@ void CalibrationView::showRun() {
             table_->item(row, kReference)->setText(valueText(quantity, reading.asFound.reference));
             table_->item(row, kFound)->setText(valueText(quantity, reading.asFound.reading));
             table_->item(row, kFoundError)->setText(errorText(quantity, reading.asFound));
+            table_->item(row, kFoundU)->setText(uncertaintyText(quantity, reading.asFound));
             table_->item(row, kCorrection)
                 ->setText(correctionText(reading, stage, running, run.adjusted));
             if (reading.asLeft) {
@@ -540,6 +707,7 @@ void CalibrationView::showRun() {
                     ->setText(reading.errorGrew ? valueText(quantity, reading.asLeft->error) +
                                                       tr(" 误差变大，不合格")
                                                 : errorText(quantity, *reading.asLeft));
+                table_->item(row, kLeftU)->setText(uncertaintyText(quantity, *reading.asLeft));
             }
         }
     }
@@ -559,8 +727,8 @@ void CalibrationView::ended(int endValue) {
         return;
     }
     lastRun_ = calibrator_.run();
-    lastRun_.standard = standard();
-    lastRun_.operatorName = record::operatorName();
+    lastRun_.operatorName = identity_->operatorName();
+    lastRun_.details = identity_->details();
     haveRun_ = true;
     showRun();
     const auto passed = std::count_if(
@@ -603,7 +771,9 @@ bool CalibrationView::writeCertificates(const QString& folder) {
     QString error;
     bool written = false;
     if (!reportNumbers_.empty()) {
-        written = record::writeCertificates(store_.database(), reportNumbers_, folder, &error)
+        written = record::writeCertificates(store_.database(),
+                                            record::identifiedNumbers(lastRun_, reportNumbers_),
+                                            folder, &error)
                       .has_value();
     } else {
         // Not in the record: drawn from this run alone, numbered within it.

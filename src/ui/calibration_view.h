@@ -27,6 +27,7 @@ class RecordStore;
 
 namespace calibration {
 
+class CalibrationIdentity;
 class Calibrator;
 
 // The tab "校准": the instruments (the main window's station, typed stations or the finder's
@@ -57,9 +58,11 @@ public:
         kReference,
         kFound,
         kFoundError,
+        kFoundU,
         kCorrection,
         kLeft,
         kLeftError,
+        kLeftU,
         kColumns
     };
 
@@ -75,6 +78,17 @@ public:
     QString statusText() const;
     // What the tab says of the reference standard: "标准器已过有效期", or nothing.
     QString standardText() const;
+    // What the tab says before the run of the traceability of its results: each gap, or the
+    // reference's own calibration.
+    QString traceabilityText() const;
+    // The standard as a file of key = value lines, saved from the boxes and loaded into them;
+    // false (said in the status line) when it cannot be.
+    bool saveStandard(const QString& path);
+    bool loadStandard(const QString& path);
+    CalibrationIdentity& identity() const { return *identity_; }
+    QDoubleSpinBox* standardUncertaintyBox(Quantity quantity) const {
+        return standardU_[static_cast<std::size_t>(quantity)];
+    }
     // The form's boxes by what they hold, for tests and the screenshot.
     QLineEdit* stationsBox() const { return instruments_; }
     QLineEdit* standardNameBox() const { return standardName_; }
@@ -101,6 +115,10 @@ private:
     void rememberSettings() const;
     ReferenceStandard standard() const;
     void showStandardState();
+    void showStations();
+    // The reference as the form gives it, with the reference station's own calibration looked
+    // up in the record.
+    Reference reference() const;
     void startRows();
     void showRun();
     void showColumns();
@@ -128,6 +146,10 @@ private:
     QLineEdit* standardCertificate_;
     QDateEdit* standardDue_;
     QLabel* standardState_;
+    std::array<QDoubleSpinBox*, kQuantityCount> standardU_{};
+    QDoubleSpinBox* coverage_;
+    QLabel* traceability_;
+    CalibrationIdentity* identity_;
     std::array<QDoubleSpinBox*, kQuantityCount> tolerances_{};
     QSpinBox* settle_;
     QPushButton* start_;

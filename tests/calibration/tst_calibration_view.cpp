@@ -4,16 +4,19 @@
 // window polls; the reference standard remembered and a past-due one said.
 
 #include "core/messages.h"
+#include "record/operator_name.h"
 #include "record/record_view.h"
 #include "recording_sink.h"
 #include "shown_window.h"
 #include "sim_process.h"
+#include "ui/calibration_identity.h"
 #include "ui/calibration_view.h"
 #include "ui/program.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -81,7 +84,11 @@ class TstCalibrationView : public QObject {
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void init() { QSettings().remove(QStringLiteral("calibration")); }
+    // Each run's performer is asked for once; these tests give one.
+    void init() {
+        QSettings().remove(QStringLiteral("calibration"));
+        kt::record::rememberOperatorName(QStringLiteral("王工"));
+    }
 
     void runsToItsEnd_data() {
         QTest::addColumn<bool>("write");
@@ -98,6 +105,10 @@ private slots:
         ProgramOn tool(sim.linkPath(), dir.filePath(QStringLiteral("record.sqlite")));
         tool.tab().standardNameBox()->setText(QStringLiteral("二等铂电阻"));
         tool.tab().standardDueBox()->setDate(QDate::currentDate().addDays(-1));
+        // As a barcode scanner types them: a number, then Enter.
+        tool.tab().stationsBox()->setText(QStringLiteral("1,2"));
+        QTest::keyClicks(tool.tab().identity().serialBox(1), QStringLiteral("A1"));
+        QTest::keyClicks(tool.tab().identity().serialBox(2), QStringLiteral("A2"));
         tool.start(QStringLiteral("1,2"), 3);
         QVERIFY2(tool.running(), qPrintable(tool.tab().statusText()));
         // While it runs the main window's commands are told that the line is lent to it.
@@ -109,6 +120,8 @@ private slots:
         // Station 2 as found: 0.8 ℃ beyond the 0.5 allowed.
         QCOMPARE(tool.cell(kStation2, kReading), QStringLiteral("站 2 · KT4400R-002"));
         QCOMPARE(tool.cell(kStation2Temperature, kFoundError), QStringLiteral("0.80 不合格"));
+        // The two resolutions alone, the reference station having no calibration of its own.
+        QCOMPARE(tool.cell(kStation2Temperature, kFoundU), QStringLiteral("U 0.01"));
         QCOMPARE(tool.cell(kStation2Temperature, kCorrection),
                  QStringLiteral("0.00 → -0.80 待确认"));
         // The settling that led there, against its limit.
@@ -132,6 +145,8 @@ private slots:
                  qPrintable(status));
         QVERIFY2(status.contains(QStringLiteral("已保存到调试记录")), qPrintable(status));
         QVERIFY(tool.tab().lastRun().standard.pastDue);
+        QCOMPARE(tool.tab().lastRun().instruments[1].serialNumber, QStringLiteral("A2"));
+        QCOMPARE(tool.tab().lastRun().operatorName, QStringLiteral("王工"));
         QCOMPARE(tool.tab().lastRun().adjusted, write);
         // The line is the main window's again, at its baud rate.
         QVERIFY(!tool.program->controller().lease().held());
@@ -152,10 +167,68 @@ private slots:
         QVERIFY2(record.calibrationList()->item(0)->text().contains(QStringLiteral("已过有效期")),
                  qPrintable(record.calibrationList()->item(0)->text()));
         QVERIFY(record.saveCertificate(dir.filePath(QStringLiteral("reprint.pdf"))));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("reprint.pdf"))).size() > 0);
 
         const QString folder = dir.filePath(QStringLiteral("certificates"));
         QVERIFY2(tool.tab().writeCertificates(folder), qPrintable(tool.tab().statusText()));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+    }
+
+    // Before the first calibration the tab asks who performs it, and never takes the login.
+    void asksForThePerformer() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "1,3"}), qPrintable(sim.failure()));
+        kt::record::rememberOperatorName(QString());
+        ProgramOn tool(sim.linkPath());
+        QCOMPARE(tool.tab().identity().operatorBox()->text(), QString());
+        tool.start(QStringLiteral("1"), 3);
+        QVERIFY(!tool.running());
+        QVERIFY2(tool.tab().statusText().contains(QStringLiteral("请先填写校准员姓名")),
+                 qPrintable(tool.tab().statusText()));
+    }
+
+    // A scanner's Enter moves on to the next instrument's box.
+    void scannerEnterMovesToTheNextBox() {
+        ProgramOn tool(QStringLiteral("/dev/null"));
+        tool.tab().stationsBox()->setText(QStringLiteral("4,7,9"));
+        auto& identity = tool.tab().identity();
+        QVERIFY(identity.serialBox(4) && identity.serialBox(7) && identity.serialBox(9));
+        identity.window()->show();
+        identity.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(identity.window()));
+        identity.serialBox(4)->setFocus();
+        QTest::keyClicks(identity.serialBox(4), QStringLiteral("KT-0004"));
+        QTest::keyClick(identity.serialBox(4), Qt::Key_Return);
+        QVERIFY(identity.serialBox(7)->hasFocus());
+        // The stations typed again keep what was scanned for each.
+        tool.tab().stationsBox()->setText(QStringLiteral("4,9"));
+        QCOMPARE(identity.serialBox(4)->text(), QStringLiteral("KT-0004"));
+        QCOMPARE(identity.serials(), (std::map<int, QString>{{4, QStringLiteral("KT-0004")}}));
+    }
+
+    // The standard saved as a file loads back into the boxes; the tab says what its
+    // traceability lacks before the run.
+    void savesAndLoadsTheStandard() {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("standard.txt"));
+        {
+            ProgramOn tool(QStringLiteral("/dev/null"));
+            QVERIFY2(tool.tab().traceabilityText().contains(QStringLiteral("未填写标准器名称")),
+                     qPrintable(tool.tab().traceabilityText()));
+            tool.tab().standardNameBox()->setText(QStringLiteral("温湿度标准器 HMT-330"));
+            tool.tab().standardDueBox()->setDate(QDate::currentDate().addYears(1));
+            tool.tab().standardUncertaintyBox(Quantity::Humidity)->setValue(1.5);
+            QVERIFY(tool.tab().traceabilityText().contains(QStringLiteral("未填写标准器编号")));
+            QVERIFY(!tool.tab().traceabilityText().contains(QStringLiteral("不确定度")));
+            QVERIFY(tool.tab().saveStandard(path));
+        }
+        QSettings().remove(QStringLiteral("calibration"));
+        ProgramOn tool(QStringLiteral("/dev/null"));
+        QCOMPARE(tool.tab().standardNameBox()->text(), QString());
+        QVERIFY2(tool.tab().loadStandard(path), qPrintable(tool.tab().statusText()));
+        QCOMPARE(tool.tab().standardNameBox()->text(), QStringLiteral("温湿度标准器 HMT-330"));
+        QCOMPARE(tool.tab().standardUncertaintyBox(Quantity::Humidity)->value(), 1.5);
+        QCOMPARE(tool.tab().standardDueBox()->date(), QDate::currentDate().addYears(1));
     }
 
     void refusedWhilePolling() {
