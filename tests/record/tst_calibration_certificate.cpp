@@ -3,6 +3,7 @@
 // with the last table, the facts that must stand on it, and one file per instrument of a run.
 #include "calibration_fixture.h"
 
+#include "calibration/traceability.h"
 #include "record/calibration_certificate.h"
 #include "record/record_store.h"
 
@@ -73,9 +74,28 @@ private slots:
         const CalibrationRun run = calibration_fixture::run();
         QTest::newRow("passes as left")
             << recordOf(run, 0, QStringLiteral("KT-2027-000001"))
-            << QStringList{QStringLiteral("一号库房"),   QStringLiteral("KT4400R-001"),
-                           QStringLiteral("已过有效期"), QStringLiteral("结论：合格"),
-                           QStringLiteral("UTC+08:00"),  QStringLiteral("/dev/ttyUSB0")};
+            << QStringList{QStringLiteral("一号库房"),
+                           QStringLiteral("KT4400R-001"),
+                           QStringLiteral("已过有效期"),
+                           QStringLiteral("结论：合格"),
+                           QStringLiteral("UTC+08:00"),
+                           QStringLiteral("/dev/ttyUSB0"),
+                           QStringLiteral("华东计量校准实验室"),
+                           QStringLiteral("上海市浦东新区张江路 100 号"),
+                           QStringLiteral("委托方粮库二分库"),
+                           QStringLiteral("仪表编号A1"),
+                           QStringLiteral("型号与固件KT4400R-001"),
+                           QStringLiteral("校准日期2027-01-01"),
+                           QStringLiteral("签发日期2027-01-01"),
+                           QStringLiteral("KT4400R 示值比较法 KT-CAL-01 第 2 版"),
+                           QStringLiteral("环境（调整前）23.50℃，45.00%Rh"),
+                           QStringLiteral("经参考仪表（编号 G-0009，校准证书 KT-2026-000123，"
+                                          "校准日期 2026-06-01）溯源"),
+                           QStringLiteral("U（k=2）"),
+                           QStringLiteral("附表：测量不确定度分量"),
+                           QStringLiteral("重复性 s/√n"),
+                           QStringLiteral("保护带 w = 0"),
+                           QStringLiteral("李主任")};
         QTest::newRow("error grew, correction refused")
             << recordOf(run, 1, QStringLiteral("KT-2027-000002"))
             << QStringList{QStringLiteral("修正后误差增大"), QStringLiteral("超出范围"),
@@ -93,6 +113,22 @@ private slots:
             << recordOf(checked, 0, QStringLiteral("KT-2027-000005"))
             << QStringList{QStringLiteral("输入的标准值：温度值 23.50 ℃"),
                            QStringLiteral("本次只检查，未写入修正值。"), QStringLiteral("未调整")};
+        CalibrationRun untraced = run;
+        untraced.reference.stationCalibration.reset();
+        QTest::newRow("not traceable")
+            << recordOf(untraced, 0, QStringLiteral("KT-2027-000006"))
+            << QStringList{QStringLiteral("参考仪表无有效校准，结果不可溯源"),
+                           QStringLiteral("结论：结果不可溯源，不作符合性判定")};
+        CalibrationRun guarded = run;
+        guarded.rule.acceptance = Acceptance::Guarded;
+        guarded.instruments.front().verdict = Verdict::ConditionalPass;
+        guarded.details.replaces = QStringLiteral("KT-2027-000001");
+        QTest::newRow("guarded, conditional, amended")
+            << recordOf(guarded, 0, QStringLiteral("KT-2027-000007"))
+            << QStringList{QStringLiteral("保护带接受规则（ILAC-G8:09/2019 第 4.2.2 条），保护带 w "
+                                          "= U（k = 2，约 95 %）"),
+                           QStringLiteral("结论：有条件合格"),
+                           QStringLiteral("本证书替代报告编号 KT-2027-000001 的证书")};
         QTest::newRow("no answer") << recordOf(run, 2, QStringLiteral("KT-2027-000003"))
                                    << QStringList{QStringLiteral("仪表无应答")};
         // Longer notes move the end of the certificate over a page's end: with 3 and 29 the
@@ -125,6 +161,10 @@ private slots:
             QVERIFY2(
                 text.contains(compact(QStringLiteral("第 %1 页 / 共 %2 页").arg(page).arg(pages))),
                 qPrintable(text));
+            for (const char* statement :
+                 {"本证书结果仅对所校准的仪表有效", "未经本实验室书面批准，不得部分复制本证书"}) {
+                QVERIFY2(text.contains(QString::fromUtf8(statement)), qPrintable(text));
+            }
             const bool last = page == pages;
             for (const char* signature : {"校准员：", "核验员：", "日期："}) {
                 QVERIFY2(
@@ -139,11 +179,37 @@ private slots:
             }
             whole += text;
         }
-        shown << QStringLiteral("判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格");
+        if (record.run.rule.acceptance == Acceptance::Simple) {
+            shown << QStringLiteral("判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格");
+        }
+        if (!kt::calibration::traceabilityOf(record.run).traceable()) {
+            QVERIFY2(!whole.contains(QStringLiteral("结论：合格")), qPrintable(whole));
+        }
         for (const QString& fact : shown) {
             QVERIFY2(whole.contains(compact(fact)),
                      qPrintable(fact + QStringLiteral("\n") + whole));
         }
+    }
+
+    // A reprint is the same document marked "副本" with the original date of issue.
+    void marksAReprint() {
+        const CalibrationRecord record =
+            recordOf(calibration_fixture::run(), 0, QStringLiteral("KT-2027-000001"));
+        QTemporaryDir folder;
+        const QString original = folder.filePath(QStringLiteral("original.pdf"));
+        const QString reprint = folder.filePath(QStringLiteral("reprint.pdf"));
+        QVERIFY(kt::record::writeCertificatePdf(record, original));
+        QVERIFY(
+            kt::record::writeCertificatePdf(record, reprint, kt::record::CertificateCopy::Reprint));
+        QVERIFY(!pageText(original, 1).contains(QStringLiteral("副本")));
+        const int pages = pageCount(reprint);
+        QCOMPARE(pages, pageCount(original));
+        for (int page = 1; page <= pages; ++page) {
+            QVERIFY2(pageText(reprint, page).contains(QStringLiteral("KT4400R校准证书副本")),
+                     qPrintable(pageText(reprint, page)));
+        }
+        QVERIFY2(pageText(reprint, 1).contains(QStringLiteral("副本（原件签发日期2027-01-01）")),
+                 qPrintable(pageText(reprint, 1)));
     }
 
     void aRunGivesOneCertificateAnInstrumentNamedByItsReportNumber() {
