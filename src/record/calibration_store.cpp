@@ -585,12 +585,35 @@ std::optional<CalibrationRecord> readCalibration(const QSqlDatabase& database,
     return record;
 }
 
+std::optional<QString> amendCalibration(QSqlDatabase& database, const QString& replaced,
+                                        const QString& serialNumber, const QString& operatorName,
+                                        const calibration::CertificateDetails& details,
+                                        QString* error) {
+    auto record = readCalibration(database, replaced);
+    if (!record) {
+        *error = QStringLiteral("no calibration %1 in the record").arg(replaced);
+        return std::nullopt;
+    }
+    CalibrationRun& run = record->run;
+    run.instruments.front().serialNumber = serialNumber.trimmed();
+    run.operatorName = operatorName.trimmed();
+    run.details = details;
+    run.details.replaces = replaced;
+    const auto numbers = storeCalibration(database, run, record->sessionId, error);
+    if (!numbers) {
+        return std::nullopt;
+    }
+    return numbers->front();
+}
+
 std::optional<calibration::ReferenceCalibration>
 latestValidCalibration(const QSqlDatabase& database, const QString& serial, int months,
                        const QDate& day) {
     QSqlQuery query(database);
     query.prepare(QStringLiteral("SELECT c.report_number FROM calibration c JOIN calibration_run r"
-                                 " ON r.id = c.run_id WHERE c.serial_number = ?"
+                                 " ON r.id = c.run_id WHERE c.serial_number = ? AND"
+                                 " c.report_number NOT IN (SELECT replaces FROM calibration"
+                                 " WHERE replaces IS NOT NULL)"
                                  " ORDER BY r.started_at DESC, c.id DESC"));
     query.addBindValue(serial);
     if (serial.isEmpty() || !query.exec()) {

@@ -63,9 +63,18 @@ recordCalibration(RecordStore& store, const calibration::CalibrationRun& run, QS
 std::optional<CalibrationRecord> readCalibration(const QSqlDatabase& database,
                                                  const QString& reportNumber);
 
+// An amended certificate: the calibration `replaced` with its entered facts corrected (the
+// instrument's serial number, the performer and the run's details), kept as a new calibration
+// under a new report number that names the one it replaces; the measurement is the same, and
+// both stay in the record. The new report number, or none with `error` set.
+std::optional<QString> amendCalibration(QSqlDatabase& database, const QString& replaced,
+                                        const QString& serialNumber, const QString& operatorName,
+                                        const calibration::CertificateDetails& details,
+                                        QString* error);
+
 // The latest calibration of the instrument with this serial number that is valid on `day`:
-// passed, traceable, and within `months` of it; its expanded uncertainties as left (as found
-// when it was not adjusted).
+// passed, traceable, not replaced by an amended one, and within `months` of it; its expanded
+// uncertainties as left (as found when it was not adjusted).
 std::optional<calibration::ReferenceCalibration>
 latestValidCalibration(const QSqlDatabase& database, const QString& serial, int months,
                        const QDate& day);

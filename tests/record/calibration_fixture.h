@@ -18,8 +18,12 @@ using namespace kt::calibration;
 
 inline Comparison compared(double reference, double reading, double tolerance) {
     const double error = reading - reference;
-    return {reference, reading, error,
-            std::abs(error) <= tolerance ? Verdict::Pass : Verdict::Fail};
+    Comparison comparison{reference, reading, error,
+                          std::abs(error) <= tolerance ? Verdict::Pass : Verdict::Fail};
+    // A budget with every term its own, so that each is seen to come back.
+    comparison.uncertainty = {12,     0.001 * tolerance, 0.05 * tolerance, 0.0029, 0.0028, 0.0011,
+                              0.0012, 0.06 * tolerance,  0.12 * tolerance};
+    return comparison;
 }
 
 inline constexpr PerQuantity kReference = {23.50, 45.00, 800.0, 12.00};

@@ -28,6 +28,16 @@ void compareComparisons(const std::optional<Comparison>& got,
         QCOMPARE(got->reading, want->reading);
         QCOMPARE(got->error, want->error);
         QCOMPARE(got->verdict, want->verdict);
+        const UncertaintyBudget& a = got->uncertainty;
+        const UncertaintyBudget& b = want->uncertainty;
+        QCOMPARE(a.pairs, b.pairs);
+        for (const auto term :
+             {&UncertaintyBudget::repeatability, &UncertaintyBudget::reference,
+              &UncertaintyBudget::resolution, &UncertaintyBudget::referenceResolution,
+              &UncertaintyBudget::nonUniformity, &UncertaintyBudget::stability,
+              &UncertaintyBudget::combined, &UncertaintyBudget::expanded}) {
+            QCOMPARE(a.*term, b.*term);
+        }
     }
 }
 
@@ -49,6 +59,31 @@ void compareRecord(const CalibrationRecord& got, const CalibrationRun& run,
     QCOMPARE(back.standard.certificateNumber, run.standard.certificateNumber);
     QCOMPARE(back.standard.dueDate, run.standard.dueDate);
     QCOMPARE(back.standard.pastDue, run.standard.pastDue);
+    QCOMPARE(back.standard.uncertainty, run.standard.uncertainty);
+    QCOMPARE(back.standard.coverageFactor, run.standard.coverageFactor);
+    QCOMPARE(back.rule.acceptance, run.rule.acceptance);
+    QCOMPARE(back.reference.stationSerial, run.reference.stationSerial);
+    QCOMPARE(back.reference.stationCalibration.has_value(),
+             run.reference.stationCalibration.has_value());
+    if (run.reference.stationCalibration) {
+        QCOMPARE(back.reference.stationCalibration->reportNumber,
+                 run.reference.stationCalibration->reportNumber);
+        QCOMPARE(back.reference.stationCalibration->date, run.reference.stationCalibration->date);
+        QCOMPARE(back.reference.stationCalibration->expandedUncertainty,
+                 run.reference.stationCalibration->expandedUncertainty);
+    }
+    QCOMPARE(back.chamber.nonUniformity, run.chamber.nonUniformity);
+    QCOMPARE(back.chamber.stability, run.chamber.stability);
+    const auto& details = back.details;
+    QCOMPARE(details.laboratoryName, run.details.laboratoryName);
+    QCOMPARE(details.laboratoryAddress, run.details.laboratoryAddress);
+    QCOMPARE(details.calibrationIntervalMonths, run.details.calibrationIntervalMonths);
+    QCOMPARE(details.customer, run.details.customer);
+    QCOMPARE(details.place, run.details.place);
+    QCOMPARE(details.condition, run.details.condition);
+    QCOMPARE(details.roomConditions, run.details.roomConditions);
+    QCOMPARE(details.authoriser, run.details.authoriser);
+    QCOMPARE(details.replaces, run.details.replaces);
     QCOMPARE(back.settleSeconds, run.settleSeconds);
     QCOMPARE(back.adjusted, run.adjusted);
     for (std::size_t q = 0; q < kQuantityCount; ++q) {
@@ -64,6 +99,7 @@ void compareRecord(const CalibrationRecord& got, const CalibrationRun& run,
     QCOMPARE(instrument.scalingFactorAsFound, want.scalingFactorAsFound);
     QCOMPARE(instrument.scalingFactorAsLeft, want.scalingFactorAsLeft);
     QCOMPARE(instrument.verdict, want.verdict);
+    QCOMPARE(instrument.serialNumber, want.serialNumber);
     QCOMPARE(instrument.readings.size(), want.readings.size());
     for (std::size_t r = 0; r < want.readings.size(); ++r) {
         const ReadingResult& a = instrument.readings[r];
@@ -133,6 +169,18 @@ private slots:
             }
         }
         QTest::newRow("checked only") << checked;
+        CalibrationRun guarded = calibration_fixture::run();
+        guarded.rule.acceptance = Acceptance::Guarded;
+        guarded.instruments.front().verdict = Verdict::ConditionalPass;
+        guarded.instruments.front().readings[0].asLeft->verdict = Verdict::ConditionalFail;
+        guarded.chamber.nonUniformity = {0.2, 1.0, 10.0, 0.5};
+        guarded.chamber.stability = {0.1, 0.5, 5.0, 0.2};
+        guarded.details.place = QStringLiteral("客户现场");
+        guarded.details.condition = QStringLiteral("外观完好");
+        guarded.details.roomConditions = QStringLiteral("23 ℃，45 %Rh");
+        guarded.details.calibrationIntervalMonths = 6;
+        guarded.reference.stationCalibration.reset();
+        QTest::newRow("guarded, chamber entered, no reference calibration") << guarded;
     }
 
     void aRunIsReadBackAsItWasStored() {
@@ -155,6 +203,84 @@ private slots:
         QCOMPARE(listed.front().standardPastDue, run.standard.pastDue);
         QVERIFY(!kt::record::readCalibration(record.store.database(),
                                              QStringLiteral("KT-2027-999999")));
+    }
+
+    // The latest valid calibration of a serial number: passed, traceable, within the interval,
+    // not replaced.
+    void findsTheReferencesLatestValidCalibration() {
+        OpenRecord record;
+        CalibrationRun run = calibration_fixture::run(); // 2027-01-01, traceable
+        run.instruments = {run.instruments.front()};     // A1 passes
+        const QString first = record.keep(run).front();
+        QSqlDatabase database = record.store.database();
+        const auto found = kt::record::latestValidCalibration(database, QStringLiteral("A1"), 12,
+                                                              QDate(2027, 6, 1));
+        QVERIFY(found);
+        QCOMPARE(found->reportNumber, first);
+        QCOMPARE(found->date, QDate(2027, 1, 1));
+        // Its uncertainties as left.
+        QCOMPARE(found->expandedUncertainty[0],
+                 run.instruments.front().readings[0].asLeft->uncertainty.expanded);
+        QVERIFY(!kt::record::latestValidCalibration(database, QStringLiteral("A1"), 12,
+                                                    QDate(2028, 1, 2)));
+        QVERIFY(!kt::record::latestValidCalibration(database, QStringLiteral("A2"), 12,
+                                                    QDate(2027, 6, 1)));
+        // A later failed calibration does not count; a later one not traceable neither.
+        CalibrationRun failed = run;
+        failed.startedAtMs += 86'400'000;
+        failed.instruments.front().verdict = Verdict::Fail;
+        record.keep(failed);
+        CalibrationRun untraced = run;
+        untraced.startedAtMs += 2 * 86'400'000;
+        untraced.reference.stationCalibration.reset();
+        record.keep(untraced);
+        QCOMPARE(kt::record::latestValidCalibration(database, QStringLiteral("A1"), 12,
+                                                    QDate(2027, 6, 1))
+                     ->reportNumber,
+                 first);
+        // Amended with another serial number: the first no longer counts for A1.
+        QString error;
+        const auto amended =
+            kt::record::amendCalibration(database, first, QStringLiteral("A1-corrected"),
+                                         QStringLiteral("王工"), run.details, &error);
+        QVERIFY2(amended, qPrintable(error));
+        QVERIFY(!kt::record::latestValidCalibration(database, QStringLiteral("A1"), 12,
+                                                    QDate(2027, 6, 1)));
+        QCOMPARE(kt::record::latestValidCalibration(database, QStringLiteral("A1-corrected"), 12,
+                                                    QDate(2027, 6, 1))
+                     ->reportNumber,
+                 *amended);
+    }
+
+    // An amended certificate is a new calibration naming the one it replaces; both are kept.
+    void anAmendmentKeepsBothUnderTheirOwnNumbers() {
+        OpenRecord record;
+        const CalibrationRun run = calibration_fixture::run();
+        const auto numbers = record.keep(run);
+        QSqlDatabase database = record.store.database();
+        CertificateDetails corrected = run.details;
+        corrected.customer = QStringLiteral("粮库三分库");
+        QString error;
+        const auto amended = kt::record::amendCalibration(
+            database, numbers[1], QStringLiteral("A2"), QStringLiteral("王工"), corrected, &error);
+        QVERIFY2(amended, qPrintable(error));
+        QCOMPARE(*amended, QStringLiteral("KT-2027-000004"));
+        const auto back = kt::record::readCalibration(database, *amended);
+        QVERIFY(back);
+        QCOMPARE(back->run.details.replaces, numbers[1]);
+        QCOMPARE(back->run.details.customer, QStringLiteral("粮库三分库"));
+        QCOMPARE(back->instrument().serialNumber, QStringLiteral("A2"));
+        CalibrationRun expected = run;
+        expected.details = corrected;
+        expected.details.replaces = numbers[1];
+        InstrumentResult instrument = run.instruments[1];
+        instrument.serialNumber = QStringLiteral("A2");
+        compareRecord(*back, expected, instrument);
+        const auto original = kt::record::readCalibration(database, numbers[1]);
+        QVERIFY(original);
+        QCOMPARE(original->run.details.customer, run.details.customer);
+        QVERIFY(!kt::record::amendCalibration(database, QStringLiteral("KT-1999-000001"), QString(),
+                                              QString(), corrected, &error));
     }
 
     void reportNumbersAreUniqueAndCountOnWithinTheYear() {
