@@ -1198,6 +1198,53 @@
     </message>
 </context>
 <context>
+    <name>kt::record::AmendmentDialog</name>
+    <message>
+        <source>更正证书 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更正后出具新证书（新的报告编号），并注明替代 %1；测量结果不变，两份证书都保留在记录中。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仪表编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>委托方</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准地点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收时状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>室内环境</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实验室名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实验室地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批准人</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::record::Certificate</name>
     <message>
         <source>KT4400R 校准证书</source>
@@ -1835,6 +1882,18 @@
     </message>
     <message>
         <source>打印校准证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更正证书…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已出具更正证书 %1，替代 %2。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法出具更正证书：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

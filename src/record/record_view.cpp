@@ -1,5 +1,6 @@
 #include "record/record_view.h"
 
+#include "record/amendment_dialog.h"
 #include "record/calibration_certificate.h"
 #include "record/operator_name.h"
 #include "record/record_report.h"
@@ -49,7 +50,8 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
       trend_(new QPushButton(tr("在趋势图中查看"), this)),
       correct_(new QPushButton(tr("更正操作人员…"), this)), calibrations_(new QListWidget(this)),
       certificate_(new QPushButton(tr("保存证书…"), this)),
-      certificatePrint_(new QPushButton(tr("打印证书…"), this)), refreshPause_(new QTimer(this)) {
+      certificatePrint_(new QPushButton(tr("打印证书…"), this)),
+      amend_(new QPushButton(tr("更正证书…"), this)), refreshPause_(new QTimer(this)) {
     status_->setText(store_.status());
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -137,19 +139,20 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     calibrationLayout->addWidget(new QLabel(tr("校准"), calibrationSide));
     calibrationLayout->addWidget(calibrations_, 1);
     auto* calibrationButtons = new QHBoxLayout;
-    for (QPushButton* button : {certificatePrint_, certificate_}) {
+    for (QPushButton* button : {certificatePrint_, certificate_, amend_}) {
         calibrationButtons->addWidget(button);
         button->setEnabled(false);
     }
     calibrationButtons->addStretch(1);
     calibrationLayout->addLayout(calibrationButtons);
     connect(calibrations_, &QListWidget::currentRowChanged, this, [this](int row) {
-        for (QPushButton* button : {certificatePrint_, certificate_}) {
+        for (QPushButton* button : {certificatePrint_, certificate_, amend_}) {
             button->setEnabled(row >= 0 && row < int(shownCalibrations_.size()));
         }
     });
     connect(certificate_, &QPushButton::clicked, this, &RecordView::askCertificate);
     connect(certificatePrint_, &QPushButton::clicked, this, &RecordView::askCertificatePrint);
+    connect(amend_, &QPushButton::clicked, this, &RecordView::askAmendment);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(instruments_);
     split->addWidget(sessionSide);
@@ -330,6 +333,38 @@ void RecordView::askCertificatePrint() {
     if (dialog.exec() == QDialog::Accepted) {
         renderCertificate(*record, printer, CertificateCopy::Reprint);
     }
+}
+
+void RecordView::askAmendment() {
+    const auto record = chosenCalibration();
+    if (!record) {
+        return;
+    }
+    AmendmentDialog dialog(*record, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        amendChosenCalibration(dialog.serialNumber(), dialog.operatorName(), dialog.details());
+    }
+}
+
+std::optional<QString>
+RecordView::amendChosenCalibration(const QString& serialNumber, const QString& operatorName,
+                                   const calibration::CertificateDetails& details) {
+    const auto record = chosenCalibration();
+    if (!record) {
+        return std::nullopt;
+    }
+    store_.commitNow();
+    QSqlDatabase database = store_.database();
+    QString error;
+    const auto amended = amendCalibration(database, record->reportNumber, serialNumber,
+                                          operatorName, details, &error);
+    status_->setText(amended
+                         ? tr("已出具更正证书 %1，替代 %2。").arg(*amended, record->reportNumber)
+                         : tr("无法出具更正证书：%1").arg(error));
+    if (amended) {
+        refresh();
+    }
+    return amended;
 }
 
 const SessionRecord* RecordView::chosenSession() const {

@@ -57,6 +57,11 @@ public:
     bool saveReport(const QString& path) const;
     // The chosen calibration's certificate, reprinted from the record, as a PDF file.
     bool saveCertificate(const QString& path) const;
+    // An amended certificate for the chosen calibration with these facts corrected: its new
+    // report number, or none (said in the status line).
+    std::optional<QString> amendChosenCalibration(const QString& serialNumber,
+                                                  const QString& operatorName,
+                                                  const calibration::CertificateDetails& details);
 
 signals:
     // The operator typed a name: it is remembered for the sessions that start from now on.
@@ -82,6 +87,7 @@ private:
     std::optional<CalibrationRecord> chosenCalibration() const;
     void askCertificate();
     void askCertificatePrint();
+    void askAmendment();
     const SessionRecord* chosenSession() const;
 
     RecordStore& store_;
@@ -98,6 +104,7 @@ private:
     QListWidget* calibrations_;
     QPushButton* certificate_;
     QPushButton* certificatePrint_;
+    QPushButton* amend_;
     QTimer* refreshPause_;
     bool refreshDue_ = false;
     QString shownHtml_;

@@ -4,6 +4,7 @@
 // window polls; the reference standard remembered and a past-due one said.
 
 #include "core/messages.h"
+#include "record/calibration_store.h"
 #include "record/operator_name.h"
 #include "record/record_view.h"
 #include "recording_sink.h"
@@ -168,6 +169,17 @@ private slots:
                  qPrintable(record.calibrationList()->item(0)->text()));
         QVERIFY(record.saveCertificate(dir.filePath(QStringLiteral("reprint.pdf"))));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("reprint.pdf"))).size() > 0);
+        // A mistake in the entered facts is mended by an amended certificate under a new number.
+        kt::calibration::CertificateDetails corrected = tool.tab().lastRun().details;
+        corrected.customer = QStringLiteral("粮库三分库");
+        const auto amended =
+            record.amendChosenCalibration(QStringLiteral("A2"), QStringLiteral("王工"), corrected);
+        QVERIFY(amended);
+        const auto kept =
+            kt::record::readCalibration(tool.program->recordStore().database(), *amended);
+        QVERIFY(kept);
+        QCOMPARE(kept->run.details.replaces, numbers[1]);
+        QCOMPARE(kept->run.details.customer, QStringLiteral("粮库三分库"));
 
         const QString folder = dir.filePath(QStringLiteral("certificates"));
         QVERIFY2(tool.tab().writeCertificates(folder), qPrintable(tool.tab().statusText()));
