@@ -888,6 +888,34 @@
         <source>网关目标设备响应失败</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>查找读地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查找扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查找读信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准读信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准读回</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::find</name>

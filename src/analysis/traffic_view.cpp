@@ -4,6 +4,7 @@
 #include "analysis/traffic_layout.h"
 #include "core/messages.h"
 #include "exchange/outcome_text.h"
+#include "exchange/purposes.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -26,16 +27,7 @@
 
 namespace kt {
 
-namespace {
-
-constexpr exchange::Outcome kOutcomes[] = {
-    exchange::Outcome::Ok,           exchange::Outcome::CrcError,
-    exchange::Outcome::WrongStation, exchange::Outcome::WrongFunction,
-    exchange::Outcome::Exception,    exchange::Outcome::Short,
-    exchange::Outcome::NoReply,
-};
-
-} // namespace
+namespace {} // namespace
 
 TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, QWidget* parent)
     : QWidget(parent), log_(log), messages_(messages), model_(log), filter_(new QComboBox),
@@ -48,7 +40,7 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     table_->setObjectName(QStringLiteral("trafficTable"));
 
     filter_->addItem(tr("全部"));
-    for (exchange::Outcome outcome : kOutcomes) {
+    for (exchange::Outcome outcome : exchange::kOutcomes) {
         filter_->addItem(exchange::outcomeWords(outcome), static_cast<int>(outcome));
     }
     connect(filter_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -162,14 +154,11 @@ void TrafficView::spanColumns() {
                                  });
     };
     QStringList purposes;
-    for (exchange::Purpose purpose :
-         {exchange::Purpose::Read, exchange::Purpose::Poll, exchange::Purpose::Write,
-          exchange::Purpose::AddressRead, exchange::Purpose::AddressChange,
-          exchange::Purpose::DeviceInfo}) {
-        purposes << exchange::purposeWords(purpose);
+    for (const exchange::PurposeFacts& facts : exchange::allPurposes()) {
+        purposes << exchange::purposeWords(facts.purpose);
     }
     QStringList outcomeWords;
-    for (exchange::Outcome outcome : kOutcomes) {
+    for (exchange::Outcome outcome : exchange::kOutcomes) {
         outcomeWords << exchange::outcomeWords(outcome);
     }
     QStringList exceptions;
@@ -201,7 +190,7 @@ void TrafficView::spanColumns() {
 void TrafficView::showCounts() {
     const traffic::Store& store = log_.store();
     QStringList parts{tr("共 %1 条").arg(store.appended())};
-    for (exchange::Outcome outcome : kOutcomes) {
+    for (exchange::Outcome outcome : exchange::kOutcomes) {
         parts << QStringLiteral("%1 %2")
                      .arg(exchange::outcomeWords(outcome))
                      .arg(store.count(outcome));

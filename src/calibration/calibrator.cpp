@@ -49,7 +49,8 @@ int baudOf(const QString& settings) {
 
 } // namespace
 
-Calibrator::Calibrator(CommControl& comm, QObject* parent) : QObject(parent), comm_(comm) {
+Calibrator::Calibrator(CommControl& comm, exchange::Tracker* exchanges, QObject* parent)
+    : QObject(parent), comm_(comm), exchanges_(exchanges) {
     window_.setSingleShot(true);
     window_.setTimerType(Qt::PreciseTimer);
     connect(&window_, &QTimer::timeout, this, &Calibrator::windowPassed);
@@ -184,28 +185,44 @@ void Calibrator::sendNext() {
 void Calibrator::send(const Request& request) {
     const auto station = static_cast<std::uint8_t>(stations_[request.station]);
     RequestFrame frame{};
+    exchange::Tracker::Details details;
     switch (request.kind) {
     case Kind::DeviceInfo:
         frame = find::deviceInfoFrame(station);
+        details.purpose = exchange::Purpose::CalibrationDeviceInfo;
         break;
     case Kind::Read:
         frame = completeFrame(frameBody(station, protocol::kReadHoldingRegisters, 0, kReadRows));
+        details.purpose = exchange::Purpose::CalibrationRead;
         break;
-    case Kind::Write:
+    case Kind::Write: {
         frame = completeFrame(frameBody(station, protocol::kWriteSingleRegister,
                                         parameterRegister(request.quantity), request.value));
+        details.purpose = exchange::Purpose::CalibrationWrite;
+        details.parameter = parameterIndex(request.quantity);
+        const double value = registerValue(correctionRow(request.quantity), request.value);
+        details.typed = value;
+        details.typedText = valueText(request.quantity, value);
         break;
+    }
     case Kind::ReadBack:
         frame = completeFrame(frameBody(station, protocol::kReadHoldingRegisters,
                                         static_cast<std::uint16_t>(correctionRow(request.quantity)),
                                         1));
+        details.purpose = exchange::Purpose::CalibrationReadBack;
         break;
     }
     pending_ = request;
+    if (exchanges_ != nullptr) {
+        exchanges_->supersede();
+    }
     comm_.setInBufferCount(0);
     if (!comm_.setOutput(frame)) {
         finish(CalibrationEnd::LineLost);
         return;
+    }
+    if (exchanges_ != nullptr) {
+        exchanges_->requestSent(frame, details);
     }
     window_.start(exchange::Tracker::replyWindow(run_.baud, expectedFor(request).length));
 }
@@ -249,6 +266,9 @@ void Calibrator::windowPassed() {
 void Calibrator::conclude(const QByteArray& bytes) {
     const Request request = *pending_;
     pending_.reset();
+    if (exchanges_ != nullptr) {
+        exchanges_->replyHandled(asBytes(bytes));
+    }
     const bool ok =
         exchange::checkReply(expectedFor(request), asBytes(bytes)).outcome == exchange::Outcome::Ok;
     switch (request.kind) {

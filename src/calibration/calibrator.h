@@ -23,6 +23,10 @@ namespace kt {
 
 class CommControl;
 
+namespace exchange {
+class Tracker;
+}
+
 namespace calibration {
 
 // What a calibration is asked to do.
@@ -59,7 +63,9 @@ class Calibrator : public QObject {
     Q_OBJECT
 
 public:
-    explicit Calibrator(CommControl& comm, QObject* parent = nullptr);
+    // `exchanges`, when given, follows each of its requests as the main window's are followed.
+    explicit Calibrator(CommControl& comm, exchange::Tracker* exchanges = nullptr,
+                        QObject* parent = nullptr);
     ~Calibrator() override;
 
     // False (and ended(NotOpen)) when the port is not open, or when already running.
@@ -131,6 +137,7 @@ private:
     exchange::ExpectedReply expectedFor(const Request& request) const;
 
     CommControl& comm_;
+    exchange::Tracker* exchanges_;
     CalibrationPlan plan_;
     CalibrationRun run_;
     bool running_ = false;

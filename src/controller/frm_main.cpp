@@ -125,6 +125,10 @@ void FrmMain::afterHandler(std::function<void()> work) {
 }
 
 void FrmMain::exchangeEnded(const exchange::Ended& ended) {
+    // The exchanges of a view that has borrowed the line are its own.
+    if (exchange::purposeFacts(ended.request.purpose).sender != exchange::Sender::MainWindow) {
+        return;
+    }
     // A read's reply was shown as it was taken: with nothing waiting, a poll's end asks for
     // no work after its handler.
     const bool shown =

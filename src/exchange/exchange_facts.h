@@ -34,6 +34,15 @@ enum class Purpose {
     AddressRead,   // the address read to station 250
     AddressChange, // the bus address moved to `Request::targetAddress`
     DeviceInfo,    // the device information text
+    // The finder's requests, while it has borrowed the line.
+    FindAddressRead, // the quick find's address read to station 250
+    FindProbe,       // the full scan's least register read of one station
+    FindDeviceInfo,  // the device information of an instrument found
+    // The calibration's requests, while it has borrowed the line.
+    CalibrationDeviceInfo, // the device information of an instrument or the reference station
+    CalibrationRead,       // rows 0 to 8 of one station, while settling
+    CalibrationWrite,      // a correction, `Request::parameter` says which
+    CalibrationReadBack,   // the register of a correction just written
 };
 
 // How an exchange ended.

@@ -40,6 +40,15 @@ QString outcomeToken(Outcome outcome) {
     return {};
 }
 
+std::optional<Outcome> outcomeOfToken(const QString& token) {
+    for (const Outcome outcome : kOutcomes) {
+        if (outcomeToken(outcome) == token) {
+            return outcome;
+        }
+    }
+    return std::nullopt;
+}
+
 QString purposeWords(Purpose purpose) {
     return translated(purposeFacts(purpose).words);
 }

@@ -32,6 +32,7 @@ ExpectedReply expectedReply(const Request& request) {
     ExpectedReply expected{request.station(), request.function(), 0};
     switch (purposeFacts(request.purpose).reply) {
     case ReplyShape::Registers:
+    case ReplyShape::RegistersAtRow:
         expected.length =
             static_cast<std::size_t>(protocol::registerReplyLength(request.secondField()));
         break;

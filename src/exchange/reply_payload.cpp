@@ -22,10 +22,12 @@ Payload addressAt(std::span<const std::uint8_t> reply, std::size_t at) {
 } // namespace
 
 Payload payloadOf(const Request& request, std::span<const std::uint8_t> reply) {
-    switch (purposeFacts(request.purpose).reply) {
-    case ReplyShape::Registers: {
+    switch (const ReplyShape shape = purposeFacts(request.purpose).reply) {
+    case ReplyShape::Registers:
+    case ReplyShape::RegistersAtRow: {
         std::vector<RegisterReading> readings;
-        for (const DecodedRegister& reg : decodeRegisterReply(reply)) {
+        const int firstRow = shape == ReplyShape::RegistersAtRow ? request.firstField() : 0;
+        for (const DecodedRegister& reg : decodeRegisterReply(reply, firstRow)) {
             readings.push_back({reg.row, reg.raw, registerValue(reg.row, reg.raw), reg.text});
         }
         return readings;

@@ -9,7 +9,8 @@ std::vector<Confirmation> WriteChecks::noteEnded(const Ended& ended) {
     std::vector<Confirmation> out;
     const Request& request = ended.request;
     switch (request.purpose) {
-    case Purpose::Write: {
+    case Purpose::Write:
+    case Purpose::CalibrationWrite: {
         const int row = protocol::kFirstParameterRow + request.parameter;
         // A write supersedes the check of the one before it on the same row.
         parameters_.insert_or_assign(row,
@@ -23,11 +24,17 @@ std::vector<Confirmation> WriteChecks::noteEnded(const Ended& ended) {
         break;
     case Purpose::Read:
     case Purpose::Poll:
+    case Purpose::CalibrationRead:
+    case Purpose::CalibrationReadBack:
         checkParameters(ended, out);
         checkAddress(ended, out);
         break;
     case Purpose::AddressRead:
     case Purpose::DeviceInfo:
+    case Purpose::FindAddressRead:
+    case Purpose::FindProbe:
+    case Purpose::FindDeviceInfo:
+    case Purpose::CalibrationDeviceInfo:
         checkAddress(ended, out);
         break;
     }

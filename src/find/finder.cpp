@@ -1,5 +1,6 @@
 #include "finder.h"
 
+#include "exchange/exchange_tracker.h"
 #include "modbus/instrument_protocol.h"
 #include "operations/reply_decoders.h"
 #include "serial/comm_control.h"
@@ -91,7 +92,8 @@ Finder::Received Finder::splitLateReplies(const Probe& probe, const QByteArray& 
     return received;
 }
 
-Finder::Finder(CommControl& comm, QObject* parent) : QObject(parent), comm_(comm) {
+Finder::Finder(CommControl& comm, exchange::Tracker* exchanges, QObject* parent)
+    : QObject(parent), comm_(comm), exchanges_(exchanges) {
     window_.setSingleShot(true);
     window_.setTimerType(Qt::PreciseTimer);
     connect(&window_, &QTimer::timeout, this, &Finder::windowPassed);
@@ -184,6 +186,8 @@ void Finder::send(const Probe& probe) {
     const auto station = static_cast<std::uint8_t>(probe.station);
     RequestFrame frame{};
     std::chrono::milliseconds window{};
+    exchange::Purpose purpose =
+        quick ? exchange::Purpose::FindAddressRead : exchange::Purpose::FindProbe;
     switch (probe.kind) {
     case ProbeKind::Scan:
         frame = quick ? addressReadFrame() : registerProbeFrame(station);
@@ -196,6 +200,7 @@ void Finder::send(const Probe& probe) {
     case ProbeKind::DeviceInfo:
         frame = deviceInfoFrame(station);
         window = normalWindow(baud(), deviceInfoReplyLength());
+        purpose = exchange::Purpose::FindDeviceInfo;
         break;
     }
     pending_ = probe;
@@ -203,6 +208,9 @@ void Finder::send(const Probe& probe) {
     if (!comm_.setOutput(frame)) {
         finish(FindEnd::LineLost);
         return;
+    }
+    if (exchanges_ != nullptr) {
+        exchanges_->requestSent(frame, {.purpose = purpose});
     }
     window_.start(window);
 }
@@ -252,6 +260,9 @@ void Finder::windowPassed() {
 void Finder::conclude(const QByteArray& received) {
     const Probe probe = *pending_;
     pending_.reset();
+    if (exchanges_ != nullptr) {
+        exchanges_->replyHandled(asBytes(received));
+    }
     const auto [bytes, lateStations] = splitLateReplies(probe, received);
     for (const int station : lateStations) {
         queueRetryInRange(station);

@@ -19,6 +19,10 @@ namespace kt {
 
 class CommControl;
 
+namespace exchange {
+class Tracker;
+}
+
 namespace find {
 
 // Searches the line for instruments: the quick find (the address read at each baud rate) or
@@ -31,7 +35,9 @@ class Finder : public QObject {
     Q_OBJECT
 
 public:
-    explicit Finder(CommControl& comm, QObject* parent = nullptr);
+    // `exchanges`, when given, follows each of its requests as the main window's are followed.
+    explicit Finder(CommControl& comm, exchange::Tracker* exchanges = nullptr,
+                    QObject* parent = nullptr);
     ~Finder() override;
 
     // Starts the search; false (and ended(NotOpen)) when the port is not open.
@@ -83,6 +89,7 @@ private:
     exchange::ExpectedReply expectedFor(const Probe& probe) const;
 
     CommControl& comm_;
+    exchange::Tracker* exchanges_;
     FindPlan plan_;
     bool running_ = false;
     // While the search itself closes and opens the port at another rate.

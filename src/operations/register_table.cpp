@@ -75,13 +75,14 @@ QString registerText(int row, std::uint16_t raw) {
     return rules::decimalText(registerNumber(row, raw), kRows[row].decimals);
 }
 
-std::vector<DecodedRegister> decodeRegisterReply(std::span<const std::uint8_t> reply) {
+std::vector<DecodedRegister> decodeRegisterReply(std::span<const std::uint8_t> reply,
+                                                 int firstRow) {
     std::vector<DecodedRegister> decoded;
     if (reply.size() < 3) {
         return decoded;
     }
     const std::size_t byteCount = reply[2];
-    int row = 0;
+    int row = firstRow;
     for (std::size_t i = 3;
          i <= byteCount + 1 && i + 1 < reply.size() && row < protocol::kRegisterCount;
          i += 2, ++row) {

@@ -70,8 +70,9 @@ struct DecodedRegister {
 };
 
 // The reply to a register read: byte 2 announces the byte count; register k of the reply
-// goes to row k. Registers that were not received in full, and those past the tenth, are
-// left out.
-std::vector<DecodedRegister> decodeRegisterReply(std::span<const std::uint8_t> reply);
+// goes to row firstRow + k. Registers that were not received in full, and those past the
+// tenth row, are left out.
+std::vector<DecodedRegister> decodeRegisterReply(std::span<const std::uint8_t> reply,
+                                                 int firstRow = 0);
 
 } // namespace kt

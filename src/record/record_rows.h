@@ -54,8 +54,8 @@ struct ExchangeRow {
     int visit = 0; // the recorder's number of the visit
     std::uint64_t seq = 0;
     std::int64_t at = 0;
-    int purpose = 0;
-    int outcome = 0;
+    QString purpose; // the purpose's file word ("poll")
+    QString outcome; // the outcome's file word ("no-reply")
     std::optional<int> exceptionCode;
     std::int64_t roundTripUs = 0;
     QByteArray request;

@@ -154,6 +154,18 @@ const std::vector<Step>& steps() {
             "CREATE TRIGGER line_loss_session_pruned AFTER DELETE ON session"
             " BEGIN DELETE FROM line_loss WHERE session_id = OLD.id; END",
         },
+        // An exchange names its purpose and its outcome by their file words ("poll", "no-reply"),
+        // as the traffic log does, so that a purpose added later reinterprets no row kept
+        // before; earlier rows held the numbers of the six purposes and seven outcomes of then.
+        // (The columns keep their declared type: SQLite keeps a word there as text.)
+        {
+            "UPDATE exchange SET purpose = CASE purpose WHEN 0 THEN 'read' WHEN 1 THEN 'poll'"
+            " WHEN 2 THEN 'write' WHEN 3 THEN 'address-read' WHEN 4 THEN 'address-change'"
+            " WHEN 5 THEN 'device-info' ELSE purpose END,"
+            " outcome = CASE outcome WHEN 0 THEN 'ok' WHEN 1 THEN 'crc-error'"
+            " WHEN 2 THEN 'wrong-station' WHEN 3 THEN 'wrong-function' WHEN 4 THEN 'exception'"
+            " WHEN 5 THEN 'short' WHEN 6 THEN 'no-reply' ELSE outcome END",
+        },
         // A calibration a laboratory signs: the instrument's serial number, the decision rule
         // (simple or guarded), the reference station's serial number and the calibration of its
         // own it traced to, the standard's and the chamber's uncertainties per quantity, the

@@ -1,5 +1,7 @@
 #include "record/recorder.h"
 
+#include "exchange/outcome_text.h"
+#include "exchange/purposes.h"
 #include "modbus/instrument_protocol.h"
 #include "record/record_store.h"
 
@@ -17,11 +19,13 @@ QByteArray rawOf(const std::vector<exchange::RegisterReading>& readings) {
     return raw;
 }
 
-// Rows 0 to 8 as the register table names them: a read from register 0 with function 3 of at
-// least 9 registers. A read from another register holds other registers in its rows.
+// Rows 0 to 8 as the register table names them: a main window's read from register 0 with
+// function 3 of at least 9 registers. A read from another register holds other registers in its
+// rows; a calibration's reads have their own comparisons.
 bool complete(const exchange::Request& request,
               const std::vector<exchange::RegisterReading>& readings) {
-    return request.function() == protocol::kReadHoldingRegisters && request.firstField() == 0 &&
+    return exchange::purposeFacts(request.purpose).sender == exchange::Sender::MainWindow &&
+           request.function() == protocol::kReadHoldingRegisters && request.firstField() == 0 &&
            readings.size() >= static_cast<std::size_t>(kRecordedRows);
 }
 
@@ -32,7 +36,8 @@ bool answered(const exchange::Ended& ended) {
         return true;
     }
     return ended.outcome == exchange::Outcome::Exception &&
-           ended.request.purpose != exchange::Purpose::AddressRead;
+           exchange::purposeFacts(ended.request.purpose).reply !=
+               exchange::ReplyShape::AnyStationOne;
 }
 
 } // namespace
@@ -100,9 +105,9 @@ void Recorder::exchangeEnded(const exchange::Ended& ended) {
     row.visit = visit;
     row.seq = request.id;
     row.at = exchange::epochMs(request.sentAt);
-    row.purpose = static_cast<int>(request.purpose);
+    row.purpose = exchange::purposeToken(request.purpose);
     row.polled = request.purpose == Purpose::Poll;
-    row.outcome = static_cast<int>(ended.outcome);
+    row.outcome = exchange::outcomeToken(ended.outcome);
     if (ended.exceptionCode) {
         row.exceptionCode = *ended.exceptionCode;
     }
@@ -123,7 +128,7 @@ void Recorder::exchangeEnded(const exchange::Ended& ended) {
             facts.lastCompleteSeq = request.id;
         }
     }
-    if (request.purpose == Purpose::Write) {
+    if (request.purpose == Purpose::Write || request.purpose == Purpose::CalibrationWrite) {
         row.write = WriteRow{request.parameter, request.typed, request.typedText,
                              request.secondField(), ok};
         ++facts.writes;

@@ -1,5 +1,7 @@
 #include "record/session_replay.h"
 
+#include "exchange/outcome_text.h"
+#include "exchange/purposes.h"
 #include "operations/register_table.h"
 
 #include <QSqlError>
@@ -26,6 +28,19 @@ std::vector<exchange::RegisterReading> readingsOf(const QByteArray& raw) {
     return readings;
 }
 
+// The purposes replayed to the trend: the main window's register reads and writes.
+QStringList replayedPurposes() {
+    QStringList tokens;
+    for (const exchange::PurposeFacts& facts : exchange::allPurposes()) {
+        if (facts.sender == exchange::Sender::MainWindow &&
+            (facts.reply == exchange::ReplyShape::Registers ||
+             facts.reply == exchange::ReplyShape::WriteEcho)) {
+            tokens << exchange::purposeToken(facts.purpose);
+        }
+    }
+    return tokens;
+}
+
 } // namespace
 
 std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 visit,
@@ -47,16 +62,21 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
     // exchange's key.
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT e.seq, e.at, e.purpose, e.outcome, e.exception, e.round_trip_us, e.request,"
-        " r.raw, w.parameter, w.typed, w.typed_text FROM exchange e"
-        " LEFT JOIN reading r ON r.exchange_id = e.id"
-        " LEFT JOIN parameter_write w ON w.exchange_id = e.id"
-        " WHERE e.visit_id = ? AND e.seq > ? AND e.purpose IN (?, ?, ?) ORDER BY e.seq LIMIT ?"));
+    const QStringList purposes = replayedPurposes();
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), purposes.size());
+    query.prepare(
+        QStringLiteral(
+            "SELECT e.seq, e.at, e.purpose, e.outcome, e.exception, e.round_trip_us, e.request,"
+            " r.raw, w.parameter, w.typed, w.typed_text FROM exchange e"
+            " LEFT JOIN reading r ON r.exchange_id = e.id"
+            " LEFT JOIN parameter_write w ON w.exchange_id = e.id"
+            " WHERE e.visit_id = ? AND e.seq > ? AND e.purpose IN (%1) ORDER BY e.seq LIMIT ?")
+            .arg(marks.join(u',')));
     query.addBindValue(visit);
     query.addBindValue(afterSeq);
-    for (const Purpose purpose : {Purpose::Read, Purpose::Poll, Purpose::Write}) {
-        query.addBindValue(static_cast<int>(purpose));
+    for (const QString& purpose : purposes) {
+        query.addBindValue(purpose);
     }
     query.addBindValue(limit);
     if (!query.exec()) {
@@ -72,7 +92,8 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
         request.id = static_cast<std::uint64_t>(query.value(0).toLongLong());
         request.sentAt =
             exchange::WallClock::time_point(std::chrono::milliseconds(query.value(1).toLongLong()));
-        request.purpose = static_cast<Purpose>(query.value(2).toInt());
+        request.purpose = exchange::purposeOfToken(query.value(2).toString().toStdString())
+                              .value_or(Purpose::Read);
         const QByteArray frame = query.value(6).toByteArray();
         std::copy_n(frame.constData(), std::min<qsizetype>(frame.size(), request.frame.size()),
                     reinterpret_cast<char*>(request.frame.data()));
@@ -81,7 +102,8 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
             request.typed = query.value(9).toDouble();
             request.typedText = query.value(10).toString();
         }
-        ended.outcome = static_cast<exchange::Outcome>(query.value(3).toInt());
+        ended.outcome = exchange::outcomeOfToken(query.value(3).toString())
+                            .value_or(exchange::Outcome::NoReply);
         if (!query.value(4).isNull()) {
             ended.exceptionCode = static_cast<std::uint8_t>(query.value(4).toInt());
         }

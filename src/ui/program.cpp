@@ -22,7 +22,7 @@ namespace kt {
 Program::Program(MessageSink* messages)
     : view_(window_), boxes_(&window_), messages_(view_, messages != nullptr ? *messages : boxes_),
       comm_(resolvePortDevice), controller_(view_, comm_, messages_), analysis_(window_),
-      finder_(comm_), calibrator_(comm_) {
+      finder_(comm_, &controller_.exchanges()), calibrator_(comm_, &controller_.exchanges()) {
     window_.portList()->setTooltipSource(portTooltips);
     connectControls();
     // Closing the main window ends the program, whatever the second window shows.

@@ -116,7 +116,8 @@ private slots:
 
     // A file of the version before: its readings get their start register from their request,
     // an as-found that was a read from register 2 gives way to the first read of rows 0 to 8,
-    // its writes keep their numbers as the text typed, and corrections go into the new table.
+    // its writes keep their numbers as the text typed, corrections go into the new table, and
+    // its purposes and outcomes are named by their words.
     void aFileOfThePreviousVersionIsBroughtUpToDate() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("record.sqlite"));
@@ -158,6 +159,11 @@ private slots:
         SecondConnection look(path);
         QCOMPARE(look.value(QStringLiteral("PRAGMA user_version")).toInt(),
                  kt::record::schemaVersion());
+        // Its exchanges' purposes and outcomes, kept as numbers then, are words now.
+        QCOMPARE(look.value(QStringLiteral("SELECT group_concat(purpose || '/' || outcome, ' ')"
+                                           " FROM (SELECT * FROM exchange ORDER BY seq)"))
+                     .toString(),
+                 QStringLiteral("read/ok read/ok write/ok read/ok"));
         QCOMPARE(look.value(QStringLiteral("SELECT group_concat(start_register) FROM (SELECT"
                                            " start_register FROM reading ORDER BY exchange_id)"))
                      .toString(),
@@ -380,8 +386,8 @@ private slots:
         SecondConnection look(recording.path);
         const QStringList integers{
             QStringLiteral("SELECT typeof(started_at) || typeof(utc_offset) FROM session"),
-            QStringLiteral("SELECT typeof(seq) || typeof(at) || typeof(purpose) ||"
-                           " typeof(outcome) || typeof(round_trip_us) FROM exchange LIMIT 1"),
+            QStringLiteral("SELECT typeof(seq) || typeof(at) || typeof(round_trip_us)"
+                           " FROM exchange LIMIT 1"),
             QStringLiteral("SELECT typeof(com) || typeof(baud) || typeof(station) ||"
                            " typeof(first_seen) || typeof(last_seen) || typeof(exchanges) ||"
                            " typeof(as_found_seq) || typeof(last_complete_seq) FROM visit"),
@@ -395,6 +401,11 @@ private slots:
                          types.split(QStringLiteral("integer"), Qt::SkipEmptyParts).isEmpty(),
                      qPrintable(statement + QStringLiteral(": ") + types));
         }
+        // A purpose and an outcome are kept by their file words, never by a number.
+        QCOMPARE(look.value(QStringLiteral("SELECT group_concat(purpose || '/' || outcome || '/' ||"
+                                           " typeof(purpose), ' ') FROM exchange"))
+                     .toString(),
+                 QStringLiteral("poll/ok/text write/ok/text"));
         QCOMPARE(look.value(QStringLiteral("SELECT typed_text || '|' || typeof(typed_text) FROM"
                                            " parameter_write"))
                      .toString(),
