@@ -352,14 +352,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>空：本实验室</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>如 23 ℃，45 %Rh</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> 个月</source>
         <translation type="unfinished"></translation>
     </message>
@@ -377,38 +369,6 @@
     </message>
     <message>
         <source>参考仪表编号</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>校准员</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>委托方</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>校准地点</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>接收时状态</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>室内环境</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>实验室名称</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>实验室地址</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>批准人</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1239,38 +1199,6 @@
         <source>仪表编号</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>校准员</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>委托方</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>校准地点</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>接收时状态</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>室内环境</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>实验室名称</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>实验室地址</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>批准人</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>kt::record::Certificate</name>
@@ -1680,6 +1608,49 @@
     </message>
     <message>
         <source>未经本实验室书面批准，不得部分复制本证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::CertificateFactsForm</name>
+    <message>
+        <source>空：本实验室</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>如 23 ℃，45 %Rh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>委托方</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准地点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收时状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>室内环境</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实验室名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实验室地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批准人</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -8,9 +8,10 @@ class QLineEdit;
 
 namespace kt::record {
 
+class CertificateFactsForm;
+
 // The entered facts of a calibration, shown for correction before an amended certificate is
-// issued: the instrument's serial number, the performer, the customer, the place, the item's
-// condition, the room, the laboratory and the authoriser.
+// issued: the instrument's serial number and the facts of CertificateFactsForm.
 class AmendmentDialog : public QDialog {
     Q_OBJECT
 
@@ -24,14 +25,7 @@ public:
 private:
     calibration::CertificateDetails original_;
     QLineEdit* serial_;
-    QLineEdit* operator_;
-    QLineEdit* customer_;
-    QLineEdit* place_;
-    QLineEdit* condition_;
-    QLineEdit* room_;
-    QLineEdit* laboratoryName_;
-    QLineEdit* laboratoryAddress_;
-    QLineEdit* authoriser_;
+    CertificateFactsForm* facts_;
 };
 
 } // namespace kt::record

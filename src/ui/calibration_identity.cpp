@@ -3,6 +3,7 @@
 #include "calibration/comparison_rules.h"
 #include "calibration/remembered_laboratory.h"
 #include "operations/register_table.h"
+#include "record/certificate_facts_form.h"
 #include "record/operator_name.h"
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace kt::calibration {
 
@@ -20,18 +22,9 @@ CalibrationIdentity::CalibrationIdentity(QWidget* parent) : QWidget(parent) {
     referenceSerial_ = new QLineEdit;
     referenceSerial_->setObjectName(QStringLiteral("calibrationReferenceSerial"));
     referenceSerial_->setPlaceholderText(tr("参考站的仪表编号"));
-    operator_ = new QLineEdit(record::enteredOperatorName());
-    operator_->setObjectName(QStringLiteral("calibrationOperator"));
-    customer_ = new QLineEdit;
-    place_ = new QLineEdit;
-    place_->setPlaceholderText(tr("空：本实验室"));
-    condition_ = new QLineEdit;
-    room_ = new QLineEdit;
-    room_->setPlaceholderText(tr("如 23 ℃，45 %Rh"));
     const CertificateDetails remembered = rememberedLaboratory();
-    laboratoryName_ = new QLineEdit(remembered.laboratoryName);
-    laboratoryAddress_ = new QLineEdit(remembered.laboratoryAddress);
-    authoriser_ = new QLineEdit(remembered.authoriser);
+    facts_ = new record::CertificateFactsForm;
+    facts_->setFacts(record::enteredOperatorName(), remembered);
     interval_ = new QSpinBox;
     interval_->setRange(1, 120);
     interval_->setSuffix(tr(" 个月"));
@@ -49,28 +42,20 @@ CalibrationIdentity::CalibrationIdentity(QWidget* parent) : QWidget(parent) {
         stability_[index]->setValue(chamber.stability[index]);
     }
 
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(tr("仪表编号"), serialForm_);
-    form->addRow(tr("参考仪表编号"), referenceSerial_);
-    form->addRow(tr("校准员"), operator_);
-    form->addRow(tr("委托方"), customer_);
-    form->addRow(tr("校准地点"), place_);
-    form->addRow(tr("接收时状态"), condition_);
-    form->addRow(tr("室内环境"), room_);
-    form->addRow(tr("实验室名称"), laboratoryName_);
-    form->addRow(tr("实验室地址"), laboratoryAddress_);
-    form->addRow(tr("批准人"), authoriser_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(facts_);
+    QFormLayout* form = facts_->form();
+    form->insertRow(0, tr("仪表编号"), serialForm_);
+    form->insertRow(1, tr("参考仪表编号"), referenceSerial_);
     form->addRow(tr("参考仪表校准间隔"), interval_);
     form->addRow(tr("判定规则"), decision_);
     form->addRow(tr("箱体均匀度"), nonUniformity);
     form->addRow(tr("箱体波动度"), stability);
 
     // Entered once and remembered: each change is kept as it is made.
-    for (QLineEdit* edit : {laboratoryName_, laboratoryAddress_, authoriser_}) {
-        connect(edit, &QLineEdit::textChanged, this, &CalibrationIdentity::remember);
-    }
+    connect(facts_, &record::CertificateFactsForm::laboratoryEdited, this,
+            &CalibrationIdentity::remember);
     connect(interval_, &QSpinBox::valueChanged, this, &CalibrationIdentity::remember);
     connect(interval_, &QSpinBox::valueChanged, this, &CalibrationIdentity::referenceChanged);
     connect(decision_, &QComboBox::currentIndexChanged, this, &CalibrationIdentity::remember);
@@ -79,8 +64,8 @@ CalibrationIdentity::CalibrationIdentity(QWidget* parent) : QWidget(parent) {
             connect(box, &QDoubleSpinBox::valueChanged, this, &CalibrationIdentity::remember);
         }
     }
-    connect(operator_, &QLineEdit::editingFinished, this,
-            [this] { record::rememberOperatorName(operator_->text()); });
+    connect(operatorBox(), &QLineEdit::editingFinished, this,
+            [this] { record::rememberOperatorName(operatorName()); });
     connect(referenceSerial_, &QLineEdit::textChanged, this,
             &CalibrationIdentity::referenceChanged);
 }
@@ -145,7 +130,11 @@ QString CalibrationIdentity::referenceSerial() const {
 }
 
 QString CalibrationIdentity::operatorName() const {
-    return operator_->text().trimmed();
+    return facts_->operatorName();
+}
+
+QLineEdit* CalibrationIdentity::operatorBox() const {
+    return facts_->operatorBox();
 }
 
 Acceptance CalibrationIdentity::acceptance() const {
@@ -162,15 +151,8 @@ ChamberFigures CalibrationIdentity::chamber() const {
 }
 
 CertificateDetails CalibrationIdentity::details() const {
-    CertificateDetails details;
-    details.laboratoryName = laboratoryName_->text().trimmed();
-    details.laboratoryAddress = laboratoryAddress_->text().trimmed();
-    details.authoriser = authoriser_->text().trimmed();
+    CertificateDetails details = facts_->details();
     details.calibrationIntervalMonths = interval_->value();
-    details.customer = customer_->text().trimmed();
-    details.place = place_->text().trimmed();
-    details.condition = condition_->text().trimmed();
-    details.roomConditions = room_->text().trimmed();
     return details;
 }
 

@@ -14,6 +14,10 @@ class QFormLayout;
 class QLineEdit;
 class QSpinBox;
 
+namespace kt::record {
+class CertificateFactsForm;
+}
+
 namespace kt::calibration {
 
 // The part of the tab "校准" a certificate needs beside the measurement: each instrument's
@@ -40,7 +44,7 @@ public:
 
     QLineEdit* serialBox(int station) const;
     QLineEdit* referenceSerialBox() const { return referenceSerial_; }
-    QLineEdit* operatorBox() const { return operator_; }
+    QLineEdit* operatorBox() const;
     QComboBox* decisionBox() const { return decision_; }
 
 signals:
@@ -55,14 +59,7 @@ private:
     std::map<int, QLineEdit*> serialBoxes_;
     std::map<int, QString> typedSerials_;
     QLineEdit* referenceSerial_;
-    QLineEdit* operator_;
-    QLineEdit* customer_;
-    QLineEdit* place_;
-    QLineEdit* condition_;
-    QLineEdit* room_;
-    QLineEdit* laboratoryName_;
-    QLineEdit* laboratoryAddress_;
-    QLineEdit* authoriser_;
+    record::CertificateFactsForm* facts_;
     QSpinBox* interval_;
     QComboBox* decision_;
     std::array<QDoubleSpinBox*, kQuantityCount> nonUniformity_{};
