@@ -1864,14 +1864,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>合格</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>不合格</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>（标准器已过有效期）</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1893,6 +1885,14 @@
     </message>
     <message>
         <source>无法出具更正证书：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  编号 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（替代 %1）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

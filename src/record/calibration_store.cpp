@@ -652,7 +652,8 @@ std::vector<CalibrationSummary> calibrations(const QSqlDatabase& database,
     query.prepare(
         QStringLiteral("SELECT c.id, c.report_number, c.instrument_id, r.started_at,"
                        " r.utc_offset, c.station, c.device_info, c.instrument_name, c.verdict,"
-                       " r.standard_past_due FROM calibration c JOIN calibration_run r"
+                       " r.standard_past_due, c.serial_number, coalesce(c.replaces, '')"
+                       " FROM calibration c JOIN calibration_run r"
                        " ON r.id = c.run_id") +
         (instrument ? QStringLiteral(" WHERE c.instrument_id = ? OR c.instrument_id IN"
                                      " (SELECT id FROM instrument WHERE joined_to = ?)")
@@ -680,6 +681,8 @@ std::vector<CalibrationSummary> calibrations(const QSqlDatabase& database,
         summary.name = query.value(7).toString();
         summary.verdict = verdictOf(query.value(8));
         summary.standardPastDue = query.value(9).toBool();
+        summary.serialNumber = query.value(10).toString();
+        summary.replaces = query.value(11).toString();
         result.push_back(summary);
     }
     return result;

@@ -44,6 +44,8 @@ struct CalibrationSummary {
     QString name;
     calibration::Verdict verdict = calibration::Verdict::Fail;
     bool standardPastDue = false;
+    QString serialNumber{};
+    QString replaces{}; // the report number an amended certificate replaces
 };
 
 // Keeps `run` in one transaction, linked to `session` if given: the report numbers of its

@@ -2,6 +2,7 @@
 
 #include "record/amendment_dialog.h"
 #include "record/calibration_certificate.h"
+#include "record/certificate_statements.h"
 #include "record/operator_name.h"
 #include "record/record_report.h"
 #include "record/record_store.h"
@@ -281,10 +282,15 @@ void RecordView::showCalibrations(std::optional<qint64> instrument) {
     int keep = shownCalibrations_.empty() ? -1 : 0;
     for (int row = 0; row < int(shownCalibrations_.size()); ++row) {
         const CalibrationSummary& summary = shownCalibrations_[std::size_t(row)];
-        QString line =
-            tr("%1  %2  %3")
-                .arg(summary.reportNumber, localTime(summary.startedAt),
-                     summary.verdict == calibration::Verdict::Pass ? tr("合格") : tr("不合格"));
+        QString line = tr("%1  %2  %3")
+                           .arg(summary.reportNumber, localTime(summary.startedAt),
+                                verdictText(summary.verdict));
+        if (!summary.serialNumber.isEmpty()) {
+            line += tr("  编号 %1").arg(summary.serialNumber);
+        }
+        if (!summary.replaces.isEmpty()) {
+            line += tr("（替代 %1）").arg(summary.replaces);
+        }
         if (summary.standardPastDue) {
             line += tr("（标准器已过有效期）");
         }

@@ -165,6 +165,8 @@ private slots:
                      record.calibrationList()->item(0)->text().startsWith(numbers[1]);
         }
         QVERIFY(listed);
+        QVERIFY2(record.calibrationList()->item(0)->text().contains(QStringLiteral("编号 A2")),
+                 qPrintable(record.calibrationList()->item(0)->text()));
         QVERIFY2(record.calibrationList()->item(0)->text().contains(QStringLiteral("已过有效期")),
                  qPrintable(record.calibrationList()->item(0)->text()));
         QVERIFY(record.saveCertificate(dir.filePath(QStringLiteral("reprint.pdf"))));
