@@ -38,8 +38,8 @@ void printNote(const QString& text) {
     printLine(stderr, QStringLiteral("kt4400r-tool: ") + text);
 }
 
-// What the operator must know about each instrument beyond the CSV's figures.
-// What stands in the way of a certificate is said when certificates are asked for.
+// What the operator must know about each instrument beyond the CSV's figures; what stands in
+// the way of a certificate when certificates are asked for.
 void printNotes(const CalibrationRun& run, bool certificates) {
     if (certificates) {
         for (const QString& gap : traceabilityOf(run).gaps) {
@@ -117,14 +117,12 @@ std::optional<QString> parseIdentity(const QCommandLineParser& parser,
     }
     parsed->plan.rule.acceptance = rememberedAcceptance();
     if (parser.isSet(options.decision)) {
-        const QString rule = parser.value(options.decision);
-        if (rule != QLatin1String(csvWord(Acceptance::Simple)) &&
-            rule != QLatin1String(csvWord(Acceptance::Guarded))) {
-            return QStringLiteral("--decision takes simple or guarded, not '%1'").arg(rule);
+        const auto acceptance = acceptanceNamed(parser.value(options.decision));
+        if (!acceptance) {
+            return QStringLiteral("--decision takes simple or guarded, not '%1'")
+                .arg(parser.value(options.decision));
         }
-        parsed->plan.rule.acceptance = rule == QLatin1String(csvWord(Acceptance::Guarded))
-                                           ? Acceptance::Guarded
-                                           : Acceptance::Simple;
+        parsed->plan.rule.acceptance = *acceptance;
     }
     const QDate today = QDate::currentDate();
     if (parser.isSet(options.standard)) {

@@ -114,6 +114,16 @@ constexpr const char* csvWord(Acceptance acceptance) {
     return acceptance == Acceptance::Simple ? "simple" : "guarded";
 }
 
+// The acceptance csvWord names so, none for another word.
+inline std::optional<Acceptance> acceptanceNamed(const QString& word) {
+    for (const Acceptance acceptance : {Acceptance::Simple, Acceptance::Guarded}) {
+        if (word == QLatin1String(csvWord(acceptance))) {
+            return acceptance;
+        }
+    }
+    return std::nullopt;
+}
+
 struct DecisionRule {
     PerQuantity tolerances{};
     Acceptance acceptance = Acceptance::Simple;

@@ -62,9 +62,7 @@ void rememberChamber(const ChamberFigures& chamber) {
 Acceptance rememberedAcceptance() {
     QSettings settings;
     settings.beginGroup(kGroup);
-    return settings.value(kAcceptance).toString() == QLatin1String(csvWord(Acceptance::Guarded))
-               ? Acceptance::Guarded
-               : Acceptance::Simple;
+    return acceptanceNamed(settings.value(kAcceptance).toString()).value_or(Acceptance::Simple);
 }
 
 void rememberAcceptance(Acceptance acceptance) {

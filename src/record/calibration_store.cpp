@@ -407,11 +407,8 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
     run->standard.pastDue = query.value(13).toBool();
     run->settleSeconds = query.value(14).toInt();
     run->adjusted = query.value(15).toBool();
-    run->rule.acceptance =
-        query.value(16).toString() ==
-                QLatin1String(calibration::csvWord(calibration::Acceptance::Guarded))
-            ? calibration::Acceptance::Guarded
-            : calibration::Acceptance::Simple;
+    run->rule.acceptance = calibration::acceptanceNamed(query.value(16).toString())
+                               .value_or(calibration::Acceptance::Simple);
     run->reference.stationSerial = query.value(17).toString();
     if (!query.value(18).isNull()) {
         run->reference.stationCalibration = calibration::ReferenceCalibration{

@@ -449,6 +449,17 @@ void TstCalibrateCommand::failsOnOneLine_data() {
         << QStringList{"--calibrate", "/dev/null", "--baud", "1200"} + good << "--baud";
     QTest::newRow("an unknown option")
         << QStringList{"--calibrate", "/dev/null", "--frobnicate"} + good << "frobnicate";
+    QTest::newRow("a rule of another name")
+        << QStringList{"--calibrate", "/dev/null", "--decision", "strict"} + good << "--decision";
+    QTest::newRow("a station's serial number twice")
+        << QStringList{"--calibrate", "/dev/null", "--serials", "1=A1,1=B1"} + good << "--serials";
+    QTest::newRow("a reference serial without a reference station")
+        << QStringList{"--calibrate", "/dev/null",    "--stations",         "1",
+                       "--reference", "25,50,500,30", "--reference-serial", "G3"}
+        << "--reference-serial";
+    QTest::newRow("a standard's file that is not there")
+        << QStringList{"--calibrate", "/dev/null", "--standard", "/nonexistent/standard.txt"} + good
+        << "/nonexistent/standard.txt";
 }
 
 void TstCalibrateCommand::failsOnOneLine() {
