@@ -167,41 +167,98 @@ struct InstrumentRow {
     QString name;
 };
 
-// The instrument as the record knows it, following joins, or added to the table.
-std::optional<InstrumentRow> instrumentFor(QSqlDatabase& database, const CalibrationRun& run,
-                                           const InstrumentResult& instrument, QString* error) {
-    const QString identity = identityOf(instrument.deviceInfo, run.comNumber, instrument.station);
-    Step find(database, QStringLiteral("SELECT id, joined_to FROM instrument WHERE identity=?"),
+// The entry an instrument's entries are joined to: `id` itself when it is joined to none.
+std::optional<qint64> joinedEntry(QSqlDatabase& database, qint64 id, QString* error) {
+    // A join sets joined_to on every entry joined, so the chain is short; the bound only guards
+    // a file edited by hand.
+    for (int hop = 0; hop < 16; ++hop) {
+        Step follow(database, QStringLiteral("SELECT joined_to FROM instrument WHERE id=?"), error);
+        if (!follow.run(id)) {
+            return std::nullopt;
+        }
+        const QVariant joined = follow.query().next() ? follow.query().value(0) : QVariant();
+        if (joined.isNull()) {
+            break;
+        }
+        id = joined.toLongLong();
+    }
+    return id;
+}
+
+struct FoundEntry {
+    qint64 id = 0;
+    bool hasSerial = false;
+};
+
+// The first entry `column` = `value` names, none when none does.
+std::optional<std::optional<FoundEntry>> entryWhere(QSqlDatabase& database, const char* column,
+                                                    const QString& value, QString* error) {
+    Step find(database,
+              QStringLiteral("SELECT id, serial_number IS NOT NULL FROM instrument WHERE %1=?"
+                             " ORDER BY id LIMIT 1")
+                  .arg(QLatin1String(column)),
               error);
-    if (!find.run(identity)) {
+    if (!find.run(value)) {
         return std::nullopt;
     }
+    if (!find.query().next()) {
+        return std::optional<FoundEntry>();
+    }
+    return std::optional<FoundEntry>(
+        FoundEntry{find.query().value(0).toLongLong(), find.query().value(1).toBool()});
+}
+
+// The instrument as the record knows it, following joins, or added to the table. With a serial
+// number, the entry of that serial number; else the entry of its device information that has
+// none yet, which takes it; else a new entry, so that two instruments of one model are two.
+std::optional<InstrumentRow> instrumentFor(QSqlDatabase& database, const CalibrationRun& run,
+                                           const InstrumentResult& instrument, QString* error) {
+    const QString& serial = instrument.serialNumber;
+    QString identity = identityOf(instrument.deviceInfo, run.comNumber, instrument.station);
     std::optional<qint64> id;
-    if (find.query().next()) {
-        id = find.query().value(0).toLongLong();
-        QVariant joined = find.query().value(1);
-        // A join sets joined_to on every entry joined, so the chain is short; the bound only
-        // guards a file edited by hand.
-        for (int hop = 0; !joined.isNull() && hop < 16; ++hop) {
-            id = joined.toLongLong();
-            Step follow(database, QStringLiteral("SELECT joined_to FROM instrument WHERE id=?"),
-                        error);
-            if (!follow.run(*id)) {
+    if (!serial.isEmpty()) {
+        const auto bySerial = entryWhere(database, "serial_number", serial, error);
+        if (!bySerial) {
+            return std::nullopt;
+        }
+        if (*bySerial) {
+            id = (*bySerial)->id;
+        }
+    }
+    if (!id) {
+        const auto byIdentity = entryWhere(database, "identity", identity, error);
+        if (!byIdentity) {
+            return std::nullopt;
+        }
+        if (*byIdentity && (serial.isEmpty() || !(*byIdentity)->hasSerial)) {
+            id = (*byIdentity)->id;
+            Step claim(database,
+                       QStringLiteral("UPDATE instrument SET serial_number = ? WHERE id = ?"
+                                      " AND serial_number IS NULL"),
+                       error);
+            if (!serial.isEmpty() && !claim.run(serial, *id)) {
                 return std::nullopt;
             }
-            joined = follow.query().next() ? follow.query().value(0) : QVariant();
+        } else if (*byIdentity) {
+            identity = QStringLiteral("serial:") + serial;
         }
-    } else {
+    }
+    if (!id) {
         Step insert(database,
-                    QStringLiteral("INSERT INTO instrument(identity, device_info, com, station)"
-                                   " VALUES(?, ?, ?, ?)"),
+                    QStringLiteral("INSERT INTO instrument(identity, device_info, com, station,"
+                                   " serial_number) VALUES(?, ?, ?, ?, ?)"),
                     error);
         const QVariant info =
             instrument.deviceInfo.isEmpty() ? QVariant() : QVariant(instrument.deviceInfo);
-        if (!insert.run(identity, info, qint64{run.comNumber}, qint64{instrument.station})) {
+        if (!insert.run(identity, info, qint64{run.comNumber}, qint64{instrument.station},
+                        serial.isEmpty() ? QVariant() : QVariant(serial))) {
             return std::nullopt;
         }
         return InstrumentRow{insert.lastId(), {}};
+    }
+    id = joinedEntry(database, *id, error);
+    if (!id) {
+        return std::nullopt;
     }
     Step name(database, QStringLiteral("SELECT coalesce(name, '') FROM instrument WHERE id=?"),
               error);

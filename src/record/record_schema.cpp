@@ -166,7 +166,9 @@ const std::vector<Step>& steps() {
             " WHEN 2 THEN 'wrong-station' WHEN 3 THEN 'wrong-function' WHEN 4 THEN 'exception'"
             " WHEN 5 THEN 'short' WHEN 6 THEN 'no-reply' ELSE outcome END",
         },
-        // A calibration a laboratory signs: the instrument's serial number, the decision rule
+        // A calibration a laboratory signs: the instrument's serial number (an instrument entry
+        // takes the first serial number calibrated under it; another instrument of the same
+        // model gets an entry "serial:<number>" of its own), the decision rule
         // (simple or guarded), the reference station's serial number and the calibration of its
         // own it traced to, the standard's and the chamber's uncertainties per quantity, the
         // laboratory and the run's facts, the certificate an amended one replaces, and each
@@ -175,6 +177,8 @@ const std::vector<Step>& steps() {
             "ALTER TABLE calibration ADD COLUMN serial_number TEXT NOT NULL DEFAULT ''",
             "ALTER TABLE calibration ADD COLUMN replaces TEXT",
             "CREATE INDEX calibration_by_serial ON calibration(serial_number)",
+            "ALTER TABLE instrument ADD COLUMN serial_number TEXT",
+            "CREATE INDEX instrument_by_serial ON instrument(serial_number)",
             "ALTER TABLE calibration_run ADD COLUMN acceptance TEXT NOT NULL DEFAULT 'simple'",
             "ALTER TABLE calibration_run ADD COLUMN reference_serial TEXT NOT NULL DEFAULT ''",
             "ALTER TABLE calibration_run ADD COLUMN reference_report_number TEXT",

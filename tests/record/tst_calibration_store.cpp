@@ -252,6 +252,37 @@ private slots:
                  *amended);
     }
 
+    // Two instruments of one model are two entries by their serial numbers; a serial number
+    // calibrated again comes back to its own.
+    void keysInstrumentsBySerialNumber() {
+        OpenRecord record;
+        CalibrationRun run = calibration_fixture::run();
+        run.instruments.resize(2);
+        for (InstrumentResult& instrument : run.instruments) {
+            instrument.deviceInfo = QStringLiteral("KT4400R-V21");
+        }
+        run.instruments[1].serialNumber = QStringLiteral("A2");
+        const auto numbers = record.keep(run);
+        QSqlDatabase database = record.store.database();
+        const auto first = kt::record::readCalibration(database, numbers[0]);
+        const auto second = kt::record::readCalibration(database, numbers[1]);
+        QVERIFY(first && second && first->instrumentId && second->instrumentId);
+        QVERIFY(*first->instrumentId != *second->instrumentId);
+        CalibrationRun again = run;
+        again.startedAtMs += 86'400'000;
+        std::swap(again.instruments[0], again.instruments[1]); // other stations, same serials
+        const auto later = record.keep(again);
+        QCOMPARE(kt::record::readCalibration(database, later[0])->instrumentId,
+                 second->instrumentId);
+        QCOMPARE(kt::record::readCalibration(database, later[1])->instrumentId,
+                 first->instrumentId);
+        QCOMPARE(kt::record::calibrations(database, *second->instrumentId).size(), std::size_t{2});
+        // Without a serial number, the entry of its device information.
+        again.instruments[0].serialNumber.clear();
+        QCOMPARE(kt::record::readCalibration(database, record.keep(again)[0])->instrumentId,
+                 first->instrumentId);
+    }
+
     // An amended certificate is a new calibration naming the one it replaces; both are kept.
     void anAmendmentKeepsBothUnderTheirOwnNumbers() {
         OpenRecord record;
