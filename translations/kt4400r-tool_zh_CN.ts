@@ -312,6 +312,14 @@
         <source>校准后误差变大（%1 → %2），不合格</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>写入 %1 后误差变大，修正值已恢复为 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复后读回不符</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::CalibrationView</name>
@@ -571,6 +579,14 @@
         <source> 误差变大，不合格</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>参考站无应答：校准已中止，不出证书。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 修正值已恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>
@@ -612,6 +628,10 @@
     </message>
     <message>
         <source>等待确认修正值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1 %2 误差变大，恢复修正值 %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1274,6 +1294,18 @@
     </message>
     <message>
         <source>记录中没有报告编号为 %1 的校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正后误差增大，修正值已恢复为 %1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读回已确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读回不符</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

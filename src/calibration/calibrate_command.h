@@ -12,7 +12,8 @@
 namespace kt::calibration {
 
 // `--calibrate DEVICE --stations LIST (--reference-station N | --reference T,H,L,M) [--baud B]
-// [--tolerance T,H,L,M] [--settle SECONDS] [--no-adjust] [--certificates DIR] [--record DB]`:
+// [--tolerance T,H,L,M] [--settle SECONDS] [--adjust all|failed|none] [--no-adjust]
+// [--certificates DIR] [--record DB]`:
 // a calibration without a window.
 struct CalibrateOptions {
     QCommandLineOption calibrate;
@@ -23,6 +24,7 @@ struct CalibrateOptions {
     QCommandLineOption tolerance;
     QCommandLineOption settle;
     QCommandLineOption noAdjust;
+    QCommandLineOption adjust;
     QCommandLineOption certificates;
     QCommandLineOption record;
 
@@ -52,9 +54,9 @@ bool isCalibrateCommand(int argc, char** argv);
 // correction, an error that grew) goes to stderr, and the progress too when stderr is a
 // terminal. With --certificates the program runs as a QGuiApplication on the offscreen
 // platform, for the certificates' fonts, with no display. Exit status: 0 when every instrument
-// passes as left (as found with --no-adjust), 1 when one fails or does not answer or the hook
-// cannot keep the run, 2 when the device cannot be opened, the line goes away or the command line
-// is wrong (one line on stderr).
+// passes as left (as found with --no-adjust), 1 when one fails or does not answer, the reference
+// station does not answer ("参考站无应答") or the hook cannot keep the run, 2 when the device
+// cannot be opened, the line goes away or the command line is wrong (one line on stderr).
 int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook);
 
 } // namespace kt::calibration

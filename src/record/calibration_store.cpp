@@ -179,8 +179,9 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
             "INSERT INTO calibration_reading(calibration_id, quantity, found_reference,"
             " found_reading, found_error, found_verdict, correction_before, correction_proposed,"
             " correction_written, correction_confirmed, correction_refusal, correction_after,"
-            " left_reference, left_reading, left_error, left_verdict, error_grew)"
-            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            " left_reference, left_reading, left_error, left_verdict, error_grew,"
+            " correction_restored, restore_confirmed)"
+            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         error);
     for (const ReadingResult& reading : instrument.readings) {
         const auto& left = reading.asLeft;
@@ -191,7 +192,8 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
             qint64{reading.correction.confirmed}, textOf(reading.correction.refusal),
             optional(reading.correctionAfter), left ? QVariant(left->reference) : QVariant(),
             left ? QVariant(left->reading) : QVariant(), left ? QVariant(left->error) : QVariant(),
-            left ? QVariant(word(left->verdict)) : QVariant(), qint64{reading.errorGrew});
+            left ? QVariant(word(left->verdict)) : QVariant(), qint64{reading.errorGrew},
+            optional(reading.correction.restored), qint64{reading.correction.restoreConfirmed});
         if (!inserted) {
             return false;
         }
@@ -334,7 +336,8 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         "SELECT quantity, found_reference, found_reading, found_error, found_verdict,"
         " correction_before, correction_proposed, correction_written, correction_confirmed,"
         " correction_refusal, correction_after, left_reference, left_reading, left_error,"
-        " left_verdict, error_grew FROM calibration_reading WHERE calibration_id = ?"));
+        " left_verdict, error_grew, correction_restored, restore_confirmed"
+        " FROM calibration_reading WHERE calibration_id = ?"));
     query.addBindValue(calibration);
     if (!query.exec()) {
         return false;
@@ -357,6 +360,8 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
             reading.asLeft = comparisonFrom(query, 11);
         }
         reading.errorGrew = query.value(15).toBool();
+        reading.correction.restored = optionalDouble(query.value(16));
+        reading.correction.restoreConfirmed = query.value(17).toBool();
         instrument->readings.push_back(reading);
     }
     std::sort(instrument->readings.begin(), instrument->readings.end(),
