@@ -313,6 +313,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>写入 %1 后误差变大，修正值已恢复为 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复后读回不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>未填写仪表编号：不出具证书</source>
         <translation type="unfinished"></translation>
     </message>
@@ -651,6 +659,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>参考站无应答：校准已中止，不出证书。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 修正值已恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>有条件合格</source>
         <translation type="unfinished"></translation>
     </message>
@@ -755,6 +771,10 @@
     </message>
     <message>
         <source>等待确认修正值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1 %2 误差变大，恢复修正值 %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1192,11 +1212,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>更正后出具新证书（新的报告编号），并注明替代 %1；测量结果不变，两份证书都保留在记录中。</source>
+        <source>仪表编号</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>仪表编号</source>
+        <source>更正后出具新证书（新的报告编号），并注明替代 %1；测量结果不变，两份证书都保留在记录中。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1408,6 +1428,18 @@
     </message>
     <message>
         <source>记录中没有报告编号为 %1 的校准</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正后误差增大，修正值已恢复为 %1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读回已确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读回不符</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1880,19 +1912,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>已出具更正证书 %1，替代 %2。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无法出具更正证书：%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>  编号 %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>（替代 %1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已出具更正证书 %1，替代 %2。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法出具更正证书：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

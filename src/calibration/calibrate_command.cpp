@@ -205,7 +205,21 @@ std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
         }
         parsed.plan.settle = std::chrono::seconds(seconds);
     }
-    parsed.plan.adjust = !parser.isSet(options.noAdjust);
+    if (parser.isSet(options.adjust)) {
+        const QString choice = parser.value(options.adjust);
+        if (choice == QStringLiteral("all")) {
+            parsed.plan.adjust = AdjustChoice::All;
+        } else if (choice == QStringLiteral("failed")) {
+            parsed.plan.adjust = AdjustChoice::Failed;
+        } else if (choice == QStringLiteral("none")) {
+            parsed.plan.adjust = AdjustChoice::None;
+        } else {
+            return QStringLiteral("--adjust takes all, failed or none, not '%1'").arg(choice);
+        }
+    }
+    if (parser.isSet(options.noAdjust)) {
+        parsed.plan.adjust = AdjustChoice::None;
+    }
     if (parser.isSet(options.certificates)) {
         parsed.outputs.certificatesDir = parser.value(options.certificates);
     }
@@ -248,7 +262,12 @@ CalibrateOptions::CalibrateOptions()
              QStringLiteral("With --calibrate: the settling window in seconds (default 10)."),
              QStringLiteral("SECONDS")),
       noAdjust(QStringLiteral("no-adjust"),
-               QStringLiteral("With --calibrate: compare as found only, write nothing.")),
+               QStringLiteral("With --calibrate: compare as found only, write nothing (the same "
+                              "as --adjust none).")),
+      adjust(QStringLiteral("adjust"),
+             QStringLiteral("With --calibrate: which readings to correct: all (the default), "
+                            "failed (only those that fail as found) or none."),
+             QStringLiteral("all|failed|none")),
       certificates(QStringLiteral("certificates"),
                    QStringLiteral("With --calibrate: write the certificates into DIR."),
                    QStringLiteral("DIR")),
@@ -294,9 +313,9 @@ void CalibrateOptions::addTo(QCommandLineParser& parser) const {
 
 void CalibrateOptions::addOwnTo(QCommandLineParser& parser) const {
     for (const QCommandLineOption* option :
-         {&calibrate, &referenceStation, &reference, &tolerance, &settle, &noAdjust, &certificates,
-          &serials, &referenceSerial, &decision, &standard, &operatorName, &labName, &labAddress,
-          &customer}) {
+         {&calibrate, &referenceStation, &reference, &tolerance, &settle, &noAdjust, &adjust,
+          &certificates, &serials, &referenceSerial, &decision, &standard, &operatorName, &labName,
+          &labAddress, &customer}) {
         parser.addOption(*option);
     }
 }
@@ -342,6 +361,14 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks) {
     }
     int status = kSomeFail;
     QObject::connect(&calibrator, &Calibrator::ended, [&](CalibrationEnd end) {
+        if (end == CalibrationEnd::ReferenceSilent) {
+            printLine(stderr, QStringLiteral("kt4400r-tool: the reference station %1 does not "
+                                             "answer (参考站无应答): the calibration is aborted")
+                                  .arg(*calibration.plan.reference.station));
+            status = kSomeFail;
+            QCoreApplication::exit(status);
+            return;
+        }
         if (end != CalibrationEnd::Completed) {
             status = failCommand(QStringLiteral("%1 went away during the calibration").arg(device));
             QCoreApplication::exit(status);

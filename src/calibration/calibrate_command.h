@@ -13,9 +13,10 @@ namespace kt::calibration {
 
 // `--calibrate DEVICE --stations LIST (--reference-station N [--reference-serial SERIAL] |
 // --reference T,H,L,M [--standard FILE]) [--serials STATION=SERIAL,...] [--baud B]
-// [--tolerance T,H,L,M] [--decision simple|guarded] [--settle SECONDS] [--no-adjust]
-// [--operator NAME] [--lab-name TEXT] [--lab-address TEXT] [--customer TEXT]
-// [--certificates DIR] [--record DB]`: a calibration without a window.
+// [--tolerance T,H,L,M] [--decision simple|guarded] [--settle SECONDS]
+// [--adjust all|failed|none] [--no-adjust] [--operator NAME] [--lab-name TEXT]
+// [--lab-address TEXT] [--customer TEXT] [--certificates DIR] [--record DB]`: a calibration
+// without a window.
 struct CalibrateOptions {
     QCommandLineOption calibrate;
     QCommandLineOption stations;
@@ -25,6 +26,7 @@ struct CalibrateOptions {
     QCommandLineOption tolerance;
     QCommandLineOption settle;
     QCommandLineOption noAdjust;
+    QCommandLineOption adjust;
     QCommandLineOption certificates;
     QCommandLineOption record;
     QCommandLineOption serials;
@@ -73,8 +75,9 @@ bool isCalibrateCommand(int argc, char** argv);
 // terminal. With --certificates the program runs as a QGuiApplication on the offscreen
 // platform, for the certificates' fonts, with no display. Exit status: 0 when every instrument
 // passes as left (as found with --no-adjust), 1 when one fails (a conditional verdict counts
-// as failing) or does not answer or the hook cannot keep the run, 2 when the device cannot be
-// opened, the line goes away or the command line is wrong (one line on stderr).
+// as failing) or does not answer, the reference station does not answer ("参考站无应答") or the
+// hook cannot keep the run, 2 when the device cannot be opened, the line goes away or the
+// command line is wrong (one line on stderr).
 int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks);
 
 } // namespace kt::calibration

@@ -162,6 +162,10 @@ struct CorrectionWrite {
     std::optional<double> written;  // what was sent, once confirmed or not
     bool confirmed = false;         // a read-back showed the written value
     QString refusal;                // why it was not written (out of range, not confirmed...)
+    // The correction as found, written back because the error grew after `written`
+    // ("修正值已恢复"), and whether a read-back showed it.
+    std::optional<double> restored;
+    bool restoreConfirmed = false;
 };
 
 struct ReadingResult {
@@ -170,7 +174,9 @@ struct ReadingResult {
     CorrectionWrite correction;
     std::optional<double> correctionAfter; // the correction as left (read back)
     std::optional<Comparison> asLeft;      // none without adjusting
-    // The error grew after its correction (applied the other way, or it did not take): fails.
+    // The error grew after its correction (applied the other way, or it did not take): the
+    // correction as found is written back and the reading compared once more (asLeft is then
+    // the reading as finally left).
     bool errorGrew = false;
 };
 

@@ -84,7 +84,8 @@ bool Calibrator::start(const CalibrationPlan& plan) {
     run_.rule = plan.rule;
     run_.settleSeconds =
         static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(plan.settle).count());
-    run_.adjusted = plan.adjust;
+    run_.adjusted = plan.adjust != AdjustChoice::None;
+    restoring_ = false;
     stations_ = plan.stations;
     for (const int station : plan.stations) {
         InstrumentResult instrument;
@@ -159,8 +160,10 @@ void Calibrator::sendNext() {
                         [](const InstrumentResult& instrument) { return instrument.answered; });
         if (!referenceAnswered) {
             emit progressed(tr("参考站 %1 无应答").arg(*plan_.reference.station));
+            finish(CalibrationEnd::ReferenceSilent);
+            return;
         }
-        if (!referenceAnswered || !anyInstrument) {
+        if (!anyInstrument) {
             for (InstrumentResult& instrument : run_.instruments) {
                 instrument.answered = false;
             }
@@ -213,18 +216,23 @@ void Calibrator::send(const Request& request) {
         break;
     }
     pending_ = request;
-    if (exchanges_ != nullptr) {
-        exchanges_->supersede();
-    }
-    comm_.setInBufferCount(0);
-    if (!comm_.setOutput(frame)) {
-        finish(CalibrationEnd::LineLost);
-        return;
-    }
-    if (exchanges_ != nullptr) {
-        exchanges_->requestSent(frame, details);
-    }
-    window_.start(exchange::Tracker::replyWindow(run_.baud, expectedFor(request).length));
+    comm_.whenSilent([this, frame, details, request] {
+        if (!running_ || !pending_) {
+            return;
+        }
+        if (exchanges_ != nullptr) {
+            exchanges_->supersede();
+        }
+        comm_.setInBufferCount(0);
+        if (!comm_.setOutput(frame)) {
+            finish(CalibrationEnd::LineLost);
+            return;
+        }
+        if (exchanges_ != nullptr) {
+            exchanges_->requestSent(frame, details);
+        }
+        window_.start(exchange::Tracker::replyWindow(run_.baud, expectedFor(request).length));
+    });
 }
 
 exchange::ExpectedReply Calibrator::expectedFor(const Request& request) const {
@@ -246,7 +254,9 @@ exchange::ExpectedReply Calibrator::expectedFor(const Request& request) const {
 }
 
 void Calibrator::onComm() {
-    if (!running_ || !pending_ || comm_.commEvent() != CommControl::kEvReceive) {
+    // Before its request has gone out (the line not yet silent) nothing answers it.
+    if (!running_ || !pending_ || !window_.isActive() ||
+        comm_.commEvent() != CommControl::kEvReceive) {
         return;
     }
     const exchange::Outcome outcome =
@@ -280,7 +290,8 @@ void Calibrator::conclude(const QByteArray& bytes) {
         break;
     case Kind::Write:
         // Whether it took, the read-back of its register says.
-        queue_.push_front({Kind::ReadBack, request.station, request.quantity, request.value});
+        queue_.push_front(
+            {Kind::ReadBack, request.station, request.quantity, request.value, request.restoring});
         break;
     case Kind::ReadBack:
         concludeReadBack(request, bytes, ok);
@@ -321,6 +332,11 @@ void Calibrator::concludeReadBack(const Request& request, const QByteArray& byte
     CorrectionWrite& correction = instrumentAt(request.station)
                                       .readings[static_cast<std::size_t>(request.quantity)]
                                       .correction;
+    if (request.restoring) {
+        correction.restored = correction.before;
+        correction.restoreConfirmed = ok && wordAt(bytes, 3) == request.value;
+        return;
+    }
     correction.written = correction.proposed;
     correction.confirmed = ok && wordAt(bytes, 3) == request.value;
     if (!correction.confirmed) {
@@ -362,6 +378,11 @@ void Calibrator::cycleDone() {
             }
         }
         if (settled || elapsed >= window * kSettleLimitWindows) {
+            if (!referenceHeard()) {
+                emit progressed(tr("参考站 %1 无应答").arg(*plan_.reference.station));
+                finish(CalibrationEnd::ReferenceSilent);
+                return;
+            }
             if (stage_ == Stage::SettlingAsFound) {
                 compareAsFound(settled);
             } else {
@@ -469,7 +490,7 @@ void Calibrator::compareAsFound(bool allSettled) {
             instrument.readings.push_back(reading);
         }
     }
-    if (!plan_.adjust) {
+    if (plan_.adjust == AdjustChoice::None) {
         complete();
         return;
     }
@@ -489,7 +510,7 @@ void Calibrator::confirmCorrections(bool write) {
         return;
     }
     if (!write) {
-        plan_.adjust = false;
+        plan_.adjust = AdjustChoice::None;
         run_.adjusted = false;
         complete();
         return;
@@ -502,7 +523,8 @@ void Calibrator::confirmCorrections(bool write) {
 void Calibrator::proposeCorrections() {
     for (InstrumentResult& instrument : run_.instruments) {
         for (ReadingResult& reading : instrument.readings) {
-            if (!reading.asFound.settled) {
+            if (!reading.asFound.settled || (plan_.adjust == AdjustChoice::Failed &&
+                                             reading.asFound.verdict == Verdict::Pass)) {
                 continue;
             }
             const Proposal proposal =
@@ -548,7 +570,7 @@ void Calibrator::compareAsLeft(bool allSettled) {
         for (ReadingResult& reading : instrument.readings) {
             const ReadingRule rule = readingRule(reading.quantity);
             const auto found = pairs(station, reading.quantity);
-            if (found.empty() || !last) {
+            if (found.empty() || !last || (restoring_ && !reading.correction.restored)) {
                 continue;
             }
             Comparison asLeft = compare(reading.quantity, found, rule);
@@ -556,17 +578,59 @@ void Calibrator::compareAsLeft(bool allSettled) {
             reading.asLeft = asLeft;
             reading.correctionAfter =
                 last->rows[static_cast<std::size_t>(correctionRow(reading.quantity))];
-            reading.errorGrew = reading.correction.written.has_value() &&
-                                errorGrew(reading.quantity, reading.asFound, asLeft);
+            if (!restoring_) {
+                reading.errorGrew = reading.correction.written.has_value() &&
+                                    errorGrew(reading.quantity, reading.asFound, asLeft);
+            }
             reading.asLeft->verdict = asLeftVerdict(reading, rule);
         }
     }
-    complete();
+    if (restoring_ || !restoreGrownErrors()) {
+        complete();
+    }
+}
+
+bool Calibrator::referenceHeard() const {
+    return !plan_.reference.station ||
+           std::any_of(cycles_.begin(), cycles_.end(),
+                       [](const auto& cycle) { return cycle.second.back().has_value(); });
+}
+
+// A correction that made its reading worse is not left in the instrument.
+bool Calibrator::restoreGrownErrors() {
+    QStringList said;
+    for (std::size_t station = 0; station < run_.instruments.size(); ++station) {
+        for (const ReadingResult& reading : instrumentAt(station).readings) {
+            if (!reading.errorGrew || !reading.correction.written) {
+                continue;
+            }
+            const auto encoded =
+                encodeParameter(parameterIndex(reading.quantity), reading.correction.before);
+            if (!encoded) {
+                continue;
+            }
+            said << tr("站 %1 %2 误差变大，恢复修正值 %3")
+                        .arg(stations_[station])
+                        .arg(registerLabel(correctionRow(reading.quantity)),
+                             valueText(reading.quantity, reading.correction.before));
+            queue_.push_back({Kind::Write, station, reading.quantity, *encoded, true});
+        }
+    }
+    if (queue_.empty()) {
+        return false;
+    }
+    restoring_ = true;
+    enter(Stage::Adjusting);
+    for (const QString& text : said) {
+        emit progressed(text);
+    }
+    sendNext();
+    return true;
 }
 
 void Calibrator::complete() {
     for (InstrumentResult& instrument : run_.instruments) {
-        instrument.verdict = overallVerdict(instrument, plan_.adjust);
+        instrument.verdict = overallVerdict(instrument, plan_.adjust != AdjustChoice::None);
     }
     finish(CalibrationEnd::Completed);
 }

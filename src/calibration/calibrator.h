@@ -29,6 +29,9 @@ class Tracker;
 
 namespace calibration {
 
+// Which readings the calibration corrects: every one, only those that fail as found, or none.
+enum class AdjustChoice { All, Failed, None };
+
 // What a calibration is asked to do.
 struct CalibrationPlan {
     std::vector<int> stations;  // the instruments, in this order
@@ -38,7 +41,7 @@ struct CalibrationPlan {
     std::map<int, QString> serials; // the instruments' serial numbers by station, where known
     DecisionRule rule{kDefaultTolerances};
     std::chrono::milliseconds settle = kDefaultSettleWindow;
-    bool adjust = true; // false: as found only, nothing written
+    AdjustChoice adjust = AdjustChoice::All; // None: as found only, nothing written
     // Pause after the as-found comparison with the proposed corrections (correctionsProposed)
     // until confirmCorrections() says whether to write them.
     bool confirm = false;
@@ -49,7 +52,9 @@ struct CalibrationPlan {
 inline constexpr int kSettleLimitWindows = 6;
 
 enum class Stage { DeviceInfo, SettlingAsFound, Confirming, Adjusting, SettlingAsLeft };
-enum class CalibrationEnd { Completed, NotOpen, Stopped, PortClosed, LineLost };
+// ReferenceSilent: the reference station did not answer its first read, or not once in a
+// settling phase ("参考站无应答"); nothing is compared with it.
+enum class CalibrationEnd { Completed, NotOpen, Stopped, PortClosed, LineLost, ReferenceSilent };
 
 // Calibrates instruments against a reference on the open port: reads each station's device
 // information, polls every station in turn (rows 0 to 8 of each, one cycle after another)
@@ -99,6 +104,7 @@ private:
         std::size_t station = 0; // index into stations_
         Quantity quantity = Quantity::Temperature;
         std::uint16_t value = 0; // the register value written
+        bool restoring = false;  // the correction as found, written back
     };
     // Rows 0 to 8 of one station, as read at one moment.
     using Rows = std::array<double, kScalingFactorRow + 1>;
@@ -127,6 +133,10 @@ private:
     std::optional<StationRead> lastRead(std::size_t station) const;
     void compareAsFound(bool settled);
     void compareAsLeft(bool settled);
+    bool referenceHeard() const;
+    // Writes back the correction as found of each reading whose error grew, to compare again;
+    // false when there is none.
+    bool restoreGrownErrors();
     void proposeCorrections();
     void queueCorrections();
     void complete();
@@ -154,6 +164,8 @@ private:
     std::deque<std::pair<std::int64_t, Cycle>> cycles_; // by their start
     Cycle cycle_;
     std::int64_t cycleStart_ = 0;
+    // The corrections as found are being written back and compared once more.
+    bool restoring_ = false;
 };
 
 } // namespace calibration

@@ -75,10 +75,13 @@ bool errorGrew(Quantity quantity, const Comparison& asFound, const Comparison& a
 }
 
 Verdict asLeftVerdict(const ReadingResult& result, const ReadingRule& rule) {
-    if (!result.asLeft || !result.asLeft->settled || result.errorGrew) {
+    const CorrectionWrite& correction = result.correction;
+    if (!result.asLeft || !result.asLeft->settled || (result.errorGrew && !correction.restored)) {
         return Verdict::Fail;
     }
-    if (result.correction.written && !result.correction.confirmed) {
+    // The correction the instrument was left with must be the one a read-back showed.
+    if (correction.restored ? !correction.restoreConfirmed
+                            : (correction.written && !correction.confirmed)) {
         return Verdict::Fail;
     }
     return decide(result.quantity, result.asLeft->error, rule.tolerance,
@@ -108,7 +111,15 @@ QStringList readingNotes(const ReadingResult& result) {
     if (!result.correction.refusal.isEmpty()) {
         notes << result.correction.refusal;
     }
-    if (result.errorGrew && result.asLeft) {
+    if (const auto& restored = result.correction.restored) {
+        notes << translated(
+                     QT_TRANSLATE_NOOP("kt::calibration", "写入 %1 后误差变大，修正值已恢复为 %2"))
+                     .arg(valueText(result.quantity, result.correction.written.value_or(0.0)),
+                          valueText(result.quantity, *restored));
+        if (!result.correction.restoreConfirmed) {
+            notes << translated(QT_TRANSLATE_NOOP("kt::calibration", "恢复后读回不符"));
+        }
+    } else if (result.errorGrew && result.asLeft) {
         notes << translated(
                      QT_TRANSLATE_NOOP("kt::calibration", "校准后误差变大（%1 → %2），不合格"))
                      .arg(valueText(result.quantity, result.asFound.error),

@@ -86,12 +86,25 @@ void FrmMain::drainPendingEvents() {
 
 void FrmMain::operatorCommand(std::function<void()> body) {
     handleUnlessHeld([&] {
-        if (exchanges_.inFlight() || !waiting_.empty()) {
+        if (exchanges_.inFlight() || !waiting_.empty() || !lineSilent()) {
             waiting_.push_back(std::move(body));
+            runAfterSilence();
             return;
         }
         body();
     });
+}
+
+bool FrmMain::lineSilent() const {
+    return comm_.silenceLeft() <= std::chrono::microseconds::zero();
+}
+
+// What waits for the line only because a reply has just ended runs once the silence between
+// frames has passed.
+void FrmMain::runAfterSilence() {
+    if (!exchanges_.inFlight()) {
+        comm_.whenSilent([this] { afterHandler([this] { runWaiting(); }); });
+    }
 }
 
 bool FrmMain::operatorExchangeInFlight() const {
@@ -103,6 +116,10 @@ bool FrmMain::operatorExchangeInFlight() const {
 // rest wait for its exchange.
 void FrmMain::runWaiting() {
     while (!exchanges_.inFlight() && !waiting_.empty()) {
+        if (!lineSilent()) {
+            runAfterSilence();
+            return;
+        }
         std::function<void()> next = std::move(waiting_.front());
         waiting_.pop_front();
         if (!next) {

@@ -119,6 +119,9 @@ private:
     // Runs the commands and the tick that wait, while the line is free.
     void runWaiting();
     bool operatorExchangeInFlight() const;
+    // Whether the silence between frames has passed since the last byte received.
+    bool lineSilent() const;
+    void runAfterSilence();
     bool refusedWhileHeld();
     void onComm();
     void drainPendingEvents();

@@ -40,13 +40,15 @@ void FrmMain::cmdStopOnceClick() {
 
 void FrmMain::timer2Tick() {
     // A tick that comes while a message box is open is dropped, so boxes never pile up. One
-    // that comes while an operator's command waits for the line, or for its reply, waits too.
+    // that comes while an operator's command waits for the line, or for its reply, waits too;
+    // one that comes right after a reply waits for the silence between frames.
     handle([this] {
-        if (operatorExchangeInFlight() || !waiting_.empty()) {
+        if (operatorExchangeInFlight() || !waiting_.empty() || !lineSilent()) {
             if (!tickWaiting_) {
                 waiting_.emplace_back();
                 tickWaiting_ = true;
             }
+            runAfterSilence();
             return;
         }
         pollingTick();

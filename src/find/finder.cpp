@@ -205,14 +205,19 @@ void Finder::send(const Probe& probe) {
     }
     pending_ = probe;
     lettingFinish_ = false;
-    if (!comm_.setOutput(frame)) {
-        finish(FindEnd::LineLost);
-        return;
-    }
-    if (exchanges_ != nullptr) {
-        exchanges_->requestSent(frame, {.purpose = purpose});
-    }
-    window_.start(window);
+    comm_.whenSilent([this, frame, window, purpose] {
+        if (!running_ || !pending_) {
+            return;
+        }
+        if (!comm_.setOutput(frame)) {
+            finish(FindEnd::LineLost);
+            return;
+        }
+        if (exchanges_ != nullptr) {
+            exchanges_->requestSent(frame, {.purpose = purpose});
+        }
+        window_.start(window);
+    });
 }
 
 exchange::ExpectedReply Finder::expectedFor(const Probe& probe) const {
@@ -226,7 +231,9 @@ exchange::ExpectedReply Finder::expectedFor(const Probe& probe) const {
 }
 
 void Finder::onComm() {
-    if (!running_ || !pending_ || comm_.commEvent() != CommControl::kEvReceive) {
+    // Before its request has gone out (the line not yet silent) nothing answers a probe.
+    if (!running_ || !pending_ || !window_.isActive() ||
+        comm_.commEvent() != CommControl::kEvReceive) {
         return;
     }
     const QByteArray own = splitLateReplies(*pending_, comm_.waitingBytes()).own;

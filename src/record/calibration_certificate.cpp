@@ -416,7 +416,16 @@ QString correctionTable(const CalibrationRecord& record) {
         if (!correction.refusal.isEmpty()) {
             notes << correction.refusal;
         }
-        if (reading.errorGrew) {
+        if (correction.restored) {
+            notes << translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                                  "修正后误差增大，修正值已恢复为 %1（%2）"))
+                         .arg(valueText(quantity, correction.restored),
+                              correction.restoreConfirmed
+                                  ? translated(
+                                        QT_TRANSLATE_NOOP("kt::record::Certificate", "读回已确认"))
+                                  : translated(
+                                        QT_TRANSLATE_NOOP("kt::record::Certificate", "读回不符")));
+        } else if (reading.errorGrew) {
             notes << translated(
                 QT_TRANSLATE_NOOP("kt::record::Certificate", "修正后误差增大，判为不合格"));
         }

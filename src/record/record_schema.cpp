@@ -166,6 +166,13 @@ const std::vector<Step>& steps() {
             " WHEN 2 THEN 'wrong-station' WHEN 3 THEN 'wrong-function' WHEN 4 THEN 'exception'"
             " WHEN 5 THEN 'short' WHEN 6 THEN 'no-reply' ELSE outcome END",
         },
+        // A correction that made its reading worse is written back: the value restored (the
+        // correction as found) and whether a read-back showed it.
+        {
+            "ALTER TABLE calibration_reading ADD COLUMN correction_restored REAL",
+            "ALTER TABLE calibration_reading ADD COLUMN restore_confirmed INTEGER NOT NULL"
+            " DEFAULT 0",
+        },
         // A calibration a laboratory signs: the instrument's serial number (an instrument entry
         // takes the first serial number calibrated under it; another instrument of the same
         // model gets an entry "serial:<number>" of its own), the decision rule

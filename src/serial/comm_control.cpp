@@ -39,6 +39,13 @@ bool parseSettings(const QString& text, LineSettings* out) {
 
 CommControl::CommControl(Resolver resolver, QObject* parent)
     : QObject(parent), resolver_(std::move(resolver)) {
+    silence_.setSingleShot(true);
+    silence_.setTimerType(Qt::PreciseTimer);
+    connect(&silence_, &QTimer::timeout, this, [this] {
+        if (const auto send = std::exchange(afterSilence_, nullptr)) {
+            send();
+        }
+    });
     connect(&port_, &QSerialPort::readyRead, this, &CommControl::takeArrivedBytes);
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         // On Linux a vanished line reports ReadError on every pass of the event loop while the
@@ -230,14 +237,60 @@ void CommControl::takeBuffered() {
     // readAll() would first make room for 16 KiB and give it back, which costs a heap
     // trim and fresh pages on every reply.
     if (port_.bytesAvailable() > 0) {
+        const qsizetype before = received_.size();
         received_ += port_.read(port_.bytesAvailable());
+        noteArrival(before);
     }
 }
 
 void CommControl::takeBytesBelowWakeUp() {
     // Fewer bytes than the minimum read count raise no read notification, so QSerialPort has
     // not seen them; a non-blocking read still returns them.
+    const qsizetype before = received_.size();
     line::readWaiting(port_.handle(), received_);
+    noteArrival(before);
+}
+
+// The moment bytes are taken stands for the moment the last of them came: never earlier, so
+// the silence after them is never cut short.
+void CommControl::noteArrival(qsizetype before) {
+    if (received_.size() > before) {
+        lastByteAt_ = std::chrono::steady_clock::now();
+    }
+}
+
+std::chrono::microseconds CommControl::interFrameSilence(int baud) {
+    constexpr int kFastestTimedBaud = 19200;
+    constexpr std::chrono::microseconds kFastSilence{1750};
+    // 3.5 characters of ten bits.
+    constexpr long long kSilenceBits = 35;
+    if (baud > kFastestTimedBaud) {
+        return kFastSilence;
+    }
+    const long long rate = std::max(baud, 1);
+    return std::chrono::microseconds((kSilenceBits * 1'000'000 + rate - 1) / rate);
+}
+
+std::chrono::microseconds CommControl::silenceLeft() const {
+    if (!lastByteAt_) {
+        return std::chrono::microseconds::zero();
+    }
+    const auto passed = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - *lastByteAt_);
+    return std::max(interFrameSilence(port_.baudRate()) - passed,
+                    std::chrono::microseconds::zero());
+}
+
+void CommControl::whenSilent(std::function<void()> send) {
+    const std::chrono::microseconds left = silenceLeft();
+    if (left <= std::chrono::microseconds::zero()) {
+        silence_.stop();
+        afterSilence_ = nullptr;
+        send();
+        return;
+    }
+    afterSilence_ = std::move(send);
+    silence_.start(std::chrono::ceil<std::chrono::milliseconds>(left));
 }
 
 void CommControl::noticeLineEvents() {

@@ -4,10 +4,12 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 #include "serial/comm_events.h"
 #include "serial/line_calls.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,6 +65,15 @@ public:
     // are compared with the last look, and one event is raised for each kind that changed.
     void setCountsReader(CountsReader reader) { countsReader_ = std::move(reader); }
 
+    // Modbus RTU separates frames by a silence of 3.5 characters at `baud` (ten bits each, as
+    // the line is set), and of 1.75 ms above 19200 baud.
+    static std::chrono::microseconds interFrameSilence(int baud);
+    // How much of that silence is still to pass since the last byte received; zero when none.
+    std::chrono::microseconds silenceLeft() const;
+    // Runs `send` once the line has been silent for the inter-frame time: at once, or on a
+    // timer. A later call replaces a send that still waits, as one request follows another.
+    void whenSilent(std::function<void()> send);
+
     // The device path of the open port, or of the last one tried.
     QString deviceName() const { return device_; }
     qint32 baudRate() const { return port_.baudRate(); }
@@ -84,6 +95,7 @@ private:
     void noticeLineEvents();
     void lineLost();
     void raise(int kind);
+    void noteArrival(qsizetype before);
 
     Resolver resolver_;
     CountsReader countsReader_ = line::eventCounts;
@@ -99,6 +111,10 @@ private:
     unsigned char wakeMinimum_ = 0;
     // The driver's counts at the last look; none while the driver keeps none.
     std::optional<line::EventCounts> lastCounts_;
+    // When the last byte was taken from the line, if one has been.
+    std::optional<std::chrono::steady_clock::time_point> lastByteAt_;
+    QTimer silence_;
+    std::function<void()> afterSilence_;
 };
 
 } // namespace kt

@@ -121,6 +121,8 @@ QString endText(CalibrationEnd end) {
         return CalibrationView::tr("串口已关闭，校准中止。");
     case CalibrationEnd::LineLost:
         return CalibrationView::tr("串口连接已断开，校准中止。");
+    case CalibrationEnd::ReferenceSilent:
+        return CalibrationView::tr("参考站无应答：校准已中止，不出证书。");
     }
     return {};
 }
@@ -704,9 +706,11 @@ void CalibrationView::showRun() {
             if (reading.asLeft) {
                 table_->item(row, kLeft)->setText(valueText(quantity, reading.asLeft->reading));
                 table_->item(row, kLeftError)
-                    ->setText(reading.errorGrew ? valueText(quantity, reading.asLeft->error) +
-                                                      tr(" 误差变大，不合格")
-                                                : errorText(quantity, *reading.asLeft));
+                    ->setText(reading.correction.restored
+                                  ? errorText(quantity, *reading.asLeft) + tr(" 修正值已恢复")
+                              : reading.errorGrew ? valueText(quantity, reading.asLeft->error) +
+                                                        tr(" 误差变大，不合格")
+                                                  : errorText(quantity, *reading.asLeft));
                 table_->item(row, kLeftU)->setText(uncertaintyText(quantity, *reading.asLeft));
             }
         }

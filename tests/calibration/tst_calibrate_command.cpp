@@ -30,6 +30,7 @@ private slots:
     void decidesWithAGuardBand();
     void givesNoCertificateWithoutASerialNumber();
     void failsOnOneLine();
+    void silentReferenceAborts();
 };
 
 namespace {
@@ -342,21 +343,22 @@ void TstCalibrateCommand::calibrates_data() {
                {"1", "moisture", "0.00", "pass", "0.00", "0.00", "pass"},
            }
         << "station 1 temperature: 校准值 -12.00 超出范围（值范围为：-10.00到10.00），未写入";
+    // Its error grew: the correction as found is written back, and the reading passes as left.
     QTest::newRow("a correction applied the other way")
         << QStringList{"--stations", "1,2,9", "--sensor-error", "2:0.40,0,0,0",
                        "--reversed-correction", "2"}
-        << QStringList{"--stations", "1-2", "--reference-station", "9"} << 1
+        << QStringList{"--stations", "1-2", "--reference-station", "9"} << 0
         << QList<QStringList>{
                {"1", "temperature", "0.00", "pass", "0.00", "0.00", "pass"},
                {"1", "humidity", "0.00", "pass", "0.00", "0.00", "pass"},
                {"1", "illuminance", "0", "pass", "0", "0", "pass"},
                {"1", "moisture", "0.00", "pass", "0.00", "0.00", "pass"},
-               {"2", "temperature", "0.40", "pass", "-0.40", "0.80", "fail"},
+               {"2", "temperature", "0.40", "pass", "0.00", "0.40", "pass"},
                {"2", "humidity", "0.00", "pass", "0.00", "0.00", "pass"},
                {"2", "illuminance", "0", "pass", "0", "0", "pass"},
                {"2", "moisture", "0.00", "pass", "0.00", "0.00", "pass"},
            }
-        << "station 2 temperature: 校准后误差变大（0.40 → 0.80），不合格";
+        << "station 2 temperature: 写入 -0.40 后误差变大，修正值已恢复为 0.00";
     // Noise beyond tolerances this tight: the settling gives up after six windows of a second.
     QTest::newRow("readings that do not settle")
         << QStringList{"--stations", "1,9", "--drift"}
@@ -447,6 +449,8 @@ void TstCalibrateCommand::failsOnOneLine_data() {
         << QStringList{"--calibrate", "/dev/null", "--settle", "0"} + good << "--settle";
     QTest::newRow("baud not offered")
         << QStringList{"--calibrate", "/dev/null", "--baud", "1200"} + good << "--baud";
+    QTest::newRow("an unknown adjustment")
+        << QStringList{"--calibrate", "/dev/null", "--adjust", "some"} + good << "--adjust";
     QTest::newRow("an unknown option")
         << QStringList{"--calibrate", "/dev/null", "--frobnicate"} + good << "frobnicate";
     QTest::newRow("a rule of another name")
@@ -470,6 +474,19 @@ void TstCalibrateCommand::failsOnOneLine() {
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err.count(u'\n'), 1);
     QVERIFY2(run.err.contains(said), qPrintable(run.err));
+}
+
+// A reference station that does not answer ends the run before anything is compared or written:
+// no CSV line, one line on stderr, exit status 1.
+void TstCalibrateCommand::silentReferenceAborts() {
+    SimProcess instrument;
+    QVERIFY2(instrument.start({"--chamber", "--stations", "1"}), qPrintable(instrument.failure()));
+    const HeadlessRun run = runTool(QStringList{"--calibrate", instrument.linkPath(), "--stations",
+                                                "1", "--reference-station", "9"} +
+                                    kShortSettle);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(QStringLiteral("参考站无应答")), qPrintable(run.err));
+    QCOMPARE(run.code, 1);
 }
 
 QTEST_GUILESS_MAIN(TstCalibrateCommand)

@@ -3,13 +3,18 @@
 // port closes under it or was never open.
 
 #include "calibration/calibrator.h"
+#include "controller/comm_line_view.h"
 #include "controller/line_lease.h"
+#include "exchange/exchange_tracker.h"
+#include "exchange/system_clock.h"
 #include "serial/comm_control.h"
 #include "sim_process.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <vector>
 
 using namespace kt::calibration;
@@ -17,14 +22,26 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Every exchange the tracker saw end, and every write it saw checked.
+struct SeenExchanges : kt::exchange::Observer {
+    void exchangeEnded(const kt::exchange::Ended& ended) override { ends.push_back(ended); }
+    void writeChecked(const kt::exchange::Confirmation& confirmation) override {
+        checks.push_back(confirmation);
+    }
+    std::vector<kt::exchange::Ended> ends;
+    std::vector<kt::exchange::Confirmation> checks;
+};
+
 // A calibrator on its own port, opened at 9600 on `device`, with what it reports recorded. It
-// borrows the line through a lease, as in the window, which gets it back when the run ends.
+// borrows the line through a lease, as in the window, which gets it back when the run ends, and
+// its exchanges are followed by a tracker, as the main window's are.
 struct CalibratorOnLine {
     explicit CalibratorOnLine(const QString& device)
-        : comm([device](int) { return device; }),
+        : comm([device](int) { return device; }), lineView(comm), tracker(lineView, clock),
           lease(
               comm, [] { return false; }, [] { return false; }),
-          calibrator(comm) {
+          calibrator(comm, &tracker) {
+        tracker.addObserver(&seen);
         comm.setSettings(QStringLiteral("9600,N,8,1"));
         comm.setRThreshold(1);
         QObject::connect(&calibrator, &Calibrator::stageEntered,
@@ -44,6 +61,10 @@ struct CalibratorOnLine {
     }
 
     kt::CommControl comm;
+    kt::CommLineView lineView;
+    kt::exchange::SystemClock clock;
+    kt::exchange::Tracker tracker;
+    SeenExchanges seen;
     kt::LineLease lease;
     Calibrator calibrator;
     std::vector<Stage> stages;
@@ -101,6 +122,86 @@ private slots:
         QCOMPARE(instrument.readings[3].correction.written, std::optional<double>(0.40));
         // The port is back at its receive settings.
         QCOMPARE(line.comm.rThreshold(), 1);
+
+        // Every request went through the tracker with the calibration's purposes, and each
+        // write was confirmed by its read-back there too.
+        std::set<kt::exchange::Purpose> purposes;
+        for (const kt::exchange::Ended& ended : line.seen.ends) {
+            purposes.insert(ended.request.purpose);
+            QCOMPARE(ended.outcome, kt::exchange::Outcome::Ok);
+        }
+        QCOMPARE(purposes,
+                 (std::set<kt::exchange::Purpose>{kt::exchange::Purpose::CalibrationDeviceInfo,
+                                                  kt::exchange::Purpose::CalibrationRead,
+                                                  kt::exchange::Purpose::CalibrationWrite,
+                                                  kt::exchange::Purpose::CalibrationReadBack}));
+        const auto writes =
+            std::count_if(line.seen.ends.begin(), line.seen.ends.end(), [](const auto& ended) {
+                return ended.request.purpose == kt::exchange::Purpose::CalibrationWrite;
+            });
+        QCOMPARE(writes, 2);
+        QCOMPARE(line.seen.checks.size(), std::size_t(2));
+        QVERIFY(line.seen.checks.front().confirmed);
+    }
+
+    // A correction applied the other way makes the error grow: the correction as found is
+    // written back, confirmed by read-back, and the reading compared once more.
+    void restoresACorrectionThatMadeItWorse() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "2,5", "--sensor-error", "2:0.40,0,0,0",
+                            "--reversed-correction", "2"}),
+                 qPrintable(sim.failure()));
+        CalibratorOnLine line(sim.linkPath());
+        QVERIFY(line.comm.setPortOpen(true));
+        QVERIFY(line.start(planFor({2}, 5)));
+        QVERIFY(line.waitForEnd(60000));
+        QCOMPARE(*line.ending, CalibrationEnd::Completed);
+        const InstrumentResult& instrument = line.calibrator.run().instruments.front();
+        const ReadingResult& temperature = instrument.readings[0];
+        QVERIFY(temperature.errorGrew);
+        QCOMPARE(temperature.correction.before, 0.0);
+        QCOMPARE(temperature.correction.written, std::optional<double>(-0.40));
+        QCOMPARE(temperature.correction.restored, std::optional<double>(0.0));
+        QVERIFY(temperature.correction.restoreConfirmed);
+        QCOMPARE(temperature.correctionAfter, std::optional<double>(0.0));
+        QVERIFY(temperature.asLeft.has_value());
+        QCOMPARE(temperature.asLeft->error, 0.40);
+        QCOMPARE(temperature.asLeft->verdict, Verdict::Pass);
+        QCOMPARE(instrument.verdict, Verdict::Pass);
+    }
+
+    // No reply from the reference station: nothing is compared, and the run is no calibration.
+    void endsWhenTheReferenceIsSilent() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "2"}), qPrintable(sim.failure()));
+        CalibratorOnLine line(sim.linkPath());
+        QVERIFY(line.comm.setPortOpen(true));
+        QVERIFY(line.start(planFor({2}, 5)));
+        QVERIFY(line.waitForEnd());
+        QCOMPARE(*line.ending, CalibrationEnd::ReferenceSilent);
+        QCOMPARE(line.stages, std::vector<Stage>{Stage::DeviceInfo});
+        QVERIFY(line.calibrator.run().instruments.front().readings.empty());
+    }
+
+    // --adjust failed: only the readings that fail as found are corrected.
+    void correctsOnlyFailedReadings() {
+        SimProcess sim;
+        QVERIFY2(
+            sim.start({"--chamber", "--stations", "2,5", "--sensor-error", "2:0.25,0,0,-2.00"}),
+            qPrintable(sim.failure()));
+        CalibratorOnLine line(sim.linkPath());
+        QVERIFY(line.comm.setPortOpen(true));
+        CalibrationPlan plan = planFor({2}, 5);
+        plan.adjust = kt::calibration::AdjustChoice::Failed;
+        QVERIFY(line.start(plan));
+        QVERIFY(line.waitForEnd());
+        QCOMPARE(*line.ending, CalibrationEnd::Completed);
+        const InstrumentResult& instrument = line.calibrator.run().instruments.front();
+        QCOMPARE(instrument.readings[0].asFound.verdict, Verdict::Pass);
+        QCOMPARE(instrument.readings[0].correction.written, std::optional<double>());
+        QCOMPARE(instrument.readings[3].asFound.verdict, Verdict::Fail);
+        QCOMPARE(instrument.readings[3].correction.written, std::optional<double>(2.00));
+        QCOMPARE(instrument.verdict, Verdict::Pass);
     }
 
     // The tab's way: the proposals wait for the operator, and only a yes writes them.

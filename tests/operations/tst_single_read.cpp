@@ -303,6 +303,7 @@ private slots:
 
         tool.type("txtDataLength", QString());
         tool.sent();
+        tool.waitForSilence();
         tool.frm().timer2Tick();
         QCOMPARE(tool.text("txtDataLength"), QStringLiteral("1"));
         QCOMPARE(tool.nextFrame().left(6), QByteArray::fromHex("010300000001"));
@@ -316,6 +317,7 @@ private slots:
         tool.window().setText(Field::ErrCounter, QStringLiteral("65536"));
         tool.frm().RecvCount = 65536;
         for (const char* value : {"1", "2"}) {
+            tool.waitForSilence();
             tool.frm().timer2Tick();
             QCOMPARE(tool.window().text(Field::Counter), QString::fromLatin1(value));
             QCOMPARE(tool.nextFrame().left(6), QByteArray::fromHex("01030000000A"));
@@ -338,6 +340,7 @@ private slots:
             tool.instrument->write(QByteArray(25, '\0'));
             QTRY_COMPARE(tool.frm().RecvCount, burst + 1);
         }
+        tool.waitForSilence();
         tool.frm().timer2Tick();
         QCOMPARE(tool.window().text(Field::Counter), QStringLiteral("2"));
         QVERIFY(tool.nothingSent());

@@ -18,4 +18,9 @@ public:
     void click(const QString& button) {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
     }
+    // Runs the event loop until the silence between frames has passed since the last byte the
+    // tool received: a request made now goes out at once.
+    void waitForSilence() {
+        QTRY_VERIFY_WITH_TIMEOUT(comm().silenceLeft() <= std::chrono::microseconds::zero(), 1000);
+    }
 };
