@@ -344,10 +344,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> 未确认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> 待确认</source>
         <translation type="unfinished"></translation>
     </message>
@@ -587,6 +583,14 @@
         <source> 修正值已恢复</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> 无回显</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 读回不符</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>
@@ -615,10 +619,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>写入 %1 后读回未确认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>等待读数稳定：%1 s</source>
         <translation type="unfinished"></translation>
     </message>
@@ -632,6 +632,14 @@
     </message>
     <message>
         <source>站 %1 %2 误差变大，恢复修正值 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入 %1 无回显</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入 %1 后读回不符</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1245,10 +1253,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>未确认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格（误差 = 示值 − 标准值，不计测量不确定度）。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1306,6 +1310,10 @@
     </message>
     <message>
         <source>读回不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无回显</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

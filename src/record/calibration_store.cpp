@@ -180,8 +180,8 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
             " found_reading, found_error, found_verdict, correction_before, correction_proposed,"
             " correction_written, correction_confirmed, correction_refusal, correction_after,"
             " left_reference, left_reading, left_error, left_verdict, error_grew,"
-            " correction_restored, restore_confirmed)"
-            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            " correction_restored, restore_confirmed, correction_echoed)"
+            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         error);
     for (const ReadingResult& reading : instrument.readings) {
         const auto& left = reading.asLeft;
@@ -193,7 +193,8 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
             optional(reading.correctionAfter), left ? QVariant(left->reference) : QVariant(),
             left ? QVariant(left->reading) : QVariant(), left ? QVariant(left->error) : QVariant(),
             left ? QVariant(word(left->verdict)) : QVariant(), qint64{reading.errorGrew},
-            optional(reading.correction.restored), qint64{reading.correction.restoreConfirmed});
+            optional(reading.correction.restored), qint64{reading.correction.restoreConfirmed},
+            reading.correction.written ? QVariant(qint64{reading.correction.echoed}) : QVariant());
         if (!inserted) {
             return false;
         }
@@ -336,7 +337,7 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         "SELECT quantity, found_reference, found_reading, found_error, found_verdict,"
         " correction_before, correction_proposed, correction_written, correction_confirmed,"
         " correction_refusal, correction_after, left_reference, left_reading, left_error,"
-        " left_verdict, error_grew, correction_restored, restore_confirmed"
+        " left_verdict, error_grew, correction_restored, restore_confirmed, correction_echoed"
         " FROM calibration_reading WHERE calibration_id = ?"));
     query.addBindValue(calibration);
     if (!query.exec()) {
@@ -362,6 +363,7 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         reading.errorGrew = query.value(15).toBool();
         reading.correction.restored = optionalDouble(query.value(16));
         reading.correction.restoreConfirmed = query.value(17).toBool();
+        reading.correction.echoed = query.value(18).toBool();
         instrument->readings.push_back(reading);
     }
     std::sort(instrument->readings.begin(), instrument->readings.end(),
