@@ -111,7 +111,13 @@ bool Calibrator::start(const CalibrationPlan& plan) {
     return true;
 }
 
+// A write on the line is let end, with its read-back, so that what the instrument holds is known.
 void Calibrator::stop() {
+    if (running_ && pending_ &&
+        (pending_->kind == Kind::Write || pending_->kind == Kind::ReadBack)) {
+        stopAfterWrite_ = true;
+        return;
+    }
     finish(CalibrationEnd::Stopped);
 }
 
@@ -305,6 +311,11 @@ void Calibrator::conclude(const QByteArray& received) {
         concludeRead(request, bytes, ok);
         break;
     case Kind::Write:
+        if (!request.restoring) {
+            ReadingResult& reading =
+                instrumentAt(request.station).readings[static_cast<std::size_t>(request.quantity)];
+            reading.correction.written = reading.correction.proposed;
+        }
         lastWriteEchoed_ = ok && bytes == bytesOf(pendingFrame_);
         if (!lastWriteEchoed_) {
             unechoedWrite_ = bytesOf(pendingFrame_);
@@ -316,6 +327,10 @@ void Calibrator::conclude(const QByteArray& received) {
     case Kind::ReadBack:
         concludeReadBack(request, bytes, ok);
         break;
+    }
+    if (stopAfterWrite_ && request.kind == Kind::ReadBack) {
+        finish(CalibrationEnd::Stopped);
+        return;
     }
     sendNext();
 }
@@ -358,7 +373,6 @@ void Calibrator::concludeReadBack(const Request& request, const QByteArray& byte
         correction.restoreConfirmed = lastWriteEchoed_ && readBack;
         return;
     }
-    correction.written = correction.proposed;
     correction.echoed = lastWriteEchoed_;
     correction.confirmed = lastWriteEchoed_ && readBack;
     const QString sent = valueText(request.quantity, *correction.proposed);
@@ -670,6 +684,7 @@ void Calibrator::finish(CalibrationEnd end) {
         return;
     }
     running_ = false;
+    stopAfterWrite_ = false;
     window_.stop();
     pending_.reset();
     queue_.clear();

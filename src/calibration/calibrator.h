@@ -72,6 +72,7 @@ public:
 
     // False (and ended(NotOpen)) when the port is not open, or when already running.
     bool start(const CalibrationPlan& plan);
+    // Ends the run (after the write on the line and its read-back, if one is).
     void stop();
     bool running() const { return running_; }
     // While correctionsProposed waits for an answer: true writes the proposed corrections and
@@ -164,6 +165,8 @@ private:
     std::int64_t cycleStart_ = 0;
     // The corrections as found are being written back and compared once more.
     bool restoring_ = false;
+    // Stopped while a write was on the line: the run ends once it has been read back.
+    bool stopAfterWrite_ = false;
     // The frame of the request in flight, and of the last write while its echo has not come.
     RequestFrame pendingFrame_{};
     QByteArray unechoedWrite_;
