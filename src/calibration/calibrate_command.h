@@ -57,6 +57,9 @@ bool isCalibrateCommand(int argc, char** argv);
 // passes as left (as found with --no-adjust), 1 when one fails or does not answer, the reference
 // station does not answer ("参考站无应答") or the hook cannot keep the run, 2 when the device
 // cannot be opened, the line goes away or the command line is wrong (one line on stderr).
+// SIGINT or SIGTERM stops the run as the tab's stop does (after the write on the line and its
+// read-back): it says so, lists per instrument the corrections it changed (before, sent, echoed
+// and confirmed or not) and exits with 1.
 int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook);
 
 } // namespace kt::calibration
