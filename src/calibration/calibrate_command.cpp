@@ -307,12 +307,15 @@ bool isCalibrateCommand(int argc, char** argv) {
     return hasOption(argc, argv, "--calibrate");
 }
 
-int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
+int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook,
+                        const find::TrafficLogOpener& openLog) {
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCommandLineParser parser;
     const CalibrateOptions options;
     options.addTo(parser);
+    const QCommandLineOption trafficLog = find::CommandExchanges::trafficLogOption();
+    parser.addOption(trafficLog);
     if (!parser.parse(QCoreApplication::arguments())) {
         return failCommand(parser.errorText());
     }
@@ -324,11 +327,15 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook) {
 
     const QString device = calibration.device;
     CommControl comm([device](int) { return device; });
+    find::CommandExchanges exchanges(comm);
+    if (const auto failure = exchanges.logAsAsked(parser, trafficLog, openLog)) {
+        return failCommand(*failure);
+    }
     comm.setSettings(QStringLiteral("%1,N,8,1").arg(calibration.baud));
     if (!comm.setPortOpen(true)) {
         return failCommand(QStringLiteral("cannot open %1").arg(device));
     }
-    Calibrator calibrator(comm);
+    Calibrator calibrator(comm, &exchanges.tracker());
     if (::isatty(STDERR_FILENO) == 1) {
         QObject::connect(&calibrator, &Calibrator::progressed, [](const QString& text) {
             printLine(stderr, QStringLiteral("kt4400r-tool: ") + text);

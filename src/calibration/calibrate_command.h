@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibration/calibration_run.h"
+#include "find/command_exchanges.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -13,7 +14,7 @@ namespace kt::calibration {
 
 // `--calibrate DEVICE --stations LIST (--reference-station N | --reference T,H,L,M) [--baud B]
 // [--tolerance T,H,L,M] [--settle SECONDS] [--adjust all|failed|none] [--no-adjust]
-// [--certificates DIR] [--record DB]`:
+// [--certificates DIR] [--record DB] [--traffic-log FILE]`:
 // a calibration without a window.
 struct CalibrateOptions {
     QCommandLineOption calibrate;
@@ -60,6 +61,8 @@ bool isCalibrateCommand(int argc, char** argv);
 // SIGINT or SIGTERM stops the run as the tab's stop does (after the write on the line and its
 // read-back): it says so, lists per instrument the corrections it changed (before, sent, echoed
 // and confirmed or not) and exits with 1.
-int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook);
+// With --traffic-log every exchange is appended to FILE, opened by `openLog`.
+int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook,
+                        const find::TrafficLogOpener& openLog);
 
 } // namespace kt::calibration

@@ -363,10 +363,12 @@ void TstCalibrateCommand::endedBySigtermTellsItsWrites() {
     SimProcess instrument;
     QVERIFY2(instrument.start({"--chamber", "--stations", "2,9", "--sensor-error", "2:0.25,0,0,0"}),
              qPrintable(instrument.failure()));
+    QTemporaryDir folder;
+    const QString traffic = folder.filePath(QStringLiteral("traffic.csv"));
     QProcess tool;
     tool.start(QStringLiteral(KT4400R_TOOL_PATH),
                QStringList{"--calibrate", instrument.linkPath(), "--stations", "2",
-                           "--reference-station", "9", "--settle", "2"});
+                           "--reference-station", "9", "--settle", "2", "--traffic-log", traffic});
     QVERIFY(tool.waitForStarted(10000));
     // Device information, then two seconds' settling as found, then the writes; the as-left
     // settling takes two seconds more.
@@ -382,6 +384,14 @@ void TstCalibrateCommand::endedBySigtermTellsItsWrites() {
                  "station 2 corrections changed: temperature 0.00 -> -0.25 (confirmed)")),
              qPrintable(err));
     QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), QString());
+    // The traffic file holds the calibration's exchanges, its writes among them.
+    QFile file(traffic);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(file.readAll());
+    for (const char* purpose : {"calibration-device-info", "calibration-read", "calibration-write",
+                                "calibration-read-back"}) {
+        QVERIFY2(lines.contains(QLatin1String(purpose)), purpose);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCalibrateCommand)

@@ -3,7 +3,7 @@
 // port closes under it or was never open.
 
 #include "calibration/calibrator.h"
-#include "controller/comm_line_view.h"
+#include "serial/comm_line_view.h"
 #include "controller/line_lease.h"
 #include "exchange/exchange_tracker.h"
 #include "exchange/system_clock.h"
