@@ -2,6 +2,7 @@
 
 #include "line_baud.h"
 #include "line_timing.h"
+#include "modbus/instrument_protocol.h"
 #include "system_error.h"
 
 #include <poll.h>
@@ -34,7 +35,7 @@ InstrumentBus::ReadingsAt environmentOf(const SimOptions& options) {
 
 InstrumentServer::InstrumentServer(int fd, const SimOptions& options, const StopSignals& stop)
     : fd_(fd), stop_(stop), started_(Clock::now()), baud_(options.baud),
-      replyDelay_(options.replyDelayMs),
+      replyDelay_(options.replyDelayMs), echoDelay_(options.echoDelayMs),
       bus_(answeringAddresses(options), options.info, options.noiseStation, environmentOf(options),
            options.chamber),
       assembler_(frameSilence(options.baud)),
@@ -111,7 +112,9 @@ void InstrumentServer::receive() {
         if (!reply.empty()) {
             const auto sent = Clock::now();
             log_.record("tx", reply, sent);
-            writer_.queue(reply, sent + replyDelay_);
+            const bool echo = reply.size() > 1 && reply[1] == protocol::kWriteSingleRegister;
+            writer_.queue(reply,
+                          sent + replyDelay_ + (echo ? echoDelay_ : std::chrono::milliseconds{}));
         }
     }
     log_.record("discard", assembler_.takeDiscarded(), arrival);

@@ -30,6 +30,7 @@ private:
     Clock::time_point started_;
     unsigned baud_;
     std::chrono::milliseconds replyDelay_;
+    std::chrono::milliseconds echoDelay_;
     InstrumentBus bus_;
     FrameAssembler assembler_;
     ReplyWriter writer_;

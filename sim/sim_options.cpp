@@ -178,7 +178,7 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
             }
         } else if (arg == "--address" || arg == "--baud" || arg == "--info" || arg == "--link" ||
                    arg == "--device" || arg == "--stations" || arg == "--noise-station" ||
-                   arg == "--reply-delay") {
+                   arg == "--reply-delay" || arg == "--echo-delay") {
             const auto text = value();
             if (!text || text->empty()) {
                 parsed.error = std::string(arg) + " needs a value";
@@ -211,6 +211,14 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
                     return parsed;
                 }
                 options.replyDelayMs = *number;
+            } else if (arg == "--echo-delay") {
+                const auto number = parseNumber(*text);
+                if (!number || *number > 10000) {
+                    parsed.error =
+                        "--echo-delay must be 0..10000 ms, not '" + std::string(*text) + "'";
+                    return parsed;
+                }
+                options.echoDelayMs = *number;
             } else if (arg == "--stations") {
                 auto stations = parseStations(*text);
                 if (!stations) {
@@ -259,6 +267,8 @@ std::string usageText() {
            "                 less than a factor of two\n"
            "  --pace         send replies byte by byte at the line's character time\n"
            "  --reply-delay MS  wait MS ms before a reply (turnaround, an adapter's latency)\n"
+           "  --echo-delay MS   wait MS ms more before the echo of a register write (an\n"
+           "                 instrument that stores the value first)\n"
            "  --drift        readings drift and settle towards a new value every 20 to 60 s\n"
            "  --chamber      the instruments sit in one climate chamber: each reads the same\n"
            "                 environment at the same moment (held at 25.00 C, 50.00 %Rh, 500 Lux\n"

@@ -23,6 +23,8 @@ struct SimOptions {
     // The time from a request to its reply's first byte: the instrument's turnaround and a USB
     // adapter's latency timer.
     unsigned replyDelayMs = 0;
+    // More before the echo of a register write, as an instrument that stores the value first.
+    unsigned echoDelayMs = 0;
     bool drift = false; // readings that drift and settle
     // The instruments sit in one climate chamber: each reads the same environment at the same
     // moment, plus its sensor's error, plus its corrections.

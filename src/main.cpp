@@ -1,3 +1,4 @@
+#include "analysis/traffic_file.h"
 #include "calibration/calibrate_command.h"
 #include "core/messages.h"
 #include "find/find_command.h"
@@ -20,8 +21,18 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // --traffic-log's file, for the commands without a window as for the window.
+    const kt::find::TrafficLogOpener openTrafficLog =
+        [](const QString& path, QString* error) -> std::unique_ptr<kt::exchange::Observer> {
+        auto file = std::make_unique<kt::traffic::TrafficFile>(path);
+        if (!file->isOpen()) {
+            *error = file->errorText();
+            return nullptr;
+        }
+        return file;
+    };
     if (kt::find::isFindCommand(argc, argv)) {
-        return kt::find::runFindCommand(argc, argv);
+        return kt::find::runFindCommand(argc, argv, openTrafficLog);
     }
     if (kt::calibration::isCalibrateCommand(argc, argv)) {
         kt::nameToolSettings();
@@ -32,7 +43,7 @@ int main(int argc, char* argv[]) {
                         const kt::calibration::CalibrationOutputs& outputs) {
             return kt::record::keepCalibration(run, outputs.recordPath, outputs.certificatesDir);
         };
-        return kt::calibration::runCalibrateCommand(argc, argv, hooks);
+        return kt::calibration::runCalibrateCommand(argc, argv, hooks, openTrafficLog);
     }
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));
@@ -51,10 +62,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("trend"),
         QStringLiteral("Open the second window at the trend tab at start."));
     options.addOption(trendOption);
-    const QCommandLineOption trafficLogOption(
-        QStringLiteral("traffic-log"),
-        QStringLiteral("Append every exchange on the line to FILE as CSV."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption trafficLogOption = kt::find::CommandExchanges::trafficLogOption();
     options.addOption(trafficLogOption);
     const kt::record::RecordOptions recordOptions;
     recordOptions.addTo(options);

@@ -423,10 +423,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> 未确认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> 待确认</source>
         <translation type="unfinished"></translation>
     </message>
@@ -667,6 +663,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source> 无回显</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 读回不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>有条件合格</source>
         <translation type="unfinished"></translation>
     </message>
@@ -758,10 +762,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>写入 %1 后读回未确认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>等待读数稳定：%1 s</source>
         <translation type="unfinished"></translation>
     </message>
@@ -775,6 +775,14 @@
     </message>
     <message>
         <source>站 %1 %2 误差变大，恢复修正值 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入 %1 无回显</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入 %1 后读回不符</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1383,10 +1391,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>未确认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>校准员：</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1440,6 +1444,10 @@
     </message>
     <message>
         <source>读回不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无回显</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

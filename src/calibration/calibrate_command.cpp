@@ -15,8 +15,12 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 
+#include <sys/signalfd.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +70,72 @@ void printNotes(const CalibrationRun& run, bool certificates) {
         }
     }
 }
+
+// What a run that ended early left in each instrument: one line per instrument whose
+// corrections were written, with each value before, the value sent and what the instrument
+// confirmed.
+void printWrittenCorrections(const CalibrationRun& run) {
+    for (const InstrumentResult& instrument : run.instruments) {
+        QStringList changes;
+        for (const ReadingResult& reading : instrument.readings) {
+            const CorrectionWrite& correction = reading.correction;
+            if (!correction.written) {
+                continue;
+            }
+            const QString state = correction.confirmed ? QStringLiteral("confirmed")
+                                  : correction.echoed  ? QStringLiteral("not read back")
+                                                       : QStringLiteral("no echo");
+            changes << QStringLiteral("%1 %2 -> %3 (%4)")
+                           .arg(QString::fromLatin1(csvWord(reading.quantity)),
+                                valueText(reading.quantity, correction.before),
+                                valueText(reading.quantity, *correction.written), state);
+        }
+        if (!changes.isEmpty()) {
+            printLine(stderr, QStringLiteral("kt4400r-tool: station %1 corrections changed: %2")
+                                  .arg(instrument.station)
+                                  .arg(changes.join(QStringLiteral(", "))));
+        }
+    }
+}
+
+// SIGINT and SIGTERM, taken from a signal descriptor on the event loop instead of by a handler,
+// so that the run ends as a stop does: after the write on the line, with what it wrote told.
+class StopSignals {
+public:
+    explicit StopSignals(std::function<void()> stop) {
+        sigset_t stopping;
+        sigemptyset(&stopping);
+        sigaddset(&stopping, SIGINT);
+        sigaddset(&stopping, SIGTERM);
+        if (sigprocmask(SIG_BLOCK, &stopping, nullptr) != 0) {
+            return;
+        }
+        fd_ = signalfd(-1, &stopping, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (fd_ < 0) {
+            return;
+        }
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated,
+                         [this, stop = std::move(stop)] {
+                             signalfd_siginfo info{};
+                             while (::read(fd_, &info, sizeof info) == sizeof info) {
+                             }
+                             stop();
+                         });
+    }
+    ~StopSignals() {
+        notifier_.reset();
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
 
 bool hasOption(int argc, char** argv, const char* option) {
     const std::size_t length = std::strlen(option);
@@ -324,12 +394,15 @@ bool isCalibrateCommand(int argc, char** argv) {
     return hasOption(argc, argv, "--calibrate");
 }
 
-int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks) {
+int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks,
+                        const find::TrafficLogOpener& openLog) {
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCommandLineParser parser;
     const CalibrateOptions options;
     options.addTo(parser);
+    const QCommandLineOption trafficLog = find::CommandExchanges::trafficLogOption();
+    parser.addOption(trafficLog);
     if (!parser.parse(QCoreApplication::arguments())) {
         return failCommand(parser.errorText());
     }
@@ -350,15 +423,20 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks) {
 
     const QString device = calibration.device;
     CommControl comm([device](int) { return device; });
+    find::CommandExchanges exchanges(comm);
+    if (const auto failure = exchanges.logAsAsked(parser, trafficLog, openLog)) {
+        return failCommand(*failure);
+    }
     comm.setSettings(QStringLiteral("%1,N,8,1").arg(calibration.baud));
     if (!comm.setPortOpen(true)) {
         return failCommand(QStringLiteral("cannot open %1").arg(device));
     }
-    Calibrator calibrator(comm);
+    Calibrator calibrator(comm, &exchanges.tracker());
     if (::isatty(STDERR_FILENO) == 1) {
         QObject::connect(&calibrator, &Calibrator::progressed,
                          [](const QString& text) { printNote(text); });
     }
+    const StopSignals stopSignals([&calibrator] { calibrator.stop(); });
     int status = kSomeFail;
     QObject::connect(&calibrator, &Calibrator::ended, [&](CalibrationEnd end) {
         if (end == CalibrationEnd::ReferenceSilent) {
@@ -369,8 +447,17 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks) {
             QCoreApplication::exit(status);
             return;
         }
+        if (end == CalibrationEnd::Stopped) {
+            printLine(stderr, QStringLiteral("kt4400r-tool: the calibration was stopped "
+                                             "(已中止) before its as-left comparison"));
+            printWrittenCorrections(calibrator.run());
+            status = kSomeFail;
+            QCoreApplication::exit(status);
+            return;
+        }
         if (end != CalibrationEnd::Completed) {
             status = failCommand(QStringLiteral("%1 went away during the calibration").arg(device));
+            printWrittenCorrections(calibrator.run());
             QCoreApplication::exit(status);
             return;
         }

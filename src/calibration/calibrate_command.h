@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibration/calibration_run.h"
+#include "find/command_exchanges.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -15,8 +16,8 @@ namespace kt::calibration {
 // --reference T,H,L,M [--standard FILE]) [--serials STATION=SERIAL,...] [--baud B]
 // [--tolerance T,H,L,M] [--decision simple|guarded] [--settle SECONDS]
 // [--adjust all|failed|none] [--no-adjust] [--operator NAME] [--lab-name TEXT]
-// [--lab-address TEXT] [--customer TEXT] [--certificates DIR] [--record DB]`: a calibration
-// without a window.
+// [--lab-address TEXT] [--customer TEXT] [--certificates DIR] [--record DB]
+// [--traffic-log FILE]`: a calibration without a window.
 struct CalibrateOptions {
     QCommandLineOption calibrate;
     QCommandLineOption stations;
@@ -78,6 +79,11 @@ bool isCalibrateCommand(int argc, char** argv);
 // as failing) or does not answer, the reference station does not answer ("参考站无应答") or the
 // hook cannot keep the run, 2 when the device cannot be opened, the line goes away or the
 // command line is wrong (one line on stderr).
-int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks);
+// SIGINT or SIGTERM stops the run as the tab's stop does (after the write on the line and its
+// read-back): it says so, lists per instrument the corrections it changed (before, sent, echoed
+// and confirmed or not) and exits with 1.
+// With --traffic-log every exchange is appended to FILE, opened by `openLog`.
+int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks,
+                        const find::TrafficLogOpener& openLog);
 
 } // namespace kt::calibration

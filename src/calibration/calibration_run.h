@@ -160,10 +160,11 @@ struct CorrectionWrite {
     double before = 0.0;            // the correction the instrument had as found
     std::optional<double> proposed; // present + (reference - reading), at the row's resolution
     std::optional<double> written;  // what was sent, once confirmed or not
-    bool confirmed = false;         // a read-back showed the written value
+    bool echoed = false;            // the instrument echoed the write ("无回显" otherwise)
+    bool confirmed = false;         // echoed, and a read-back showed the written value
     QString refusal;                // why it was not written (out of range, not confirmed...)
     // The correction as found, written back because the error grew after `written`
-    // ("修正值已恢复"), and whether a read-back showed it.
+    // ("修正值已恢复"), and whether it was echoed and a read-back showed it.
     std::optional<double> restored;
     bool restoreConfirmed = false;
 };

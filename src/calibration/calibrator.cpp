@@ -28,6 +28,10 @@ std::span<const std::uint8_t> asBytes(const QByteArray& data) {
             static_cast<std::size_t>(data.size())};
 }
 
+QByteArray bytesOf(const RequestFrame& frame) {
+    return {reinterpret_cast<const char*>(frame.data()), static_cast<qsizetype>(frame.size())};
+}
+
 std::uint16_t wordAt(const QByteArray& bytes, qsizetype at) {
     return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) << 8 |
                                       static_cast<std::uint8_t>(bytes[at + 1]));
@@ -112,7 +116,13 @@ bool Calibrator::start(const CalibrationPlan& plan) {
     return true;
 }
 
+// A write on the line is let end, with its read-back, so that what the instrument holds is known.
 void Calibrator::stop() {
+    if (running_ && pending_ &&
+        (pending_->kind == Kind::Write || pending_->kind == Kind::ReadBack)) {
+        stopAfterWrite_ = true;
+        return;
+    }
     finish(CalibrationEnd::Stopped);
 }
 
@@ -216,6 +226,7 @@ void Calibrator::send(const Request& request) {
         break;
     }
     pending_ = request;
+    pendingFrame_ = frame;
     comm_.whenSilent([this, frame, details, request] {
         if (!running_ || !pending_) {
             return;
@@ -260,11 +271,22 @@ void Calibrator::onComm() {
         return;
     }
     const exchange::Outcome outcome =
-        exchange::checkReply(expectedFor(*pending_), asBytes(comm_.waitingBytes())).outcome;
+        exchange::checkReply(expectedFor(*pending_), asBytes(withoutLateEcho(comm_.waitingBytes())))
+            .outcome;
     if (outcome == exchange::Outcome::Ok || outcome == exchange::Outcome::Exception) {
         window_.stop();
         conclude(comm_.input());
     }
+}
+
+// An instrument that stores a correction may echo the write after its reply window: the echo
+// then heads the read-back's reply, which is whole behind it. Taken for a garbled read-back, it
+// made a correction that the instrument held "读回未确认".
+QByteArray Calibrator::withoutLateEcho(const QByteArray& bytes) const {
+    if (unechoedWrite_.isEmpty() || !bytes.startsWith(unechoedWrite_)) {
+        return bytes;
+    }
+    return bytes.mid(unechoedWrite_.size());
 }
 
 void Calibrator::windowPassed() {
@@ -273,12 +295,17 @@ void Calibrator::windowPassed() {
     }
 }
 
-void Calibrator::conclude(const QByteArray& bytes) {
+void Calibrator::conclude(const QByteArray& received) {
     const Request request = *pending_;
     pending_.reset();
     if (exchanges_ != nullptr) {
-        exchanges_->replyHandled(asBytes(bytes));
+        exchanges_->replyHandled(asBytes(received));
     }
+    const QByteArray bytes = withoutLateEcho(received);
+    if (bytes.size() != received.size()) {
+        lastWriteEchoed_ = true;
+    }
+    unechoedWrite_.clear();
     const bool ok =
         exchange::checkReply(expectedFor(request), asBytes(bytes)).outcome == exchange::Outcome::Ok;
     switch (request.kind) {
@@ -289,6 +316,15 @@ void Calibrator::conclude(const QByteArray& bytes) {
         concludeRead(request, bytes, ok);
         break;
     case Kind::Write:
+        if (!request.restoring) {
+            ReadingResult& reading =
+                instrumentAt(request.station).readings[static_cast<std::size_t>(request.quantity)];
+            reading.correction.written = reading.correction.proposed;
+        }
+        lastWriteEchoed_ = ok && bytes == bytesOf(pendingFrame_);
+        if (!lastWriteEchoed_) {
+            unechoedWrite_ = bytesOf(pendingFrame_);
+        }
         // Whether it took, the read-back of its register says.
         queue_.push_front(
             {Kind::ReadBack, request.station, request.quantity, request.value, request.restoring});
@@ -296,6 +332,10 @@ void Calibrator::conclude(const QByteArray& bytes) {
     case Kind::ReadBack:
         concludeReadBack(request, bytes, ok);
         break;
+    }
+    if (stopAfterWrite_ && request.kind == Kind::ReadBack) {
+        finish(CalibrationEnd::Stopped);
+        return;
     }
     sendNext();
 }
@@ -332,16 +372,19 @@ void Calibrator::concludeReadBack(const Request& request, const QByteArray& byte
     CorrectionWrite& correction = instrumentAt(request.station)
                                       .readings[static_cast<std::size_t>(request.quantity)]
                                       .correction;
+    const bool readBack = ok && wordAt(bytes, 3) == request.value;
     if (request.restoring) {
         correction.restored = correction.before;
-        correction.restoreConfirmed = ok && wordAt(bytes, 3) == request.value;
+        correction.restoreConfirmed = lastWriteEchoed_ && readBack;
         return;
     }
-    correction.written = correction.proposed;
-    correction.confirmed = ok && wordAt(bytes, 3) == request.value;
-    if (!correction.confirmed) {
-        correction.refusal =
-            tr("写入 %1 后读回未确认").arg(valueText(request.quantity, *correction.proposed));
+    correction.echoed = lastWriteEchoed_;
+    correction.confirmed = lastWriteEchoed_ && readBack;
+    const QString sent = valueText(request.quantity, *correction.proposed);
+    if (!lastWriteEchoed_) {
+        correction.refusal = tr("写入 %1 无回显").arg(sent);
+    } else if (!readBack) {
+        correction.refusal = tr("写入 %1 后读回不符").arg(sent);
     }
 }
 
@@ -640,6 +683,7 @@ void Calibrator::finish(CalibrationEnd end) {
         return;
     }
     running_ = false;
+    stopAfterWrite_ = false;
     window_.stop();
     pending_.reset();
     queue_.clear();

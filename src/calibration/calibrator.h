@@ -4,6 +4,7 @@
 #include "calibration/comparison_rules.h"
 #include "calibration/settling.h"
 #include "exchange/reply_check.h"
+#include "modbus/request_frame.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -75,6 +76,7 @@ public:
 
     // False (and ended(NotOpen)) when the port is not open, or when already running.
     bool start(const CalibrationPlan& plan);
+    // Ends the run (after the write on the line and its read-back, if one is).
     void stop();
     bool running() const { return running_; }
     // While correctionsProposed waits for an answer: true writes the proposed corrections and
@@ -121,6 +123,8 @@ private:
     void onComm();
     void windowPassed();
     void conclude(const QByteArray& bytes);
+    // `bytes` without a late echo of the last write at their head.
+    QByteArray withoutLateEcho(const QByteArray& bytes) const;
     void concludeDeviceInfo(const Request& request, const QByteArray& bytes, bool ok);
     void concludeRead(const Request& request, const QByteArray& bytes, bool ok);
     void concludeReadBack(const Request& request, const QByteArray& bytes, bool ok);
@@ -166,6 +170,14 @@ private:
     std::int64_t cycleStart_ = 0;
     // The corrections as found are being written back and compared once more.
     bool restoring_ = false;
+    // Stopped while a write was on the line: the run ends once it has been read back.
+    bool stopAfterWrite_ = false;
+    // The frame of the request in flight, and of the last write while its echo has not come.
+    RequestFrame pendingFrame_{};
+    QByteArray unechoedWrite_;
+    // Whether the last write was echoed: in its own reply window, or late, at the head of the
+    // read-back's reply.
+    bool lastWriteEchoed_ = false;
 };
 
 } // namespace calibration

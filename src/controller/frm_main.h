@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/comm_line_view.h"
+#include "serial/comm_line_view.h"
 #include "controller/form_view.h"
 #include "controller/handler_gate.h"
 #include "controller/line_access.h"

@@ -48,12 +48,14 @@ bool isFindCommand(int argc, char** argv) {
     return false;
 }
 
-int runFindCommand(int argc, char** argv) {
+int runFindCommand(int argc, char** argv, const TrafficLogOpener& openLog) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));
     QCommandLineParser parser;
     const FindOptions options;
     options.addTo(parser);
+    const QCommandLineOption trafficLog = CommandExchanges::trafficLogOption();
+    parser.addOption(trafficLog);
     if (!parser.parse(QCoreApplication::arguments())) {
         return failCommand(parser.errorText());
     }
@@ -78,11 +80,15 @@ int runFindCommand(int argc, char** argv) {
 
     const QString device = parser.value(options.find);
     CommControl comm([device](int) { return device; });
+    CommandExchanges exchanges(comm);
+    if (const auto failure = exchanges.logAsAsked(parser, trafficLog, openLog)) {
+        return failCommand(*failure);
+    }
     comm.setSettings(QStringLiteral("%1,N,8,1").arg(plan.bauds.front()));
     if (!comm.setPortOpen(true)) {
         return failCommand(QStringLiteral("cannot open %1").arg(device));
     }
-    Finder finder(comm);
+    Finder finder(comm, &exchanges.tracker());
     int instruments = 0;
     QObject::connect(&finder, &Finder::found, [&instruments](const Found& find) {
         if (find.answer == Answer::SeveralAtOnce) {

@@ -433,7 +433,9 @@ QString correctionTable(const CalibrationRecord& record) {
             !correction.written ? QStringLiteral("—")
             : correction.confirmed
                 ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "已确认"))
-                : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "未确认"));
+            : !correction.echoed
+                ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "无回显"))
+                : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "读回不符"));
         html += QStringLiteral("<tr>") +
                 cell(registerLabel(calibration::correctionRow(quantity)).simplified()) +
                 cell(valueText(quantity, correction.before)) +

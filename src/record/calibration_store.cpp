@@ -291,8 +291,8 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
             " found_reading, found_error, found_verdict, correction_before, correction_proposed,"
             " correction_written, correction_confirmed, correction_refusal, correction_after,"
             " left_reference, left_reading, left_error, left_verdict, error_grew,"
-            " correction_restored, restore_confirmed)"
-            " VALUES(%3 ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            " correction_restored, restore_confirmed, correction_echoed)"
+            " VALUES(%3 ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(budgetColumns(QStringLiteral("found")), budgetColumns(QStringLiteral("left")),
                  QStringLiteral("?, ").repeated(2 * kBudgetColumns)),
         error);
@@ -313,7 +313,8 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
             optional(reading.correctionAfter), left ? QVariant(left->reference) : QVariant(),
             left ? QVariant(left->reading) : QVariant(), left ? QVariant(left->error) : QVariant(),
             left ? QVariant(word(left->verdict)) : QVariant(), qint64{reading.errorGrew},
-            optional(reading.correction.restored), qint64{reading.correction.restoreConfirmed});
+            optional(reading.correction.restored), qint64{reading.correction.restoreConfirmed},
+            reading.correction.written ? QVariant(qint64{reading.correction.echoed}) : QVariant());
         if (!inserted) {
             return false;
         }
@@ -526,8 +527,8 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
             "SELECT quantity, found_reference, found_reading, found_error, found_verdict,"
             " correction_before, correction_proposed, correction_written, correction_confirmed,"
             " correction_refusal, correction_after, left_reference, left_reading, left_error,"
-            " left_verdict, error_grew, correction_restored, restore_confirmed, %1, %2"
-            " FROM calibration_reading WHERE calibration_id = ?")
+            " left_verdict, error_grew, correction_restored, restore_confirmed,"
+            " correction_echoed, %1, %2 FROM calibration_reading WHERE calibration_id = ?")
             .arg(budgetColumns(QStringLiteral("found")), budgetColumns(QStringLiteral("left"))));
     query.addBindValue(calibration);
     if (!query.exec()) {
@@ -541,7 +542,7 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         ReadingResult reading;
         reading.quantity = *quantity;
         reading.asFound = comparisonFrom(query, 1);
-        reading.asFound.uncertainty = budgetFrom(query, 18);
+        reading.asFound.uncertainty = budgetFrom(query, 19);
         reading.correction.before = query.value(5).toDouble();
         reading.correction.proposed = optionalDouble(query.value(6));
         reading.correction.written = optionalDouble(query.value(7));
@@ -550,11 +551,12 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         reading.correctionAfter = optionalDouble(query.value(10));
         if (!query.value(11).isNull()) {
             reading.asLeft = comparisonFrom(query, 11);
-            reading.asLeft->uncertainty = budgetFrom(query, 18 + kBudgetColumns);
+            reading.asLeft->uncertainty = budgetFrom(query, 19 + kBudgetColumns);
         }
         reading.errorGrew = query.value(15).toBool();
         reading.correction.restored = optionalDouble(query.value(16));
         reading.correction.restoreConfirmed = query.value(17).toBool();
+        reading.correction.echoed = query.value(18).toBool();
         instrument->readings.push_back(reading);
     }
     std::sort(instrument->readings.begin(), instrument->readings.end(),

@@ -167,8 +167,12 @@ const std::vector<Step>& steps() {
             " WHEN 5 THEN 'short' WHEN 6 THEN 'no-reply' ELSE outcome END",
         },
         // A correction that made its reading worse is written back: the value restored (the
-        // correction as found) and whether a read-back showed it.
+        // correction as found) and whether it was echoed and a read-back showed it. Whether a
+        // write was echoed is kept (earlier rows: as confirmed, which took an echo then too).
         {
+            "ALTER TABLE calibration_reading ADD COLUMN correction_echoed INTEGER",
+            "UPDATE calibration_reading SET correction_echoed = correction_confirmed"
+            " WHERE correction_written IS NOT NULL",
             "ALTER TABLE calibration_reading ADD COLUMN correction_restored REAL",
             "ALTER TABLE calibration_reading ADD COLUMN restore_confirmed INTEGER NOT NULL"
             " DEFAULT 0",

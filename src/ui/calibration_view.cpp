@@ -101,7 +101,8 @@ QString correctionText(const ReadingResult& reading, Stage stage, bool running, 
     const QString change = QStringLiteral("%1 → %2").arg(before, proposed);
     if (correction.written) {
         return change + (correction.confirmed ? CalibrationView::tr(" 已写入")
-                                              : CalibrationView::tr(" 未确认"));
+                         : !correction.echoed ? CalibrationView::tr(" 无回显")
+                                              : CalibrationView::tr(" 读回不符"));
     }
     if (running && stage == Stage::Confirming) {
         return change + CalibrationView::tr(" 待确认");

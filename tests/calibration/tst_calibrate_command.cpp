@@ -31,6 +31,7 @@ private slots:
     void givesNoCertificateWithoutASerialNumber();
     void failsOnOneLine();
     void silentReferenceAborts();
+    void endedBySigtermTellsItsWrites();
 };
 
 namespace {
@@ -487,6 +488,43 @@ void TstCalibrateCommand::silentReferenceAborts() {
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(QStringLiteral("参考站无应答")), qPrintable(run.err));
     QCOMPARE(run.code, 1);
+}
+
+// SIGTERM while the run settles as left, after its writes: the run ends as a stop does, says
+// so and which corrections it changed, with their values and confirmations, and exits with 1.
+void TstCalibrateCommand::endedBySigtermTellsItsWrites() {
+    SimProcess instrument;
+    QVERIFY2(instrument.start({"--chamber", "--stations", "2,9", "--sensor-error", "2:0.25,0,0,0"}),
+             qPrintable(instrument.failure()));
+    QTemporaryDir folder;
+    const QString traffic = folder.filePath(QStringLiteral("traffic.csv"));
+    QProcess tool;
+    tool.start(QStringLiteral(KT4400R_TOOL_PATH),
+               QStringList{"--calibrate", instrument.linkPath(), "--stations", "2",
+                           "--reference-station", "9", "--settle", "2", "--traffic-log", traffic});
+    QVERIFY(tool.waitForStarted(10000));
+    // Device information, then two seconds' settling as found, then the writes; the as-left
+    // settling takes two seconds more.
+    QTest::qWait(3200);
+    QCOMPARE(tool.state(), QProcess::Running);
+    tool.terminate();
+    QVERIFY(tool.waitForFinished(10000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("已中止")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral(
+                 "station 2 corrections changed: temperature 0.00 -> -0.25 (confirmed)")),
+             qPrintable(err));
+    QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), QString());
+    // The traffic file holds the calibration's exchanges, its writes among them.
+    QFile file(traffic);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(file.readAll());
+    for (const char* purpose : {"calibration-device-info", "calibration-read", "calibration-write",
+                                "calibration-read-back"}) {
+        QVERIFY2(lines.contains(QLatin1String(purpose)), purpose);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCalibrateCommand)

@@ -3,7 +3,7 @@
 // port closes under it or was never open.
 
 #include "calibration/calibrator.h"
-#include "controller/comm_line_view.h"
+#include "serial/comm_line_view.h"
 #include "controller/line_lease.h"
 #include "exchange/exchange_tracker.h"
 #include "exchange/system_clock.h"
@@ -168,6 +168,26 @@ private slots:
         QCOMPARE(temperature.asLeft->error, 0.40);
         QCOMPARE(temperature.asLeft->verdict, Verdict::Pass);
         QCOMPARE(instrument.verdict, Verdict::Pass);
+    }
+
+    // An instrument that echoes a write only after its reply window: the late echo heads the
+    // read-back's reply, and the correction it holds is confirmed, its echo seen.
+    void lateEchoStillConfirms() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "2,5", "--sensor-error", "2:0.25,0,0,0",
+                            "--echo-delay", "150"}),
+                 qPrintable(sim.failure()));
+        CalibratorOnLine line(sim.linkPath());
+        QVERIFY(line.comm.setPortOpen(true));
+        QVERIFY(line.start(planFor({2}, 5)));
+        QVERIFY(line.waitForEnd());
+        QCOMPARE(*line.ending, CalibrationEnd::Completed);
+        const CorrectionWrite& correction =
+            line.calibrator.run().instruments.front().readings[0].correction;
+        QCOMPARE(correction.written, std::optional<double>(-0.25));
+        QVERIFY(correction.echoed);
+        QVERIFY2(correction.confirmed, qPrintable(correction.refusal));
+        QCOMPARE(line.calibrator.run().instruments.front().verdict, Verdict::Pass);
     }
 
     // No reply from the reference station: nothing is compared, and the run is no calibration.
