@@ -1026,6 +1026,10 @@
         <source>串口已借给校准：校准正在进行，主窗口的命令暂不可用。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>校准正在进行，确定要停止吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record</name>
