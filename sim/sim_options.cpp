@@ -203,22 +203,14 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
                 } else {
                     options.noiseStation = *address;
                 }
-            } else if (arg == "--reply-delay") {
+            } else if (arg == "--reply-delay" || arg == "--echo-delay") {
                 const auto number = parseNumber(*text);
                 if (!number || *number > 10000) {
                     parsed.error =
-                        "--reply-delay must be 0..10000 ms, not '" + std::string(*text) + "'";
+                        std::string(arg) + " must be 0..10000 ms, not '" + std::string(*text) + "'";
                     return parsed;
                 }
-                options.replyDelayMs = *number;
-            } else if (arg == "--echo-delay") {
-                const auto number = parseNumber(*text);
-                if (!number || *number > 10000) {
-                    parsed.error =
-                        "--echo-delay must be 0..10000 ms, not '" + std::string(*text) + "'";
-                    return parsed;
-                }
-                options.echoDelayMs = *number;
+                (arg == "--reply-delay" ? options.replyDelayMs : options.echoDelayMs) = *number;
             } else if (arg == "--stations") {
                 auto stations = parseStations(*text);
                 if (!stations) {

@@ -17,6 +17,11 @@ public:
         }
     }
 
+    bool ask(const kt::Message& question) override {
+        asked.append(question);
+        return answer;
+    }
+
     QStringList texts() const {
         QStringList list;
         for (const kt::Message& message : shown) {
@@ -26,5 +31,8 @@ public:
     }
 
     QList<kt::Message> shown;
+    // The questions asked, and the answer each gets.
+    QList<kt::Message> asked;
+    bool answer = true;
     std::function<void()> whileShown;
 };

@@ -734,6 +734,14 @@
         <source>请先填写校准员姓名，再开始校准。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>允许误差必须大于 0。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考值不合理，未写入任何修正值，校准已中止。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>
@@ -783,6 +791,10 @@
     </message>
     <message>
         <source>写入 %1 后读回不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 参考值 %2 与所有仪表的读数（%3）相差超过 %4 倍允许误差：请检查输入的参考值。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1155,6 +1167,10 @@
     </message>
     <message>
         <source>串口已借给校准：校准正在进行，主窗口的命令暂不可用。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校准正在进行，确定要停止吗？</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 
 #include "analysis/window_placement.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -102,6 +103,10 @@ void AnalysisWindow::buildViews() {
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event) {
+    if (mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     QWidget::closeEvent(event);
 }

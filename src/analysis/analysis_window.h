@@ -39,6 +39,8 @@ public:
     // closes (before that closes this one too); brings it up now when it was open as the
     // tool last closed.
     void rememberAcrossSessions();
+    // Asked before the window closes: false keeps it open.
+    void setCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
 
 signals:
     // The window is being closed, by the operator or with the tool: a search or a calibration
@@ -59,6 +61,7 @@ private:
     // The tabs' makers, in tab order; empty once the views are built.
     std::vector<ViewMaker> makers_;
     bool remembering_ = false;
+    std::function<bool()> mayClose_;
 };
 
 } // namespace kt

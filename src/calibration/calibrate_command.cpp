@@ -263,6 +263,11 @@ std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
                                   "not '%1'")
                 .arg(parser.value(options.tolerance));
         }
+        if (std::any_of(tolerances->begin(), tolerances->end(),
+                        [](double tolerance) { return tolerance <= 0.0; })) {
+            return QStringLiteral("--tolerance takes four numbers T,H,L,M, each above 0, not '%1'")
+                .arg(parser.value(options.tolerance));
+        }
         parsed.plan.rule.tolerances = *tolerances;
     }
     if (parser.isSet(options.settle)) {
@@ -443,6 +448,14 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks,
             printLine(stderr, QStringLiteral("kt4400r-tool: the reference station %1 does not "
                                              "answer (参考站无应答): the calibration is aborted")
                                   .arg(*calibration.plan.reference.station));
+            status = kSomeFail;
+            QCoreApplication::exit(status);
+            return;
+        }
+        if (end == CalibrationEnd::ImplausibleReference) {
+            printLine(stderr, QStringLiteral("kt4400r-tool: implausible --reference, nothing "
+                                             "written: ") +
+                                  calibrator.endNote());
             status = kSomeFail;
             QCoreApplication::exit(status);
             return;

@@ -108,6 +108,7 @@ bool Calibrator::start(const CalibrationPlan& plan) {
     comm_.setInBufferCount(0);
     clock_.start();
     running_ = true;
+    endNote_.clear();
     enter(Stage::DeviceInfo);
     for (std::size_t station = 0; station < stations_.size(); ++station) {
         queue_.push_back({Kind::DeviceInfo, station});
@@ -533,6 +534,12 @@ void Calibrator::compareAsFound(bool allSettled) {
             instrument.readings.push_back(reading);
         }
     }
+    if (const QString implausible = implausibleReference(); !implausible.isEmpty()) {
+        endNote_ = implausible;
+        emit progressed(implausible);
+        finish(CalibrationEnd::ImplausibleReference);
+        return;
+    }
     if (plan_.adjust == AdjustChoice::None) {
         complete();
         return;
@@ -546,6 +553,35 @@ void Calibrator::compareAsFound(bool allSettled) {
     enter(Stage::Adjusting);
     queueCorrections();
     sendNext();
+}
+
+QString Calibrator::implausibleReference() const {
+    if (plan_.reference.station) {
+        return {};
+    }
+    for (const Quantity quantity : kQuantities) {
+        const auto index = static_cast<std::size_t>(quantity);
+        const double limit = kImplausibleTolerances * plan_.rule.tolerances[index];
+        QStringList readings;
+        bool anyNear = false;
+        for (const InstrumentResult& instrument : run_.instruments) {
+            if (instrument.readings.size() != kQuantities.size()) {
+                continue;
+            }
+            const Comparison& found = instrument.readings[index].asFound;
+            anyNear = anyNear || std::abs(found.error) <= limit;
+            readings << valueText(quantity, found.reading);
+        }
+        if (!readings.isEmpty() && !anyNear) {
+            return tr("%1 参考值 %2 与所有仪表的读数（%3）相差超过 %4 "
+                      "倍允许误差：请检查输入的参考值。")
+                .arg(registerLabel(readingRow(quantity)).simplified(),
+                     valueText(quantity, plan_.reference.typed[index]),
+                     readings.join(QStringLiteral("、")))
+                .arg(kImplausibleTolerances);
+        }
+    }
+    return {};
 }
 
 void Calibrator::confirmCorrections(bool write) {

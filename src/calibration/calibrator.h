@@ -55,7 +55,19 @@ inline constexpr int kSettleLimitWindows = 6;
 enum class Stage { DeviceInfo, SettlingAsFound, Confirming, Adjusting, SettlingAsLeft };
 // ReferenceSilent: the reference station did not answer its first read, or not once in a
 // settling phase ("参考站无应答"); nothing is compared with it.
-enum class CalibrationEnd { Completed, NotOpen, Stopped, PortClosed, LineLost, ReferenceSilent };
+// ImplausibleReference: a typed reference value that every instrument misses by more than
+// kImplausibleTolerances tolerances (a typing mistake such as 50 for 500 Lux); nothing is
+// written, and endNote() names the quantity and the values.
+enum class CalibrationEnd {
+    Completed,
+    NotOpen,
+    Stopped,
+    PortClosed,
+    LineLost,
+    ReferenceSilent,
+    ImplausibleReference
+};
+inline constexpr double kImplausibleTolerances = 10.0;
 
 // Calibrates instruments against a reference on the open port: reads each station's device
 // information, polls every station in turn (rows 0 to 8 of each, one cycle after another)
@@ -86,6 +98,8 @@ public:
     // the settling window so far; none before two reads of it in this settling phase.
     std::optional<SettlingFigures> settling(std::size_t instrument, Quantity quantity) const;
     Stage stage() const { return stage_; }
+    // Why the run ended as it did, when that needs more than its end: empty otherwise.
+    const QString& endNote() const { return endNote_; }
     // The calibration so far; whole once ended(Completed).
     const CalibrationRun& run() const { return run_; }
 
@@ -142,6 +156,8 @@ private:
     // false when there is none.
     bool restoreGrownErrors();
     void proposeCorrections();
+    // The typed reference of a quantity that no instrument comes near; empty when none.
+    QString implausibleReference() const;
     void queueCorrections();
     void complete();
     void finish(CalibrationEnd end);
@@ -172,6 +188,7 @@ private:
     bool restoring_ = false;
     // Stopped while a write was on the line: the run ends once it has been read back.
     bool stopAfterWrite_ = false;
+    QString endNote_;
     // The frame of the request in flight, and of the last write while its echo has not come.
     RequestFrame pendingFrame_{};
     QByteArray unechoedWrite_;

@@ -16,6 +16,8 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual void showMessage(const Message& message) = 0;
+    // A question with a yes and a no; true for yes. A sink that cannot ask answers yes.
+    virtual bool ask(const Message& /*question*/) { return true; }
 };
 
 } // namespace kt

@@ -22,6 +22,9 @@ inline constexpr const char* kPortClosed =
 // A command refused while a view beside the window has borrowed the line, saying which.
 inline constexpr const char* kLineLentToFinder =
     QT_TRANSLATE_NOOP("kt::messages", "串口已借给查找设备：查找正在进行，主窗口的命令暂不可用。");
+// Asked when a window closes during a calibration.
+inline constexpr const char* kStopCalibration =
+    QT_TRANSLATE_NOOP("kt::messages", "校准正在进行，确定要停止吗？");
 inline constexpr const char* kLineLentToCalibration =
     QT_TRANSLATE_NOOP("kt::messages", "串口已借给校准：校准正在进行，主窗口的命令暂不可用。");
 

@@ -124,6 +124,8 @@ QString endText(CalibrationEnd end) {
         return CalibrationView::tr("串口连接已断开，校准中止。");
     case CalibrationEnd::ReferenceSilent:
         return CalibrationView::tr("参考站无应答：校准已中止，不出证书。");
+    case CalibrationEnd::ImplausibleReference:
+        return CalibrationView::tr("参考值不合理，未写入任何修正值，校准已中止。");
     }
     return {};
 }
@@ -334,6 +336,7 @@ void CalibrationView::buildForm() {
     formArea->setWidgetResizable(true);
     formArea->setFrameShape(QFrame::NoFrame);
     formArea->setWidget(formPage);
+    form_ = formPage;
 
     start_ = new QPushButton(tr("开始校准"));
     start_->setObjectName(QStringLiteral("calibrationStart"));
@@ -599,6 +602,10 @@ void CalibrationView::startCalibration() {
     showStandardState();
     for (std::size_t index = 0; index < tolerances_.size(); ++index) {
         plan.rule.tolerances[index] = tolerances_[index]->value();
+        if (plan.rule.tolerances[index] <= 0.0) {
+            say(tr("允许误差必须大于 0。"));
+            return;
+        }
     }
     plan.settle = std::chrono::seconds(settle_->value());
     plan.confirm = true;
@@ -607,6 +614,8 @@ void CalibrationView::startCalibration() {
         say(refusal);
         return;
     }
+    // The standard the run traces to is the one entered when it starts.
+    runStandard_ = standard();
     shown_ = plan.stations;
     reportNumbers_.clear();
     haveRun_ = false;
@@ -728,10 +737,12 @@ void CalibrationView::ended(int endValue) {
     showColumns();
     if (end != CalibrationEnd::Completed) {
         showRun();
-        say(endText(end));
+        say(calibrator_.endNote().isEmpty() ? endText(end)
+                                            : endText(end) + u' ' + calibrator_.endNote());
         return;
     }
     lastRun_ = calibrator_.run();
+    lastRun_.standard = runStandard_;
     lastRun_.operatorName = identity_->operatorName();
     lastRun_.details = identity_->details();
     haveRun_ = true;
@@ -795,6 +806,8 @@ QString CalibrationView::statusText() const {
 }
 
 void CalibrationView::setRunning(bool running) {
+    // What the run was started with stays as it is until it ends.
+    form_->setEnabled(!running);
     start_->setEnabled(!running);
     stop_->setEnabled(running);
     certificates_->setEnabled(!running && haveRun_);

@@ -128,6 +128,9 @@ private:
     void say(const QString& text);
 
     Calibrator& calibrator_;
+    // The form: frozen while a run goes on.
+    QWidget* form_ = nullptr;
+    ReferenceStandard runStandard_;
     LineAccess& mainWindow_;
     record::RecordStore& store_;
     Stations stations_;

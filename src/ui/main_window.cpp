@@ -10,6 +10,7 @@
 #include "ui/narrow_arrow_style.h"
 #include "ui/selection_list.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -588,6 +589,14 @@ void MainWindow::setTabOrderByNumbers() {
     for (std::size_t i = 1; i < tabNumbers_.size(); ++i) {
         setTabOrder(tabNumbers_[i - 1].second, tabNumbers_[i].second);
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace kt

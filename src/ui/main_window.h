@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -50,6 +51,9 @@ public:
     SelectionList* baudList() const { return combo2_; }
     QPushButton* button(const QString& objectName) const;
 
+    // Asked before the window closes: false keeps it open.
+    void setCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+
 signals:
     // The operator typed in the value box of `row`, or pressed Escape in it.
     void valueEdited(int row);
@@ -57,6 +61,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // A control's place in its frame, in 1/1440 inch.
@@ -106,6 +111,7 @@ private:
     SelectionList* combo1_ = nullptr;
     SelectionList* combo2_ = nullptr;
     std::vector<std::pair<int, QWidget*>> tabNumbers_;
+    std::function<bool()> mayClose_;
 };
 
 } // namespace kt

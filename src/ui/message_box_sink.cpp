@@ -10,4 +10,8 @@ void MessageBoxSink::showMessage(const Message& message) {
     box.exec();
 }
 
+bool MessageBoxSink::ask(const Message& question) {
+    return QMessageBox::question(parent_, question.title, question.text) == QMessageBox::Yes;
+}
+
 } // namespace kt

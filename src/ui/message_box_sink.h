@@ -11,6 +11,7 @@ class MessageBoxSink : public MessageSink {
 public:
     explicit MessageBoxSink(QWidget* parent) : parent_(parent) {}
     void showMessage(const Message& message) override;
+    bool ask(const Message& question) override;
 
 private:
     QWidget* parent_;

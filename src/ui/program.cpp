@@ -30,6 +30,8 @@ Program::Program(MessageSink* messages)
     auto* bringUpAnalysis = new QShortcut(QKeySequence(Qt::Key_F2), &window_);
     QObject::connect(bringUpAnalysis, &QShortcut::activated, &analysis_,
                      [this] { analysis_.bringUp(); });
+    window_.setCloseGuard([this] { return mayCloseWindow(); });
+    analysis_.setCloseGuard([this] { return mayCloseWindow(); });
     // Whatever has borrowed the line ends its work when the second window that shows it closes.
     QObject::connect(&analysis_, &AnalysisWindow::closing, &controller_.lease(),
                      &LineLease::recall);
@@ -174,6 +176,24 @@ void Program::recordNowhere() {
 void Program::ShownFirst::showMessage(const Message& message) {
     view_.showNow();
     messages_.showMessage(message);
+}
+
+bool Program::ShownFirst::ask(const Message& question) {
+    view_.showNow();
+    return messages_.ask(question);
+}
+
+// Closing a window during a calibration asks first; a yes ends the run as a stop does.
+bool Program::mayCloseWindow() {
+    if (controller_.lease().holder() != LineHolder::Calibration) {
+        return true;
+    }
+    if (!messages_.ask({messages::shown(messages::kStopCalibration),
+                        messages::shown(messages::kAppTitle), true})) {
+        return false;
+    }
+    controller_.lease().recall();
+    return true;
 }
 
 void Program::start() {

@@ -3,16 +3,16 @@
 #include "analysis/analysis_window.h"
 #include "analysis/traffic_file.h"
 #include "analysis/traffic_log.h"
-#include "ui/calibration_view.h"
 #include "calibration/calibrator.h"
 #include "controller/frm_main.h"
-#include "ui/find_view.h"
 #include "find/finder.h"
 #include "record/record_store.h"
 #include "record/record_view.h"
 #include "record/recorder.h"
 #include "serial/comm_control.h"
 #include "trend/trend_recorder.h"
+#include "ui/calibration_view.h"
+#include "ui/find_view.h"
 #include "ui/frame_batched_view.h"
 #include "ui/main_window.h"
 #include "ui/message_box_sink.h"
@@ -69,11 +69,14 @@ public:
 
 private:
     // Brings the window up to date before a message covers it.
+    bool mayCloseWindow();
+
     class ShownFirst : public MessageSink {
     public:
         ShownFirst(FrameBatchedView& view, MessageSink& messages)
             : view_(view), messages_(messages) {}
         void showMessage(const Message& message) override;
+        bool ask(const Message& question) override;
 
     private:
         FrameBatchedView& view_;

@@ -31,6 +31,7 @@ private slots:
     void givesNoCertificateWithoutASerialNumber();
     void failsOnOneLine();
     void silentReferenceAborts();
+    void implausibleReferenceWritesNothing();
     void endedBySigtermTellsItsWrites();
 };
 
@@ -446,6 +447,9 @@ void TstCalibrateCommand::failsOnOneLine_data() {
     QTest::newRow("a negative tolerance")
         << QStringList{"--calibrate", "/dev/null", "--tolerance", "0.5,-3,10,1"} + good
         << "--tolerance";
+    QTest::newRow("a tolerance of 0")
+        << QStringList{"--calibrate", "/dev/null", "--tolerance", "0.5,0,10,1"} + good
+        << "--tolerance";
     QTest::newRow("no settling window")
         << QStringList{"--calibrate", "/dev/null", "--settle", "0"} + good << "--settle";
     QTest::newRow("baud not offered")
@@ -487,6 +491,23 @@ void TstCalibrateCommand::silentReferenceAborts() {
                                     kShortSettle);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(QStringLiteral("参考站无应答")), qPrintable(run.err));
+    QCOMPARE(run.code, 1);
+}
+
+// A typed reference that every instrument misses by more than ten tolerances (50 typed for
+// 500 Lux) is refused before anything is written, with the quantity and the values.
+void TstCalibrateCommand::implausibleReferenceWritesNothing() {
+    SimProcess instrument;
+    QVERIFY2(instrument.start({"--chamber", "--stations", "1,2"}),
+             qPrintable(instrument.failure()));
+    const HeadlessRun run = runTool(QStringList{"--calibrate", instrument.linkPath(), "--stations",
+                                                "1-2", "--reference", "25,50,50,30"} +
+                                    kShortSettle);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(QStringLiteral("implausible")) &&
+                 run.err.contains(QStringLiteral("光照度 参考值 50 ")),
+             qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("corrections changed")), qPrintable(run.err));
     QCOMPARE(run.code, 1);
 }
 

@@ -245,6 +245,40 @@ private slots:
         QCOMPARE(tool.tab().standardDueBox()->date(), QDate::currentDate().addYears(1));
     }
 
+    // Closing the second window after "写入修正值" asks first: a no keeps the run, a yes stops it
+    // after the writes on the line, and the line is the main window's again. A search started
+    // meanwhile is refused, naming the calibration.
+    void closingTheSecondWindowAsksFirst() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "1,3", "--sensor-error", "1:0.8,0,0,0"}),
+                 qPrintable(sim.failure()));
+        ProgramOn tool(sim.linkPath());
+        tool.program->analysis().bringUp();
+        tool.start(QStringLiteral("1"), 3);
+        QVERIFY2(tool.running(), qPrintable(tool.tab().statusText()));
+        tool.program->findView().startSearch();
+        QVERIFY2(tool.program->findView().statusText().contains(QStringLiteral("校准正在进行")),
+                 qPrintable(tool.program->findView().statusText()));
+        QVERIFY(QTest::qWaitFor([&] { return tool.button("calibrationWrite")->isEnabled(); },
+                                kRunLimitMs));
+        QTest::mouseClick(tool.button("calibrationWrite"), Qt::LeftButton);
+
+        tool.messages.answer = false;
+        tool.program->analysis().close();
+        QCOMPARE(tool.messages.asked.size(), 1);
+        QCOMPARE(tool.messages.asked.front().text,
+                 QString::fromUtf8(kt::messages::kStopCalibration));
+        QVERIFY(tool.program->analysis().isVisible());
+        QVERIFY(tool.running());
+
+        tool.messages.answer = true;
+        tool.program->analysis().close();
+        QVERIFY(QTest::qWaitFor([&] { return !tool.running(); }, 5000));
+        QVERIFY(!tool.program->analysis().isVisible());
+        QVERIFY(!tool.program->controller().lease().held());
+        QCOMPARE(tool.program->comm().baudRate(), 9600);
+    }
+
     void refusedWhilePolling() {
         SimProcess sim;
         QVERIFY2(sim.start({"--chamber", "--stations", "1,3"}), qPrintable(sim.failure()));
