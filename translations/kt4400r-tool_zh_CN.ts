@@ -1666,6 +1666,26 @@
         <source>未经本实验室书面批准，不得部分复制本证书</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>参考仪表校准间隔</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 个月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考仪表校准证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考仪表扩展不确定度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考仪表</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::CertificateFactsForm</name>

@@ -212,7 +212,23 @@ std::optional<QString> parseIdentity(const QCommandLineParser& parser,
     if (parser.isSet(options.labAddress)) {
         parsed->details.laboratoryAddress = parser.value(options.labAddress);
     }
+    if (parser.isSet(options.intervalMonths)) {
+        bool number = false;
+        const int months = parser.value(options.intervalMonths).toInt(&number);
+        if (!number || months < 1 || months > kLongestCalibrationIntervalMonths) {
+            return QStringLiteral("--interval-months takes a number of months within 1-%1, not "
+                                  "'%2'")
+                .arg(kLongestCalibrationIntervalMonths)
+                .arg(parser.value(options.intervalMonths));
+        }
+        parsed->details.calibrationIntervalMonths = months;
+    }
+    if (parser.isSet(options.authoriser)) {
+        parsed->details.authoriser = parser.value(options.authoriser).trimmed();
+    }
     parsed->details.customer = parser.value(options.customer);
+    parsed->details.place = parser.value(options.place);
+    parsed->details.condition = parser.value(options.condition);
     return std::nullopt;
 }
 
@@ -375,9 +391,23 @@ CalibrateOptions::CalibrateOptions()
                  QStringLiteral("With --calibrate: the laboratory's address on the "
                                 "certificates."),
                  QStringLiteral("TEXT")),
+      intervalMonths(QStringLiteral("interval-months"),
+                     QStringLiteral("With --calibrate: the months a reference station's own "
+                                    "calibration holds (default: as last entered, or 12)."),
+                     QStringLiteral("N")),
       customer(QStringLiteral("customer"),
                QStringLiteral("With --calibrate: the customer named on the certificates."),
-               QStringLiteral("TEXT")) {}
+               QStringLiteral("TEXT")),
+      place(QStringLiteral("place"),
+            QStringLiteral("With --calibrate: where the calibration is done."),
+            QStringLiteral("TEXT")),
+      condition(QStringLiteral("condition"),
+                QStringLiteral("With --calibrate: the instruments' condition when received."),
+                QStringLiteral("TEXT")),
+      authoriser(QStringLiteral("authoriser"),
+                 QStringLiteral("With --calibrate: who authorises the certificates, printed "
+                                "under its signature line (default: as last entered)."),
+                 QStringLiteral("NAME")) {}
 
 void CalibrateOptions::addTo(QCommandLineParser& parser) const {
     for (const QCommandLineOption* option : {&stations, &baud, &record}) {
@@ -388,9 +418,10 @@ void CalibrateOptions::addTo(QCommandLineParser& parser) const {
 
 void CalibrateOptions::addOwnTo(QCommandLineParser& parser) const {
     for (const QCommandLineOption* option :
-         {&calibrate, &referenceStation, &reference, &tolerance, &settle, &noAdjust, &adjust,
-          &certificates, &serials, &referenceSerial, &decision, &standard, &operatorName, &labName,
-          &labAddress, &customer}) {
+         {&calibrate,      &referenceStation, &reference,    &tolerance, &settle,
+          &noAdjust,       &adjust,           &certificates, &serials,   &referenceSerial,
+          &decision,       &standard,         &operatorName, &labName,   &labAddress,
+          &intervalMonths, &customer,         &place,        &condition, &authoriser}) {
         parser.addOption(*option);
     }
 }

@@ -16,7 +16,8 @@ namespace kt::calibration {
 // --reference T,H,L,M [--standard FILE]) [--serials STATION=SERIAL,...] [--baud B]
 // [--tolerance T,H,L,M] [--decision simple|guarded] [--settle SECONDS]
 // [--adjust all|failed|none] [--no-adjust] [--operator NAME] [--lab-name TEXT]
-// [--lab-address TEXT] [--customer TEXT] [--certificates DIR] [--record DB]
+// [--lab-address TEXT] [--interval-months N] [--customer TEXT] [--place TEXT]
+// [--condition TEXT] [--authoriser NAME] [--certificates DIR] [--record DB]
 // [--traffic-log FILE]`: a calibration without a window.
 struct CalibrateOptions {
     QCommandLineOption calibrate;
@@ -37,7 +38,11 @@ struct CalibrateOptions {
     QCommandLineOption operatorName;
     QCommandLineOption labName;
     QCommandLineOption labAddress;
+    QCommandLineOption intervalMonths;
     QCommandLineOption customer;
+    QCommandLineOption place;
+    QCommandLineOption condition;
+    QCommandLineOption authoriser;
 
     CalibrateOptions();
     // All of them, for the command's own parser.

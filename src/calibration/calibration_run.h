@@ -195,6 +195,9 @@ struct InstrumentResult {
     QString serialNumber{}; // as entered or scanned; none: no certificate
 };
 
+// The longest calibration interval a laboratory enters for a reference station, in months.
+inline constexpr int kLongestCalibrationIntervalMonths = 120;
+
 // What the certificate says besides the measurement, as entered for the run.
 struct CertificateDetails {
     QString laboratoryName;

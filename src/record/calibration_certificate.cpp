@@ -48,6 +48,8 @@ const char* const kCorrectionsHeading = QT_TRANSLATE_NOOP("kt::record::Certifica
 const char* const kResultsHeading = QT_TRANSLATE_NOOP("kt::record::Certificate", "校准结果");
 const char* const kFirstSignature = QT_TRANSLATE_NOOP("kt::record::Certificate", "校准员：");
 const char* const kLastSignature = QT_TRANSLATE_NOOP("kt::record::Certificate", "批准人：");
+// No-break spaces as wide as a role's four characters, at the certificate's font size.
+constexpr int kSignatureIndent = 14;
 const char* const kCopyMark = QT_TRANSLATE_NOOP("kt::record::Certificate", "副本");
 
 const char* const kExpandedHeading = QT_TRANSLATE_NOOP("kt::record::Certificate", "U（k=2）");
@@ -280,32 +282,59 @@ QString methodAndEnvironment(const CalibrationRecord& record) {
     return html + QStringLiteral("</table>");
 }
 
-QString referenceFacts(const CalibrationRun& run) {
-    QString reference;
-    if (run.reference.station) {
-        reference =
-            translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
-                                         "参考仪表：站号 %1，设备信息 %2，仪表编号 %3"))
-                .arg(*run.reference.station)
-                .arg(run.reference.stationDeviceInfo.isEmpty()
-                         ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "（未读取到）"))
-                         : run.reference.stationDeviceInfo,
-                     entered(run.reference.stationSerial));
-    } else {
-        QStringList values;
-        for (Quantity quantity : calibration::kQuantities) {
-            values << QStringLiteral("%1 %2 %3")
-                          .arg(registerLabel(calibration::readingRow(quantity)).simplified(),
-                               valueText(quantity,
-                                         run.reference.typed[static_cast<std::size_t>(quantity)]),
-                               registerUnit(calibration::readingRow(quantity)));
-        }
-        reference = translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "输入的标准值：%1"))
-                        .arg(values.join(QStringLiteral("，")));
+// An expanded uncertainty per quantity with its coverage factor, in one line.
+QString expandedPerQuantity(const calibration::PerQuantity& uncertainty, double coverageFactor) {
+    QStringList values;
+    for (Quantity quantity : calibration::kQuantities) {
+        values << valueText(quantity, uncertainty[static_cast<std::size_t>(quantity)]) +
+                      registerUnit(calibration::readingRow(quantity));
     }
+    return QStringLiteral("U = %1（k = %2）")
+        .arg(values.join(QStringLiteral("，")))
+        .arg(coverageFactor);
+}
+
+// A golden instrument on the line: what it is and its own calibration.
+QString stationRows(const CalibrationRun& run) {
+    const auto& reference = run.reference;
+    QString html = factRow(
+        translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考")),
+        translated(QT_TRANSLATE_NOOP("kt::record::Certificate",
+                                     "参考仪表：站号 %1，设备信息 %2，仪表编号 %3"))
+            .arg(*reference.station)
+            .arg(reference.stationDeviceInfo.isEmpty()
+                     ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "（未读取到）"))
+                     : reference.stationDeviceInfo,
+                 entered(reference.stationSerial)));
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考仪表校准间隔")),
+                    translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "%1 个月"))
+                        .arg(run.details.calibrationIntervalMonths));
+    if (const auto& own = reference.stationCalibration) {
+        html += factRow(
+            translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考仪表校准证书")),
+            QStringLiteral("%1（%2）").arg(own->reportNumber, own->date.toString(Qt::ISODate)));
+        html += factRow(
+            translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考仪表扩展不确定度")),
+            expandedPerQuantity(own->expandedUncertainty, 2.0));
+    }
+    return html;
+}
+
+// A typed reference standard: its identity, due date and uncertainty as entered.
+QString standardRows(const CalibrationRun& run) {
+    QStringList values;
+    for (Quantity quantity : calibration::kQuantities) {
+        values << QStringLiteral("%1 %2 %3")
+                      .arg(registerLabel(calibration::readingRow(quantity)).simplified(),
+                           valueText(quantity,
+                                     run.reference.typed[static_cast<std::size_t>(quantity)]),
+                           registerUnit(calibration::readingRow(quantity)));
+    }
+    QString html =
+        factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考")),
+                translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "输入的标准值：%1"))
+                    .arg(values.join(QStringLiteral("，"))));
     const auto& standard = run.standard;
-    QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\">");
-    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考")), reference);
     html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "标准器名称")),
                     standard.name);
     html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "标准器编号")),
@@ -324,23 +353,18 @@ QString referenceFacts(const CalibrationRun& run) {
                                              .arg(escaped(translated(QT_TRANSLATE_NOOP(
                                                  "kt::record::Certificate", "已过有效期"))))
                                        : QString());
-    if (!run.reference.station) {
-        QStringList values;
-        if (standard.uncertainty) {
-            for (Quantity quantity : calibration::kQuantities) {
-                values << valueText(quantity,
-                                    (*standard.uncertainty)[static_cast<std::size_t>(quantity)]) +
-                              registerUnit(calibration::readingRow(quantity));
-            }
-        }
-        html +=
-            factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "标准器扩展不确定度")),
-                    values.isEmpty() ? entered({})
-                                     : QStringLiteral("U = %1（k = %2）")
-                                           .arg(values.join(QStringLiteral("，")))
-                                           .arg(standard.coverageFactor));
-    }
-    html += QStringLiteral("</table>");
+    html += factRow(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "标准器扩展不确定度")),
+                    standard.uncertainty
+                        ? expandedPerQuantity(*standard.uncertainty, standard.coverageFactor)
+                        : entered({}));
+    return html;
+}
+
+// Only what belongs to the run's kind of reference, then its traceability.
+QString referenceFacts(const CalibrationRun& run) {
+    QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\">") +
+                   (run.reference.station ? stationRows(run) : standardRows(run)) +
+                   QStringLiteral("</table>");
     const QString traced = traceabilityStatement(run);
     if (!traced.isEmpty()) {
         return html + QStringLiteral("<p>%1</p>").arg(escaped(traced));
@@ -509,6 +533,9 @@ QString signatureLines(const CalibrationRun& run) {
         {kFirstSignature, run.operatorName},
         {QT_TRANSLATE_NOOP("kt::record::Certificate", "核验员："), QString()},
         {kLastSignature, run.details.authoriser}};
+    // Rich text folds ordinary and ideographic spaces: no-break spaces move the name under
+    // the start of its line, past the role's four characters.
+    const QString underTheLine(kSignatureIndent, QChar::Nbsp);
     for (const auto& [role, name] : roles) {
         // The name under its line in the same block, so that the two never part at a page.
         html +=
@@ -517,7 +544,7 @@ QString signatureLines(const CalibrationRun& run) {
                 .arg(escaped(translated(role)),
                      escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "日期："))),
                      name.isEmpty() ? QString()
-                                    : QStringLiteral("<br/>　　　　%1").arg(escaped(name)));
+                                    : QStringLiteral("<br/>%1%2").arg(underTheLine, escaped(name)));
     }
     return html;
 }
@@ -549,7 +576,9 @@ QString certificateHtml(const CalibrationRecord& record, CertificateCopy copy,
     html += identityFacts(record);
     html += heading(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "方法与环境")));
     html += methodAndEnvironment(record);
-    html += heading(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考与标准器")));
+    html += heading(run.reference.station
+                        ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考仪表"))
+                        : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "参考与标准器")));
     html += referenceFacts(run);
     if (instrument.answered) {
         html += heading(translated(kResultsHeading));

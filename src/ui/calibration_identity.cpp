@@ -26,7 +26,7 @@ CalibrationIdentity::CalibrationIdentity(QWidget* parent) : QWidget(parent) {
     facts_ = new record::CertificateFactsForm;
     facts_->setFacts(record::enteredOperatorName(), remembered);
     interval_ = new QSpinBox;
-    interval_->setRange(1, 120);
+    interval_->setRange(1, kLongestCalibrationIntervalMonths);
     interval_->setSuffix(tr(" 个月"));
     interval_->setValue(remembered.calibrationIntervalMonths);
     decision_ = new QComboBox;

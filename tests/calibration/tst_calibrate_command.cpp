@@ -27,6 +27,7 @@ private slots:
     void keepsTheRun();
     void failsOnOneLine_data();
     void tracesToTheReferenceStationsOwnCalibration();
+    void printsTheEnteredFactsOnTheCertificate();
     void decidesWithAGuardBand();
     void givesNoCertificateWithoutASerialNumber();
     void failsOnOneLine();
@@ -183,8 +184,11 @@ void TstCalibrateCommand::keepsTheRun() {
     const QString text = pdfText(QDir(folder).filePath(files[1]));
     QVERIFY2(text.contains(number(2)) && text.contains(QStringLiteral("KT4400R-002")),
              qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("RH-9")) && text.contains(QStringLiteral("SN-4711")) &&
-                 text.contains(QStringLiteral("已过有效期")),
+    // Against a reference station the standard remembered from the tab is not its concern.
+    QVERIFY2(text.contains(QStringLiteral("参考仪表：站号9")) &&
+                 !text.contains(QStringLiteral("RH-9")) &&
+                 !text.contains(QStringLiteral("SN-4711")) &&
+                 !text.contains(QStringLiteral("标准器")),
              qPrintable(text));
 }
 
@@ -244,6 +248,50 @@ void TstCalibrateCommand::tracesToTheReferenceStationsOwnCalibration() {
                  text.contains(QStringLiteral("结论：合格")) &&
                  !text.contains(QStringLiteral("不可溯源")),
              qPrintable(text));
+}
+
+// What the command line enters for the certificate stands on it: the place, the condition
+// when received, the authoriser under its signature line and the reference's interval.
+void TstCalibrateCommand::printsTheEnteredFactsOnTheCertificate() {
+    SimProcess instrument;
+    QVERIFY2(instrument.start({"--chamber", "--stations", "1,9"}),
+             qPrintable(instrument.failure()));
+    const QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("certificates"));
+    const HeadlessRun run = runTool(QStringList{"--calibrate",
+                                                instrument.linkPath(),
+                                                "--stations",
+                                                "1",
+                                                "--reference-station",
+                                                "9",
+                                                "--serials",
+                                                "1=A1",
+                                                "--no-adjust",
+                                                "--operator",
+                                                "王工",
+                                                "--place",
+                                                "二号恒温室",
+                                                "--condition",
+                                                "外壳有划痕，功能正常",
+                                                "--authoriser",
+                                                "李主任",
+                                                "--interval-months",
+                                                "6",
+                                                "--certificates",
+                                                folder} +
+                                        kShortSettle,
+                                    dir.filePath(QStringLiteral("config")));
+    QCOMPARE(run.code, 0);
+    const QString text = pdfText(QDir(folder).filePath(number(1) + QStringLiteral(".pdf")));
+    for (const char* fact :
+         {"校准地点二号恒温室", "接收时状态外壳有划痕，功能正常", "参考仪表校准间隔6个月"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(fact)), qPrintable(fact + (u'\n' + text)));
+    }
+    // Each name stands under its own signature line, the authoriser's last.
+    const QRegularExpression signatures(
+        QStringLiteral("校准员：_+日期：_+\\x{00A0}*王工核验员：_+日期：_+批准人：_+日期：_+"
+                       "\\x{00A0}*李主任"));
+    QVERIFY2(text.contains(signatures), qPrintable(text));
 }
 
 // Guarded acceptance: an error of 0.46 ℃ within the 0.5 ℃ tolerance but beyond 0.5 - U (U
@@ -466,6 +514,12 @@ void TstCalibrateCommand::failsOnOneLine_data() {
         << QStringList{"--calibrate", "/dev/null",    "--stations",         "1",
                        "--reference", "25,50,500,30", "--reference-serial", "G3"}
         << "--reference-serial";
+    QTest::newRow("an interval of no months")
+        << QStringList{"--calibrate", "/dev/null", "--interval-months", "0"} + good
+        << "--interval-months";
+    QTest::newRow("an interval that is not a number")
+        << QStringList{"--calibrate", "/dev/null", "--interval-months", "twelve"} + good
+        << "--interval-months";
     QTest::newRow("a standard's file that is not there")
         << QStringList{"--calibrate", "/dev/null", "--standard", "/nonexistent/standard.txt"} + good
         << "/nonexistent/standard.txt";

@@ -76,7 +76,9 @@ private slots:
             << recordOf(run, 0, QStringLiteral("KT-2027-000001"))
             << QStringList{QStringLiteral("一号库房"),
                            QStringLiteral("KT4400R-001"),
-                           QStringLiteral("已过有效期"),
+                           QStringLiteral("参考仪表校准证书KT-2026-000123（2026-06-01）"),
+                           QStringLiteral("参考仪表校准间隔12 个月"),
+                           QStringLiteral("参考仪表扩展不确定度U = "),
                            QStringLiteral("结论：合格"),
                            QStringLiteral("UTC+08:00"),
                            QStringLiteral("/dev/ttyUSB0"),
@@ -113,6 +115,13 @@ private slots:
             << recordOf(checked, 0, QStringLiteral("KT-2027-000005"))
             << QStringList{QStringLiteral("输入的标准值：温度值 23.50 ℃"),
                            QStringLiteral("本次只检查，未写入修正值。"), QStringLiteral("未调整")};
+        CalibrationRun pastDue = checked;
+        pastDue.standard.pastDue = true;
+        QTest::newRow("typed reference, standard past due")
+            << recordOf(pastDue, 0, QStringLiteral("KT-2027-000008"))
+            << QStringList{QStringLiteral("参考与标准器"), QStringLiteral("已过有效期"),
+                           QStringLiteral("标准器已过有效期"),
+                           QStringLiteral("结论：结果不可溯源，不作符合性判定")};
         CalibrationRun untraced = run;
         untraced.reference.stationCalibration.reset();
         QTest::newRow("not traceable")
@@ -181,6 +190,10 @@ private slots:
         }
         if (record.run.rule.acceptance == Acceptance::Simple) {
             shown << QStringLiteral("判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格");
+        }
+        // A run against a reference station shows nothing of a typed standard.
+        if (record.run.reference.station) {
+            QVERIFY2(!whole.contains(QStringLiteral("标准器")), qPrintable(whole));
         }
         if (!kt::calibration::traceabilityOf(record.run).traceable()) {
             QVERIFY2(!whole.contains(QStringLiteral("结论：合格")), qPrintable(whole));

@@ -27,6 +27,9 @@ void TstToolCommandLine::answersWithoutDisplay_data() {
                                   << "--export-record"
                                   << "";
     }
+    QTest::newRow("--help names what --calibrate enters for the certificate")
+        << QStringList{"--help"} << 0 << "--authoriser <NAME>"
+        << "";
     QTest::newRow("unknown option") << QStringList{"--no-such-option"} << 1 << ""
                                     << "Unknown option 'no-such-option'";
 }
