@@ -1228,6 +1228,10 @@
         <source>COM%1 站号 %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1（仪表编号 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::AmendmentDialog</name>

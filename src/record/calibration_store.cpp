@@ -208,9 +208,42 @@ std::optional<std::optional<FoundEntry>> entryWhere(QSqlDatabase& database, cons
         FoundEntry{find.query().value(0).toLongLong(), find.query().value(1).toBool()});
 }
 
+// The entry of the instrument's device information, when it has no serial number yet, takes
+// `serial` and is joined (with those joined to it) to `entry`, the one of that serial number:
+// what the commissioning record saw under that device information is that instrument's.
+bool joinBySerial(QSqlDatabase& database, const QString& identity, const QString& serial,
+                  qint64 entry, QString* error) {
+    const auto byIdentity = entryWhere(database, "identity", identity, error);
+    if (!byIdentity) {
+        return false;
+    }
+    if (!*byIdentity || (*byIdentity)->hasSerial) {
+        return true;
+    }
+    const qint64 unclaimed = (*byIdentity)->id;
+    const auto root = joinedEntry(database, entry, error);
+    const auto unclaimedRoot = joinedEntry(database, unclaimed, error);
+    if (!root || !unclaimedRoot) {
+        return false;
+    }
+    Step claim(database, QStringLiteral("UPDATE instrument SET serial_number = ? WHERE id = ?"),
+               error);
+    if (!claim.run(serial, unclaimed)) {
+        return false;
+    }
+    if (*unclaimedRoot == *root) {
+        return true;
+    }
+    Step join(database,
+              QStringLiteral("UPDATE instrument SET joined_to = ? WHERE id = ? OR joined_to = ?"),
+              error);
+    return join.run(*root, *unclaimedRoot, *unclaimedRoot);
+}
+
 // The instrument as the record knows it, following joins, or added to the table. With a serial
-// number, the entry of that serial number; else the entry of its device information that has
-// none yet, which takes it; else a new entry, so that two instruments of one model are two.
+// number, the entry of that serial number, to which the entry of its device information is
+// joined while that has none; else the entry of its device information that has none yet,
+// which takes it; else a new entry, so that two instruments of one model are two.
 std::optional<InstrumentRow> instrumentFor(QSqlDatabase& database, const CalibrationRun& run,
                                            const InstrumentResult& instrument, QString* error) {
     const QString& serial = instrument.serialNumber;
@@ -223,6 +256,9 @@ std::optional<InstrumentRow> instrumentFor(QSqlDatabase& database, const Calibra
         }
         if (*bySerial) {
             id = (*bySerial)->id;
+            if (!joinBySerial(database, identity, serial, *id, error)) {
+                return std::nullopt;
+            }
         }
     }
     if (!id) {

@@ -65,7 +65,8 @@ QString exportWrites(const QSqlDatabase& database, const QString& file, qint64 s
     csv.line({QStringLiteral("time"), QStringLiteral("operator"), QStringLiteral("port"),
               QStringLiteral("station"), QStringLiteral("device_info"), QStringLiteral("parameter"),
               QStringLiteral("as_found"), QStringLiteral("typed"), QStringLiteral("sent"),
-              QStringLiteral("as_left"), QStringLiteral("confirmed")});
+              QStringLiteral("as_left"), QStringLiteral("confirmed"),
+              QStringLiteral("serial_number")});
     for (const SessionRecord& session : sessionsWithWrites(database, since)) {
         for (const WriteEntry& write : session.writes) {
             if (write.at < since) {
@@ -77,7 +78,7 @@ QString exportWrites(const QSqlDatabase& database, const QString& file, qint64 s
                       session.deviceInfo, registerLabel(row),
                       session.asFound ? session.asFound->text(row) : QString(), write.typedText,
                       QString::number(write.sent), session.asLeftOf(write),
-                      confirmedToken(write.confirmed)});
+                      confirmedToken(write.confirmed), session.serialNumber});
         }
     }
     return csv.finish();
@@ -88,20 +89,23 @@ QString exportReadings(const QSqlDatabase& database, const QString& file, qint64
         QString station;
         QString deviceInfo;
         int utcOffset = 0;
+        QString serialNumber;
     };
     std::map<qint64, VisitColumns> visits;
     QSqlQuery visitQuery(database);
-    if (!visitQuery.exec(QStringLiteral(
-            "SELECT v.id, v.station, s.utc_offset, coalesce((SELECT text FROM device_info d WHERE"
-            " d.visit_id = v.id AND d.text <> '' ORDER BY d.exchange_id DESC LIMIT 1),"
-            " i.device_info, '') FROM visit v JOIN session s ON s.id = v.session_id"
-            " JOIN instrument i ON i.id = v.instrument_id"))) {
+    if (!visitQuery.exec(
+            QStringLiteral(
+                "SELECT v.id, v.station, s.utc_offset, coalesce((SELECT text FROM device_info d"
+                " WHERE d.visit_id = v.id AND d.text <> '' ORDER BY d.exchange_id DESC LIMIT 1),"
+                " i.device_info, ''), %1 FROM visit v JOIN session s ON s.id = v.session_id"
+                " JOIN instrument i ON i.id = v.instrument_id")
+                .arg(serialOfEntry(QStringLiteral("i"))))) {
         return readError(visitQuery);
     }
     while (visitQuery.next()) {
-        visits[visitQuery.value(0).toLongLong()] = {visitQuery.value(1).toString(),
-                                                    visitQuery.value(3).toString(),
-                                                    visitQuery.value(2).toInt()};
+        visits[visitQuery.value(0).toLongLong()] = {
+            visitQuery.value(1).toString(), visitQuery.value(3).toString(),
+            visitQuery.value(2).toInt(), visitQuery.value(4).toString()};
     }
     CsvFile csv(file);
     if (!csv.open()) {
@@ -114,6 +118,7 @@ QString exportReadings(const QSqlDatabase& database, const QString& file, qint64
         header.append(unit.isEmpty() ? registerLabel(row)
                                      : QStringLiteral("%1 (%2)").arg(registerLabel(row), unit));
     }
+    header.append(QStringLiteral("serial_number"));
     csv.line(header);
     QSqlQuery readings(database);
     readings.setForwardOnly(true);
@@ -141,6 +146,7 @@ QString exportReadings(const QSqlDatabase& database, const QString& file, qint64
                                                       static_cast<quint8>(raw[at + 1])))
                               : QString());
         }
+        fields.append(visit.serialNumber);
         csv.line(fields);
     }
     return csv.finish();

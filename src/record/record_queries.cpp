@@ -53,13 +53,25 @@ std::optional<RegisterSnapshot> snapshot(const QSqlDatabase& database, qint64 vi
     return result;
 }
 
-const QString kSessionColumns = QStringLiteral(
-    "SELECT v.id, v.session_id, v.instrument_id, s.started_at, s.utc_offset, s.operator,"
-    " s.tool_version, v.com, v.device, v.baud, v.station, v.first_seen, v.last_seen,"
-    " v.exchanges, v.as_found_seq, v.as_left_seq, coalesce((SELECT text FROM device_info d"
-    " WHERE d.visit_id = v.id AND d.text <> '' ORDER BY d.exchange_id DESC LIMIT 1),"
-    " i.device_info, ''), v.last_complete_seq FROM visit v JOIN session s ON s.id = v.session_id"
-    " JOIN instrument i ON i.id = v.instrument_id ");
+} // namespace
+
+QString serialOfEntry(const QString& entry) {
+    return QStringLiteral("coalesce((SELECT root.serial_number FROM instrument root"
+                          " WHERE root.id = coalesce(%1.joined_to, %1.id)), '')")
+        .arg(entry);
+}
+
+namespace {
+
+const QString kSessionColumns =
+    QStringLiteral(
+        "SELECT v.id, v.session_id, v.instrument_id, s.started_at, s.utc_offset, s.operator,"
+        " s.tool_version, v.com, v.device, v.baud, v.station, v.first_seen, v.last_seen,"
+        " v.exchanges, v.as_found_seq, v.as_left_seq, coalesce((SELECT text FROM device_info d"
+        " WHERE d.visit_id = v.id AND d.text <> '' ORDER BY d.exchange_id DESC LIMIT 1),"
+        " i.device_info, ''), v.last_complete_seq, %1 FROM visit v"
+        " JOIN session s ON s.id = v.session_id JOIN instrument i ON i.id = v.instrument_id ")
+        .arg(serialOfEntry(QStringLiteral("i")));
 
 // The entry `i` and those joined to it, as `m`.
 const QString kJoinedEntries = QStringLiteral("instrument m ON m.id = i.id OR m.joined_to = i.id");
@@ -94,6 +106,7 @@ std::vector<SessionRecord> sessionsFrom(const QSqlDatabase& database, QSqlQuery&
         record.deviceInfo = query.value(16).toString();
         record.lastComplete = snapshot(database, record.visitId, query.value(17));
         record.lastCompleteSeq = record.lastComplete ? query.value(17).toLongLong() : -1;
+        record.serialNumber = query.value(18).toString();
         sessions.push_back(record);
     }
     for (SessionRecord& record : sessions) {
@@ -161,13 +174,14 @@ std::vector<SessionRecord> sessionsFrom(const QSqlDatabase& database, QSqlQuery&
 } // namespace
 
 QString InstrumentSummary::title() const {
-    if (!name.isEmpty()) {
-        return name;
-    }
-    if (!deviceInfo.isEmpty()) {
-        return deviceInfo;
-    }
-    return translated(QT_TRANSLATE_NOOP("kt::record", "COM%1 站号 %2")).arg(com).arg(station);
+    const QString named =
+        !name.isEmpty() ? name
+        : !deviceInfo.isEmpty()
+            ? deviceInfo
+            : translated(QT_TRANSLATE_NOOP("kt::record", "COM%1 站号 %2")).arg(com).arg(station);
+    return serialNumber.isEmpty() ? named
+                                  : translated(QT_TRANSLATE_NOOP("kt::record", "%1（仪表编号 %2）"))
+                                        .arg(named, serialNumber);
 }
 
 QString RegisterSnapshot::text(int row) const {
@@ -210,18 +224,20 @@ std::vector<InstrumentSummary> instruments(const QSqlDatabase& database, const Q
                   day.addDays(1).startOfDay().toMSecsSinceEpoch()};
     } else if (!wanted.isEmpty()) {
         filter = QStringLiteral(" AND (i.device_info LIKE ? OR i.name LIKE ? OR i.identity LIKE ?"
-                                " OR m.device_info LIKE ? OR m.identity LIKE ?)");
+                                " OR m.device_info LIKE ? OR m.identity LIKE ?"
+                                " OR m.serial_number LIKE ?)");
         const QString pattern = QLatin1Char('%') + wanted + QLatin1Char('%');
-        values = {pattern, pattern, pattern, pattern, pattern};
+        values = {pattern, pattern, pattern, pattern, pattern, pattern};
     }
     QSqlQuery query(database);
     query.prepare(
         QStringLiteral("SELECT i.id, i.identity, coalesce(i.name, ''), coalesce(i.device_info, ''),"
                        " i.com, i.station, min(v.first_seen), max(v.last_seen), sum(v.writes),"
-                       " count(DISTINCT v.session_id) FROM instrument i JOIN %2 JOIN %3 v ON"
+                       " count(DISTINCT v.session_id), %4"
+                       " FROM instrument i JOIN %2 JOIN %3 v ON"
                        " v.instrument_id = m.id WHERE i.joined_to IS NULL%1 GROUP BY i.id"
                        " ORDER BY max(v.last_seen) DESC")
-            .arg(filter, kJoinedEntries, kSightings));
+            .arg(filter, kJoinedEntries, kSightings, serialOfEntry(QStringLiteral("i"))));
     for (const QVariant& value : values) {
         query.addBindValue(value);
     }
@@ -241,6 +257,7 @@ std::vector<InstrumentSummary> instruments(const QSqlDatabase& database, const Q
         summary.lastSeen = query.value(7).toLongLong();
         summary.writes = query.value(8).toInt();
         summary.sessions = query.value(9).toInt();
+        summary.serialNumber = query.value(10).toString();
         result.push_back(summary);
     }
     return result;

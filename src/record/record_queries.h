@@ -13,6 +13,10 @@
 
 namespace kt::record {
 
+// An SQL expression: the serial number of the instrument entry `entry` (a table alias) stands
+// for, that of the entry it is joined to, '' where none is known.
+QString serialOfEntry(const QString& entry);
+
 struct InstrumentSummary {
     qint64 id = 0;
     QString identity;
@@ -24,8 +28,10 @@ struct InstrumentSummary {
     qint64 lastSeen = 0;
     int writes = 0;
     int sessions = 0;
+    QString serialNumber; // the instrument's, once a calibration made it known
 
-    // The name given in the view, else the device information, else port and station.
+    // The name given in the view, else the device information, else port and station, with
+    // the serial number where it is known.
     QString title() const;
 };
 
@@ -83,6 +89,7 @@ struct SessionRecord {
     int baud = 0;
     int station = 0;
     QString deviceInfo;
+    QString serialNumber; // the instrument's, where a calibration made it known
     qint64 firstSeen = 0;
     qint64 lastSeen = 0;
     int exchanges = 0;

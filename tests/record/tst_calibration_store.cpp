@@ -6,9 +6,12 @@
 #include "second_connection.h"
 
 #include "record/calibration_store.h"
+#include "record/record_export.h"
+#include "record/record_queries.h"
 #include "record/record_schema.h"
 #include "record/record_store.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -281,6 +284,71 @@ private slots:
         again.instruments[0].serialNumber.clear();
         QCOMPARE(kt::record::readCalibration(database, record.keep(again)[0])->instrumentId,
                  first->instrumentId);
+    }
+
+    // What the commissioning record saw of an instrument under another device information (its
+    // firmware changed) joins its entry once a calibration names the same serial number: one
+    // entry, listed and found by that serial number, whose writes export it. An entry that has
+    // a serial number of its own is another instrument's and stays apart.
+    void anInstrumentsEntriesJoinBySerialNumber() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("record.sqlite"));
+        RecordStore store;
+        store.open(path);
+        kt::record::Recorder recorder(store, {QDateTime::currentMSecsSinceEpoch(), 28800,
+                                              QStringLiteral("王工"), QStringLiteral("1.0.0")});
+        ExchangeFeed feed;
+        const auto seen = [&](const QString& deviceInfo, std::uint8_t station) {
+            feed.station = station;
+            recorder.exchangeEnded(feed.deviceInfo(deviceInfo));
+            recorder.exchangeEnded(feed.write(0, 0.5, 50));
+            store.commitNow();
+        };
+        const auto calibrated = [&store](const QString& deviceInfo, const QString& serial) {
+            CalibrationRun run = calibration_fixture::run();
+            run.instruments.resize(1);
+            run.instruments.front().deviceInfo = deviceInfo;
+            run.instruments.front().serialNumber = serial;
+            QString error;
+            const auto numbers = kt::record::recordCalibration(store, run, &error);
+            return numbers ? kt::record::readCalibration(store.database(), numbers->front())
+                                 ->instrumentId
+                           : std::nullopt;
+        };
+        seen(QStringLiteral("KT4400R-V21"), 1);
+        const auto entry = calibrated(QStringLiteral("KT4400R-V21"), QStringLiteral("A1"));
+        QVERIFY(entry);
+        // Moved to another station, with its new firmware: another visit, another entry.
+        seen(QStringLiteral("KT4400R-V22"), 2);
+        QCOMPARE(kt::record::instruments(store.database(), {}).size(), std::size_t{2});
+
+        QCOMPARE(calibrated(QStringLiteral("KT4400R-V22"), QStringLiteral("A1")), entry);
+        const auto listed = kt::record::instruments(store.database(), {});
+        QCOMPARE(listed.size(), std::size_t{1});
+        QCOMPARE(listed.front().id, *entry);
+        QCOMPARE(kt::record::sessionsOf(store.database(), *entry).size(), std::size_t{2});
+        QCOMPARE(listed.front().title(), QStringLiteral("KT4400R-V21（仪表编号 A1）"));
+        QCOMPARE(kt::record::instruments(store.database(), QStringLiteral("A1")).size(),
+                 std::size_t{1});
+        for (const auto& session : kt::record::sessionsOf(store.database(), *entry)) {
+            QCOMPARE(session.serialNumber, QStringLiteral("A1"));
+        }
+        const QString writes = folder.filePath(QStringLiteral("writes.csv"));
+        QCOMPARE(kt::record::exportWrites(store.database(), writes, 0), QString());
+        QFile written(writes);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = written.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 3);
+        for (const QByteArray& line : lines.mid(1)) {
+            QVERIFY2(line.trimmed().endsWith(",A1"), line.constData());
+        }
+
+        // Another instrument of the new firmware: its own entry, nothing joined.
+        const auto other = calibrated(QStringLiteral("KT4400R-V22"), QStringLiteral("A2"));
+        QVERIFY(other && *other != *entry);
+        QCOMPARE(kt::record::instruments(store.database(), QStringLiteral("A2")).size(),
+                 std::size_t{1});
+        QCOMPARE(kt::record::sessionsOf(store.database(), *entry).size(), std::size_t{2});
     }
 
     // An amended certificate is a new calibration naming the one it replaces; both are kept.

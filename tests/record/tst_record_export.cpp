@@ -42,7 +42,7 @@ QStringList linesOf(const QString& path) {
 
 const QString kWriteHeader =
     QStringLiteral("time,operator,port,station,device_info,parameter,as_found,typed,sent,as_left,"
-                   "confirmed");
+                   "confirmed,serial_number");
 
 } // namespace
 
@@ -106,13 +106,13 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], kWriteHeader);
         const QStringList first = lines[1].split(QLatin1Char(','));
-        QCOMPARE(first.size(), 12); // the device information holds a comma, so it is quoted
+        QCOMPARE(first.size(), 13); // the device information holds a comma, so it is quoted
         QVERIFY(first[0].endsWith(QStringLiteral("+08:00")));
         QCOMPARE(
             lines[1].mid(first[0].size() + 1),
-            QStringLiteral("王工,COM1,1,\"KT4400R-TH, V2.1\",温度误差校准,0.10,1.5,150,1.50,yes"));
-        QVERIFY2(lines[2].endsWith(QStringLiteral(",-0.25,65510,0.20,no")), qPrintable(lines[2]));
-        QVERIFY2(lines[3].endsWith(QStringLiteral(",30,3,300,30,unread")), qPrintable(lines[3]));
+            QStringLiteral("王工,COM1,1,\"KT4400R-TH, V2.1\",温度误差校准,0.10,1.5,150,1.50,yes,"));
+        QVERIFY2(lines[2].endsWith(QStringLiteral(",-0.25,65510,0.20,no,")), qPrintable(lines[2]));
+        QVERIFY2(lines[3].endsWith(QStringLiteral(",30,3,300,30,unread,")), qPrintable(lines[3]));
     }
 
     // Each write's as-left is its row in the last complete read after it: a read from another
@@ -139,16 +139,16 @@ private slots:
         QCOMPARE(kt::record::exportWrites(store.database(), csv, 0), QString());
         const QStringList lines = linesOf(csv);
         QCOMPARE(lines.size(), 3);
-        QVERIFY2(lines[1].endsWith(QStringLiteral(",0.10,2.00,200,2.00,unread")),
+        QVERIFY2(lines[1].endsWith(QStringLiteral(",0.10,2.00,200,2.00,unread,")),
                  qPrintable(lines[1]));
-        QVERIFY2(lines[2].endsWith(QStringLiteral(",0.20,.5,50,,unread")), qPrintable(lines[2]));
+        QVERIFY2(lines[2].endsWith(QStringLiteral(",0.20,.5,50,,unread,")), qPrintable(lines[2]));
 
         // The read from register 4 stands under registers 4 to 9, not 0 to 5.
         const QString readingsCsv = folder.filePath(QStringLiteral("readings.csv"));
         QCOMPARE(kt::record::exportReadings(store.database(), readingsCsv, 0), QString());
         const QStringList readings = linesOf(readingsCsv);
         QCOMPARE(readings.size(), 4);
-        QVERIFY2(readings[3].endsWith(QStringLiteral(",1,,,,,,2.00,0.50,30,1.00,0.0001,0")),
+        QVERIFY2(readings[3].endsWith(QStringLiteral(",1,,,,,,2.00,0.50,30,1.00,0.0001,0,")),
                  qPrintable(readings[3]));
     }
 
@@ -163,7 +163,7 @@ private slots:
         QVERIFY2(lines[0].startsWith(QStringLiteral("time,station,device_info,温度值 (℃),")),
                  qPrintable(lines[0]));
         QVERIFY2(lines[1].endsWith(QStringLiteral(
-                     ",1,\"KT4400R-TH, V2.1\",23.45,55.12,1200,3.77,0.10,0.20,30,1.00,0.0001,0")),
+                     ",1,\"KT4400R-TH, V2.1\",23.45,55.12,1200,3.77,0.10,0.20,30,1.00,0.0001,0,")),
                  qPrintable(lines[1]));
     }
 
