@@ -14,21 +14,26 @@ QString optionalText(Quantity quantity, const std::optional<double>& value) {
 QStringList lineFor(const CalibrationRun& run, const InstrumentResult& instrument,
                     const ReadingResult& reading) {
     const Quantity quantity = reading.quantity;
+    // A comparison without data has no figures: its fields stay empty.
+    const auto figure = [quantity](const Comparison& comparison, double value) {
+        return comparison.verdict == Verdict::NoData ? QString() : valueText(quantity, value);
+    };
+    const Comparison& found = reading.asFound;
     QStringList fields{QString::number(instrument.station),
                        instrument.deviceInfo,
                        QString::fromLatin1(csvWord(quantity)),
-                       valueText(quantity, reading.asFound.reference),
-                       valueText(quantity, reading.asFound.reading),
-                       valueText(quantity, reading.asFound.error),
-                       QString::fromLatin1(csvWord(reading.asFound.verdict)),
+                       figure(found, found.reference),
+                       figure(found, found.reading),
+                       figure(found, found.error),
+                       QString::fromLatin1(csvWord(found.verdict)),
                        valueText(quantity, reading.correction.before)};
     if (!run.adjusted) {
         return fields << QString() << QString() << QString() << QString();
     }
     fields << optionalText(quantity, reading.correctionAfter);
     if (reading.asLeft) {
-        fields << valueText(quantity, reading.asLeft->reading)
-               << valueText(quantity, reading.asLeft->error)
+        fields << figure(*reading.asLeft, reading.asLeft->reading)
+               << figure(*reading.asLeft, reading.asLeft->error)
                << QString::fromLatin1(csvWord(reading.asLeft->verdict));
     } else {
         fields << QString() << QString() << QString::fromLatin1(csvWord(Verdict::Fail));

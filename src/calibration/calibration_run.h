@@ -45,10 +45,20 @@ constexpr const char* csvWord(Quantity quantity) {
     return "";
 }
 
-enum class Verdict { Pass, Fail };
+// NoData: a reading without a single pair of instrument and reference reads (one of them lost
+// while settling) has no figures at all ("无数据"); it does not pass.
+enum class Verdict { Pass, Fail, NoData };
 
 constexpr const char* csvWord(Verdict verdict) {
-    return verdict == Verdict::Pass ? "pass" : "fail";
+    switch (verdict) {
+    case Verdict::Pass:
+        return "pass";
+    case Verdict::Fail:
+        return "fail";
+    case Verdict::NoData:
+        return "no-data";
+    }
+    return "";
 }
 
 // A value per quantity, in the quantity's unit (℃, %Rh, Lux, %).

@@ -33,6 +33,7 @@ double resolution(Quantity quantity) {
 Comparison compare(Quantity quantity, std::span<const Pair> pairs, double tolerance) {
     Comparison comparison;
     if (pairs.empty()) {
+        comparison.verdict = Verdict::NoData;
         return comparison;
     }
     for (const Pair& pair : pairs) {
@@ -72,6 +73,9 @@ bool errorGrew(Quantity quantity, const Comparison& asFound, const Comparison& a
 
 Verdict asLeftVerdict(const ReadingResult& result, double tolerance) {
     const CorrectionWrite& correction = result.correction;
+    if (result.asLeft && result.asLeft->verdict == Verdict::NoData) {
+        return Verdict::NoData;
+    }
     if (!result.asLeft || !result.asLeft->settled || (result.errorGrew && !correction.restored)) {
         return Verdict::Fail;
     }

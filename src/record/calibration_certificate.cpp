@@ -99,9 +99,15 @@ QString quantityName(Quantity quantity) {
 }
 
 QString verdictText(Verdict verdict) {
-    return verdict == Verdict::Pass
-               ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "合格"))
-               : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "不合格"));
+    switch (verdict) {
+    case Verdict::Pass:
+        return translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "合格"));
+    case Verdict::Fail:
+        break;
+    case Verdict::NoData:
+        return translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "无数据"));
+    }
+    return translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "不合格"));
 }
 
 QString verdictCell(Verdict verdict) {
@@ -114,6 +120,9 @@ QString comparisonCells(Quantity quantity, const std::optional<Comparison>& comp
     if (!comparison) {
         return QStringLiteral("<td colspan=\"4\">%1</td>")
             .arg(escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "未调整"))));
+    }
+    if (comparison->verdict == Verdict::NoData) {
+        return QStringLiteral("<td colspan=\"3\"></td>") + verdictCell(comparison->verdict);
     }
     return cell(valueText(quantity, comparison->reference)) +
            cell(valueText(quantity, comparison->reading)) +

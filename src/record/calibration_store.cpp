@@ -52,8 +52,12 @@ std::optional<Quantity> quantityOf(const QString& word) {
 }
 
 Verdict verdictOf(const QVariant& word) {
-    return word.toString() == QLatin1String(calibration::csvWord(Verdict::Pass)) ? Verdict::Pass
-                                                                                 : Verdict::Fail;
+    for (const Verdict verdict : {Verdict::Pass, Verdict::NoData}) {
+        if (word.toString() == QLatin1String(calibration::csvWord(verdict))) {
+            return verdict;
+        }
+    }
+    return Verdict::Fail;
 }
 
 QString word(Quantity quantity) {

@@ -51,6 +51,9 @@ QString quantityName(Quantity quantity) {
 }
 
 QString verdictText(const Comparison& comparison) {
+    if (comparison.verdict == Verdict::NoData) {
+        return CalibrationView::tr("无数据");
+    }
     if (!comparison.settled) {
         return CalibrationView::tr("未稳定，不合格");
     }
@@ -65,6 +68,9 @@ QString slopeText(double perSecond) {
 
 // An error and its verdict in one cell, for the narrow window.
 QString errorText(Quantity quantity, const Comparison& comparison) {
+    if (comparison.verdict == Verdict::NoData) {
+        return verdictText(comparison);
+    }
     return valueText(quantity, comparison.error) + QLatin1Char(' ') + verdictText(comparison);
 }
 
