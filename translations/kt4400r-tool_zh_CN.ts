@@ -603,6 +603,22 @@
         <source>无数据</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>修正全部读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只修正不合格的读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不修正</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>

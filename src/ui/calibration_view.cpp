@@ -14,6 +14,7 @@
 #include "record/operator_name.h"
 #include "record/record_store.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -59,11 +60,6 @@ QString verdictText(const Comparison& comparison) {
     }
     return comparison.verdict == Verdict::Pass ? CalibrationView::tr("合格")
                                                : CalibrationView::tr("不合格");
-}
-
-// The slope in the reading's unit per second, with the figures that tell it from zero.
-QString slopeText(double perSecond) {
-    return QString::number(perSecond, 'g', 2);
 }
 
 // An error and its verdict in one cell, for the narrow window.
@@ -169,6 +165,7 @@ CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
         connect(box, &QDoubleSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
     }
     connect(settle_, &QSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
+    connect(adjust_, &QComboBox::currentIndexChanged, this, &CalibrationView::rememberSettings);
     connect(&calibrator_, &Calibrator::stageEntered, this, [this](Stage stage) {
         stage_->setText(tr("阶段：%1").arg(stageText(stage)));
         stage_->show();
@@ -252,6 +249,10 @@ void CalibrationView::buildForm() {
     settle_->setObjectName(QStringLiteral("calibrationSettle"));
     settle_->setRange(1, 3600);
     settle_->setSuffix(tr(" 秒"));
+    // In the order of AdjustChoice.
+    adjust_ = new QComboBox;
+    adjust_->setObjectName(QStringLiteral("calibrationAdjust"));
+    adjust_->addItems({tr("修正全部读数"), tr("只修正不合格的读数"), tr("不修正")});
 
     auto* formPage = new QWidget;
     auto* form = new QFormLayout(formPage);
@@ -264,6 +265,7 @@ void CalibrationView::buildForm() {
     form->addRow(tr("有效期至"), due);
     form->addRow(tr("允许误差"), toleranceGrid);
     form->addRow(tr("稳定时间"), settle_);
+    form->addRow(tr("修正"), adjust_);
     auto* formArea = new QScrollArea;
     formArea->setWidgetResizable(true);
     formArea->setFrameShape(QFrame::NoFrame);
@@ -365,6 +367,8 @@ void CalibrationView::restoreSettings() {
     }
     settle_->setValue(
         settings.value(QStringLiteral("settleSeconds"), int(kDefaultSettleWindow.count())).toInt());
+    adjust_->setCurrentIndex(
+        std::clamp(settings.value(QStringLiteral("adjust"), 0).toInt(), 0, adjust_->count() - 1));
     showStandardState();
 }
 
@@ -378,6 +382,7 @@ void CalibrationView::rememberSettings() const {
     }
     settings.setValue(QStringLiteral("tolerances"), tolerances);
     settings.setValue(QStringLiteral("settleSeconds"), settle_->value());
+    settings.setValue(QStringLiteral("adjust"), adjust_->currentIndex());
 }
 
 ReferenceStandard CalibrationView::standard() const {
@@ -448,6 +453,7 @@ void CalibrationView::startCalibration() {
         }
     }
     plan.settle = std::chrono::seconds(settle_->value());
+    plan.adjust = static_cast<AdjustChoice>(adjust_->currentIndex());
     plan.confirm = true;
     if (const QString refusal = mainWindow_.lease().take(LineHolder::Calibration);
         !refusal.isEmpty()) {
@@ -532,10 +538,10 @@ void CalibrationView::showRun() {
                                                               valueText(quantity, limits.spread))
                                 : tr("读取中…"));
                 table_->item(row, kSlope)
-                    ->setText(figures
-                                  ? QStringLiteral("%1/%2").arg(slopeText(figures->slopePerSecond),
-                                                                slopeText(limits.slopePerSecond))
-                                  : QString());
+                    ->setText(figures ? QStringLiteral("%1/%2").arg(
+                                            valueText(quantity, figures->slopePerSecond),
+                                            valueText(quantity, limits.slopePerSecond))
+                                      : QString());
                 const bool within = figures && figures->spread <= limits.spread &&
                                     std::fabs(figures->slopePerSecond) <= limits.slopePerSecond;
                 for (const Column column : {kSpread, kSlope}) {
