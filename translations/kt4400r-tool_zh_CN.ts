@@ -742,6 +742,26 @@
         <source>参考值不合理，未写入任何修正值，校准已中止。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>无数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正全部读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只修正不合格的读数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不修正</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>
@@ -770,10 +790,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>等待读数稳定：%1 s</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>站 %1 %2 校准值 %3 → %4</source>
         <translation type="unfinished"></translation>
     </message>
@@ -795,6 +811,10 @@
     </message>
     <message>
         <source>%1 参考值 %2 与所有仪表的读数（%3）相差超过 %4 倍允许误差：请检查输入的参考值。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待读数稳定：%1 / %2 s</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1688,6 +1708,10 @@
     </message>
     <message>
         <source>参考仪表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无数据</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

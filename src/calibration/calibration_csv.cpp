@@ -14,26 +14,31 @@ QString optionalText(Quantity quantity, const std::optional<double>& value) {
 QStringList lineFor(const CalibrationRun& run, const InstrumentResult& instrument,
                     const ReadingResult& reading) {
     const Quantity quantity = reading.quantity;
+    // A comparison without data has no figures: its fields stay empty.
+    const auto figure = [quantity](const Comparison& comparison, double value) {
+        return comparison.verdict == Verdict::NoData ? QString() : valueText(quantity, value);
+    };
+    const Comparison& found = reading.asFound;
     QStringList fields{QString::number(instrument.station),
                        instrument.deviceInfo,
                        QString::fromLatin1(csvWord(quantity)),
-                       valueText(quantity, reading.asFound.reference),
-                       valueText(quantity, reading.asFound.reading),
-                       valueText(quantity, reading.asFound.error),
-                       QString::fromLatin1(csvWord(reading.asFound.verdict)),
+                       figure(found, found.reference),
+                       figure(found, found.reading),
+                       figure(found, found.error),
+                       QString::fromLatin1(csvWord(found.verdict)),
                        valueText(quantity, reading.correction.before)};
-    const QString foundU = valueText(quantity, reading.asFound.uncertainty.expanded);
+    const QString foundU = figure(found, found.uncertainty.expanded);
     if (!run.adjusted) {
         return fields << QString() << QString() << QString() << QString() << QString() << foundU
                       << QString();
     }
     fields << optionalText(quantity, reading.correctionAfter);
     if (reading.asLeft) {
-        return fields << valueText(quantity, reading.asLeft->reading)
-                      << valueText(quantity, reading.asLeft->error)
+        return fields << figure(*reading.asLeft, reading.asLeft->reading)
+                      << figure(*reading.asLeft, reading.asLeft->error)
                       << QString::fromLatin1(csvWord(reading.asLeft->verdict))
-                      << valueText(quantity, reading.asLeft->reference) << foundU
-                      << valueText(quantity, reading.asLeft->uncertainty.expanded);
+                      << figure(*reading.asLeft, reading.asLeft->reference) << foundU
+                      << figure(*reading.asLeft, reading.asLeft->uncertainty.expanded);
     }
     return fields << QString() << QString() << QString::fromLatin1(csvWord(Verdict::Fail))
                   << QString() << foundU << QString();

@@ -46,7 +46,9 @@ constexpr const char* csvWord(Quantity quantity) {
 }
 
 // From best to worst: a conditional verdict is one within the guard band of its limit.
-enum class Verdict { Pass, ConditionalPass, ConditionalFail, Fail };
+// NoData: a reading without a single pair of instrument and reference reads (one of them lost
+// while settling) has no figures at all ("无数据"); it does not pass.
+enum class Verdict { Pass, ConditionalPass, ConditionalFail, Fail, NoData };
 
 constexpr const char* csvWord(Verdict verdict) {
     switch (verdict) {
@@ -58,10 +60,13 @@ constexpr const char* csvWord(Verdict verdict) {
         return "conditional-fail";
     case Verdict::Fail:
         return "fail";
+    case Verdict::NoData:
+        return "no-data";
     }
-    return "fail";
+    return "";
 }
 
+// The worse of two verdicts: no data is worse than a failure.
 constexpr Verdict worse(Verdict a, Verdict b) {
     return static_cast<int>(a) > static_cast<int>(b) ? a : b;
 }

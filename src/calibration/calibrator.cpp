@@ -437,7 +437,8 @@ void Calibrator::cycleDone() {
     }
     if (now - lastProgressMs_ >= kProgressEveryMs) {
         lastProgressMs_ = now;
-        emit progressed(tr("等待读数稳定：%1 s").arg(elapsed / 1000));
+        emit progressed(
+            tr("等待读数稳定：%1 / %2 s").arg(elapsed / 1000).arg(plan_.settle.count() / 1000));
     }
     cycle_.assign(stations_.size(), std::nullopt);
     cycleStart_ = now;
@@ -526,7 +527,7 @@ void Calibrator::compareAsFound(bool allSettled) {
             reading.quantity = quantity;
             reading.asFound = compare(quantity, pairs(station, quantity), readingRule(quantity));
             reading.asFound.settled = allSettled || readingSettled(station, quantity);
-            if (!reading.asFound.settled) {
+            if (!reading.asFound.settled && reading.asFound.verdict != Verdict::NoData) {
                 reading.asFound.verdict = Verdict::Fail;
             }
             reading.correction.before =
@@ -602,8 +603,9 @@ void Calibrator::confirmCorrections(bool write) {
 void Calibrator::proposeCorrections() {
     for (InstrumentResult& instrument : run_.instruments) {
         for (ReadingResult& reading : instrument.readings) {
-            if (!reading.asFound.settled || (plan_.adjust == AdjustChoice::Failed &&
-                                             reading.asFound.verdict == Verdict::Pass)) {
+            if (!reading.asFound.settled || reading.asFound.verdict == Verdict::NoData ||
+                (plan_.adjust == AdjustChoice::Failed &&
+                 reading.asFound.verdict == Verdict::Pass)) {
                 continue;
             }
             const Proposal proposal =
@@ -649,7 +651,8 @@ void Calibrator::compareAsLeft(bool allSettled) {
         for (ReadingResult& reading : instrument.readings) {
             const ReadingRule rule = readingRule(reading.quantity);
             const auto found = pairs(station, reading.quantity);
-            if (found.empty() || !last || (restoring_ && !reading.correction.restored)) {
+            // A reading without pairs as left is compared too: it has no data, which is said.
+            if (!last || (restoring_ && !reading.correction.restored)) {
                 continue;
             }
             Comparison asLeft = compare(reading.quantity, found, rule);
@@ -657,7 +660,7 @@ void Calibrator::compareAsLeft(bool allSettled) {
             reading.asLeft = asLeft;
             reading.correctionAfter =
                 last->rows[static_cast<std::size_t>(correctionRow(reading.quantity))];
-            if (!restoring_) {
+            if (!restoring_ && asLeft.verdict != Verdict::NoData) {
                 reading.errorGrew = reading.correction.written.has_value() &&
                                     errorGrew(reading.quantity, reading.asFound, asLeft);
             }

@@ -33,6 +33,7 @@ double resolution(Quantity quantity) {
 Comparison compare(Quantity quantity, std::span<const Pair> pairs, const ReadingRule& rule) {
     Comparison comparison;
     if (pairs.empty()) {
+        comparison.verdict = Verdict::NoData;
         return comparison;
     }
     for (const Pair& pair : pairs) {
@@ -76,6 +77,9 @@ bool errorGrew(Quantity quantity, const Comparison& asFound, const Comparison& a
 
 Verdict asLeftVerdict(const ReadingResult& result, const ReadingRule& rule) {
     const CorrectionWrite& correction = result.correction;
+    if (result.asLeft && result.asLeft->verdict == Verdict::NoData) {
+        return Verdict::NoData;
+    }
     if (!result.asLeft || !result.asLeft->settled || (result.errorGrew && !correction.restored)) {
         return Verdict::Fail;
     }
@@ -100,7 +104,8 @@ Verdict overallVerdict(const InstrumentResult& instrument, bool adjusted) {
             verdict = worse(verdict, reading.asLeft ? reading.asLeft->verdict : Verdict::Fail);
         }
     }
-    return verdict;
+    // An instrument with a reading that gave no data has failed its calibration.
+    return verdict == Verdict::NoData ? Verdict::Fail : verdict;
 }
 
 QStringList readingNotes(const ReadingResult& result) {

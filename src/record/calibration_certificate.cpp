@@ -150,6 +150,9 @@ QString comparisonCells(Quantity quantity, const std::optional<Comparison>& comp
         return QStringLiteral("<td colspan=\"5\">%1</td>")
             .arg(escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "未调整"))));
     }
+    if (comparison->verdict == Verdict::NoData) {
+        return QStringLiteral("<td colspan=\"4\"></td>") + verdictCell(comparison->verdict);
+    }
     return cell(valueText(quantity, comparison->reference)) +
            cell(valueText(quantity, comparison->reading)) +
            cell(valueText(quantity, comparison->error)) +
@@ -504,12 +507,15 @@ QString budgetTable(const CalibrationRecord& record) {
         html += cell(translated(column), "th");
     }
     html += QStringLiteral("</tr></thead>");
+    // A comparison without data has no budget.
     for (const ReadingResult& reading : record.instrument().readings) {
-        html += QStringLiteral("<tr>") + cell(quantityName(reading.quantity)) +
-                cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整前"))) +
-                budgetCells(reading.quantity, reading.asFound.uncertainty) +
-                QStringLiteral("</tr>");
-        if (reading.asLeft) {
+        if (reading.asFound.verdict != Verdict::NoData) {
+            html += QStringLiteral("<tr>") + cell(quantityName(reading.quantity)) +
+                    cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整前"))) +
+                    budgetCells(reading.quantity, reading.asFound.uncertainty) +
+                    QStringLiteral("</tr>");
+        }
+        if (reading.asLeft && reading.asLeft->verdict != Verdict::NoData) {
             html += QStringLiteral("<tr>") + cell(quantityName(reading.quantity)) +
                     cell(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "调整后"))) +
                     budgetCells(reading.quantity, reading.asLeft->uncertainty) +

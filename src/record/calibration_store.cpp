@@ -100,7 +100,7 @@ std::optional<Quantity> quantityOf(const QString& word) {
 
 Verdict verdictOf(const QVariant& word) {
     for (const Verdict verdict :
-         {Verdict::Pass, Verdict::ConditionalPass, Verdict::ConditionalFail}) {
+         {Verdict::Pass, Verdict::ConditionalPass, Verdict::ConditionalFail, Verdict::NoData}) {
         if (word.toString() == QLatin1String(calibration::csvWord(verdict))) {
             return verdict;
         }

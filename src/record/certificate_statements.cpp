@@ -27,6 +27,8 @@ QString verdictText(Verdict verdict) {
         return translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "有条件不合格"));
     case Verdict::Fail:
         break;
+    case Verdict::NoData:
+        return translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "无数据"));
     }
     return translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "不合格"));
 }

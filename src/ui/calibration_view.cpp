@@ -17,6 +17,7 @@
 #include "record/record_store.h"
 #include "ui/calibration_identity.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -54,6 +55,9 @@ QString quantityName(Quantity quantity) {
 }
 
 QString verdictText(const Comparison& comparison) {
+    if (comparison.verdict == Verdict::NoData) {
+        return CalibrationView::tr("无数据");
+    }
     if (!comparison.settled) {
         return CalibrationView::tr("未稳定，不合格");
     }
@@ -65,6 +69,7 @@ QString verdictText(const Comparison& comparison) {
     case Verdict::ConditionalFail:
         return CalibrationView::tr("有条件不合格");
     case Verdict::Fail:
+    case Verdict::NoData: // said above
         break;
     }
     return CalibrationView::tr("不合格");
@@ -72,16 +77,17 @@ QString verdictText(const Comparison& comparison) {
 
 // The expanded uncertainty beside an error: "U 0.12".
 QString uncertaintyText(Quantity quantity, const Comparison& comparison) {
+    if (comparison.verdict == Verdict::NoData) {
+        return {};
+    }
     return CalibrationView::tr("U %1").arg(valueText(quantity, comparison.uncertainty.expanded));
-}
-
-// The slope in the reading's unit per second, with the figures that tell it from zero.
-QString slopeText(double perSecond) {
-    return QString::number(perSecond, 'g', 2);
 }
 
 // An error and its verdict in one cell, for the narrow window.
 QString errorText(Quantity quantity, const Comparison& comparison) {
+    if (comparison.verdict == Verdict::NoData) {
+        return verdictText(comparison);
+    }
     return valueText(quantity, comparison.error) + QLatin1Char(' ') + verdictText(comparison);
 }
 
@@ -195,6 +201,7 @@ CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
         connect(box, &QDoubleSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
     }
     connect(settle_, &QSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
+    connect(adjust_, &QComboBox::currentIndexChanged, this, &CalibrationView::rememberSettings);
     connect(&calibrator_, &Calibrator::stageEntered, this, [this](Stage stage) {
         stage_->setText(tr("阶段：%1").arg(stageText(stage)));
         stage_->show();
@@ -316,6 +323,10 @@ void CalibrationView::buildForm() {
     settle_->setObjectName(QStringLiteral("calibrationSettle"));
     settle_->setRange(1, 3600);
     settle_->setSuffix(tr(" 秒"));
+    // In the order of AdjustChoice.
+    adjust_ = new QComboBox;
+    adjust_->setObjectName(QStringLiteral("calibrationAdjust"));
+    adjust_->addItems({tr("修正全部读数"), tr("只修正不合格的读数"), tr("不修正")});
 
     auto* formPage = new QWidget;
     auto* form = new QFormLayout(formPage);
@@ -332,6 +343,7 @@ void CalibrationView::buildForm() {
     form->addRow(tr("允许误差"), toleranceGrid);
     form->addRow(tr("稳定时间"), settle_);
     form->addRow(identity_);
+    form->addRow(tr("修正"), adjust_);
     auto* formArea = new QScrollArea;
     formArea->setWidgetResizable(true);
     formArea->setFrameShape(QFrame::NoFrame);
@@ -440,6 +452,8 @@ void CalibrationView::restoreSettings() {
     }
     settle_->setValue(
         settings.value(QStringLiteral("settleSeconds"), int(kDefaultSettleWindow.count())).toInt());
+    adjust_->setCurrentIndex(
+        std::clamp(settings.value(QStringLiteral("adjust"), 0).toInt(), 0, adjust_->count() - 1));
     showStandardState();
 }
 
@@ -453,6 +467,7 @@ void CalibrationView::rememberSettings() const {
     }
     settings.setValue(QStringLiteral("tolerances"), tolerances);
     settings.setValue(QStringLiteral("settleSeconds"), settle_->value());
+    settings.setValue(QStringLiteral("adjust"), adjust_->currentIndex());
 }
 
 ReferenceStandard CalibrationView::standard() const {
@@ -608,6 +623,7 @@ void CalibrationView::startCalibration() {
         }
     }
     plan.settle = std::chrono::seconds(settle_->value());
+    plan.adjust = static_cast<AdjustChoice>(adjust_->currentIndex());
     plan.confirm = true;
     if (const QString refusal = mainWindow_.lease().take(LineHolder::Calibration);
         !refusal.isEmpty()) {
@@ -692,10 +708,10 @@ void CalibrationView::showRun() {
                                                               valueText(quantity, limits.spread))
                                 : tr("读取中…"));
                 table_->item(row, kSlope)
-                    ->setText(figures
-                                  ? QStringLiteral("%1/%2").arg(slopeText(figures->slopePerSecond),
-                                                                slopeText(limits.slopePerSecond))
-                                  : QString());
+                    ->setText(figures ? QStringLiteral("%1/%2").arg(
+                                            valueText(quantity, figures->slopePerSecond),
+                                            valueText(quantity, limits.slopePerSecond))
+                                      : QString());
                 const bool within = figures && figures->spread <= limits.spread &&
                                     std::fabs(figures->slopePerSecond) <= limits.slopePerSecond;
                 for (const Column column : {kSpread, kSlope}) {

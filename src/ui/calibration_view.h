@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
@@ -128,6 +129,7 @@ private:
     void say(const QString& text);
 
     Calibrator& calibrator_;
+    QComboBox* adjust_ = nullptr;
     // The form: frozen while a run goes on.
     QWidget* form_ = nullptr;
     ReferenceStandard runStandard_;

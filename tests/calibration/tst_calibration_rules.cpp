@@ -117,7 +117,27 @@ private slots:
         QCOMPARE(c.verdict == Verdict::Pass, pass);
     }
 
-    void noPairsFail() { QCOMPARE(compare(Quantity::Humidity, {}, {3.0}).verdict, Verdict::Fail); }
+    // No pairs, no figures: "无数据", never a comparison with 0.00, and no pass.
+    void noPairsHaveNoData() {
+        const Comparison none = compare(Quantity::Humidity, {}, {3.0});
+        QCOMPARE(none.verdict, Verdict::NoData);
+        ReadingResult reading;
+        reading.quantity = Quantity::Humidity;
+        reading.asFound = comparison(0.20);
+        reading.asLeft = none;
+        QCOMPARE(asLeftVerdict(reading, {3.0}), Verdict::NoData);
+        CalibrationRun run;
+        run.adjusted = false;
+        InstrumentResult instrument;
+        instrument.station = 2;
+        instrument.answered = true;
+        ReadingResult lost;
+        lost.quantity = Quantity::Humidity;
+        lost.asFound = none;
+        instrument.readings.push_back(lost);
+        run.instruments = {instrument};
+        QCOMPARE(calibrationCsvLines(run), QStringList{"2,,humidity,,,,no-data,0.00,,,,,,,"});
+    }
 
     void decidesAtTheResolution_data() {
         QTest::addColumn<Quantity>("quantity");

@@ -14,6 +14,7 @@
 #include "ui/calibration_view.h"
 #include "ui/program.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -277,6 +278,29 @@ private slots:
         QVERIFY(!tool.program->analysis().isVisible());
         QVERIFY(!tool.program->controller().lease().held());
         QCOMPARE(tool.program->comm().baudRate(), 9600);
+    }
+
+    // "不修正": the run compares as found and writes nothing; the choice is remembered.
+    void adjustmentChoiceIsTakenAndRemembered() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "1,3", "--sensor-error", "1:0.8,0,0,0"}),
+                 qPrintable(sim.failure()));
+        {
+            ProgramOn tool(sim.linkPath());
+            auto* adjust = tool.tab().findChild<QComboBox*>(QStringLiteral("calibrationAdjust"));
+            QVERIFY(adjust != nullptr);
+            adjust->setCurrentIndex(2);
+            tool.start(QStringLiteral("1"), 3);
+            QVERIFY2(tool.running(), qPrintable(tool.tab().statusText()));
+            QVERIFY(!adjust->isEnabled() || !adjust->parentWidget()->isEnabled());
+            QVERIFY(QTest::qWaitFor([&] { return !tool.running(); }, kRunLimitMs));
+            QVERIFY(!tool.tab().lastRun().adjusted);
+            QVERIFY(!tool.tab().lastRun().instruments.front().readings[0].correction.written);
+        }
+        ProgramOn again(sim.linkPath());
+        QCOMPARE(
+            again.tab().findChild<QComboBox*>(QStringLiteral("calibrationAdjust"))->currentIndex(),
+            2);
     }
 
     void refusedWhilePolling() {
