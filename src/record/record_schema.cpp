@@ -154,6 +154,15 @@ const std::vector<Step>& steps() {
             "CREATE TRIGGER line_loss_session_pruned AFTER DELETE ON session"
             " BEGIN DELETE FROM line_loss WHERE session_id = OLD.id; END",
         },
+        // The bench that keeps this file, for a shared record on a server: its UUID, made once;
+        // the code the server gave it (for its report numbers); whether a server was ever
+        // configured for it (from then on its report numbers carry its code); and, for each
+        // table sent to the server, the last key the server is known to have committed.
+        {
+            "CREATE TABLE bench(uuid TEXT NOT NULL, code TEXT, shared INTEGER NOT NULL"
+            " DEFAULT 0)",
+            "CREATE TABLE sent_mark(table_name TEXT PRIMARY KEY, last_key INTEGER NOT NULL)",
+        },
     };
     return all;
 }
