@@ -1611,6 +1611,45 @@
     </message>
 </context>
 <context>
+    <name>kt::record::SharedRecord</name>
+    <message>
+        <source>共享记录：正在连接服务器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：本机记录不可用，无法上传（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：已同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：正在上传，待上传 %1 行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>待上传 %1 行（服务器不可达，自 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：服务器拒绝登录，本工位只记在本机，待上传 %1 行（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：服务器上没有这个数据库，本工位只记在本机，待上传 %1 行（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：服务器上的记录格式比本工具新，本工位只记在本机，待上传 %1 行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：服务器出错，本工位只记在本机，待上传 %1 行（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::traffic</name>
     <message>
         <source>写入 %1 = %2（寄存器值 %3）</source>

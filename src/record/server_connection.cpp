@@ -102,8 +102,10 @@ std::optional<ConnectFailure> openServer(QSqlDatabase& database, const QString& 
     if (database.open()) {
         return std::nullopt;
     }
-    *error = database.lastError().text().trimmed();
-    return failureOf(database.lastError().databaseText() + database.lastError().driverText());
+    const QSqlError failure = database.lastError();
+    *error = (failure.databaseText().isEmpty() ? failure.text() : failure.databaseText())
+                 .simplified();
+    return failureOf(*error);
 }
 
 } // namespace kt::record
