@@ -101,6 +101,7 @@ int main(int argc, char* argv[]) {
         program.recordNowhere();
     } else {
         program.recordTo(recordOptions.path(options));
+        program.shareRecord(recordOptions.sharing(options));
     }
     std::optional<QString> trafficLogFailure;
     const QString trafficLogPath = QDir::toNativeSeparators(options.value(trafficLogOption));

@@ -191,6 +191,10 @@
         <source>校准</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>共享记录：服务器地址无效（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::RegisterTable</name>
@@ -1456,6 +1460,18 @@
     </message>
     <message>
         <source>打印校准证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录服务器：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>postgresql://用户@主机/数据库（密码放在 ~/.pgpass）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工位名称：</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

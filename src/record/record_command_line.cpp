@@ -59,7 +59,8 @@ QString openForReading(QSqlDatabase& database, const QString& path) {
 } // namespace
 
 void RecordOptions::addTo(QCommandLineParser& parser) const {
-    parser.addOptions({record, noRecord, exportRecord, exportReadings, since, prune});
+    parser.addOptions(
+        {record, noRecord, exportRecord, exportReadings, since, prune, recordServer, bench});
 }
 
 bool RecordOptions::command(const QCommandLineParser& parser) const {
@@ -73,6 +74,17 @@ QString RecordOptions::path(const QCommandLineParser& parser) const {
     // The tool's own data folder, whatever organisation its settings are kept under.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
            QCoreApplication::applicationName() + QStringLiteral("/record.sqlite");
+}
+
+SharingChoice RecordOptions::sharing(const QCommandLineParser& parser) const {
+    SharingChoice choice = rememberedSharing();
+    if (parser.isSet(recordServer)) {
+        choice.uri = parser.value(recordServer);
+    }
+    if (parser.isSet(bench)) {
+        choice.benchName = parser.value(bench);
+    }
+    return choice;
 }
 
 int runRecordCommand(const QCommandLineParser& parser, const RecordOptions& options) {

@@ -3,7 +3,9 @@
 #include "analysis/traffic_view.h"
 #include "core/messages.h"
 #include "modbus/instrument_protocol.h"
+#include "record/bench_identity.h"
 #include "record/operator_name.h"
+#include "record/server_connection.h"
 #include "record/session_replay.h"
 #include "serial/port_resolver.h"
 #include "trend/trend_view.h"
@@ -16,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kt {
 
@@ -105,6 +108,13 @@ void Program::addTrafficView() {
 void Program::addRecordView() {
     analysis_.addView(QCoreApplication::translate("kt::Program", "调试记录"), [this] {
         recordView_ = new record::RecordView(recordStore_);
+        QObject::connect(recordView_, &record::RecordView::sharingAsked, recordView_,
+                         [this](const record::SharingChoice& choice) {
+                             record::rememberSharing(choice);
+                             if (recordStore_.recording()) {
+                                 shareRecord(choice);
+                             }
+                         });
         QObject::connect(recordView_, &record::RecordView::operatorNamed, recordView_,
                          [this](const QString& name) {
                              if (recorder_) {
@@ -171,6 +181,28 @@ void Program::recordTo(const QString& path) {
                                            record::operatorName(),
                                            QCoreApplication::applicationVersion()});
     controller_.exchanges().addObserver(&*recorder_);
+}
+
+void Program::shareRecord(const record::SharingChoice& choice) {
+    sharedRecord_.reset();
+    recordView_->showSharing(choice);
+    recordView_->showSharedState({});
+    if (choice.uri.isEmpty()) {
+        return;
+    }
+    if (const auto refused = record::checkServerUri(choice.uri)) {
+        const QString text =
+            QCoreApplication::translate("kt::Program", "共享记录：服务器地址无效（%1）").arg(*refused);
+        recordView_->showSharedState(text);
+        std::fprintf(stderr, "kt4400r-tool: %s\n", qUtf8Printable(text));
+        return;
+    }
+    sharedRecord_ = std::make_unique<record::SharedRecord>(
+        recordStore_, choice.uri,
+        choice.benchName.isEmpty() ? record::defaultBenchName() : choice.benchName);
+    recordView_->showSharedState(sharedRecord_->state());
+    QObject::connect(sharedRecord_.get(), &record::SharedRecord::stateChanged, recordView_,
+                     &record::RecordView::showSharedState);
 }
 
 void Program::recordNowhere() {
