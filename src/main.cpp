@@ -32,7 +32,14 @@ int main(int argc, char* argv[]) {
                const kt::calibration::CalibrationOutputs& outputs) {
                 kt::calibration::CalibrationRun kept = run;
                 kept.standard = kt::calibration::rememberedStandard(QDate::currentDate());
-                return kt::record::keepCalibration(kept, outputs.recordPath,
+                // The tool's own record, as the window keeps it, unless told otherwise; a bench
+                // that shares its record numbers its certificates as one.
+                const std::optional<QString> record =
+                    outputs.noRecord ? std::nullopt
+                                     : std::optional<QString>(outputs.recordPath.value_or(
+                                           kt::record::ownRecordPath()));
+                return kt::record::keepCalibration(kept, record,
+                                                   !kt::record::rememberedSharing().uri.isEmpty(),
                                                    outputs.certificatesDir);
             });
     }

@@ -563,6 +563,10 @@
         <source> 误差变大，不合格</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>本次没有保存调试记录，不出具证书</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>

@@ -159,6 +159,10 @@ std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
     if (parser.isSet(options.record)) {
         parsed.outputs.recordPath = parser.value(options.record);
     }
+    parsed.outputs.noRecord = parser.isSet(options.noRecord);
+    if (parsed.outputs.noRecord && parsed.outputs.recordPath) {
+        return QStringLiteral("--record and --no-record cannot be given together");
+    }
     return parsed;
 }
 
@@ -197,11 +201,14 @@ CalibrateOptions::CalibrateOptions()
                    QStringLiteral("With --calibrate: write the certificates into DIR."),
                    QStringLiteral("DIR")),
       record(QStringLiteral("record"),
-             QStringLiteral("With --calibrate: keep the calibration in the record DB."),
-             QStringLiteral("DB")) {}
+             QStringLiteral("With --calibrate: keep the calibration in the record DB (default: "
+                            "the tool's own record, as the window keeps it)."),
+             QStringLiteral("DB")),
+      noRecord(QStringLiteral("no-record"),
+               QStringLiteral("With --calibrate: keep no record, and so issue no certificate.")) {}
 
 void CalibrateOptions::addTo(QCommandLineParser& parser) const {
-    for (const QCommandLineOption* option : {&stations, &baud, &record}) {
+    for (const QCommandLineOption* option : {&stations, &baud, &record, &noRecord}) {
         parser.addOption(*option);
     }
     addOwnTo(parser);

@@ -25,6 +25,7 @@ struct CalibrateOptions {
     QCommandLineOption noAdjust;
     QCommandLineOption certificates;
     QCommandLineOption record;
+    QCommandLineOption noRecord;
 
     CalibrateOptions();
     // All of them, for the command's own parser.
@@ -36,7 +37,10 @@ struct CalibrateOptions {
 // Where the command was asked to keep what the calibration ended with.
 struct CalibrationOutputs {
     std::optional<QString> certificatesDir;
+    // The record given; none: the tool's own record file, as the window keeps.
     std::optional<QString> recordPath;
+    // No record at all, and so no certificate.
+    bool noRecord = false;
 };
 
 // Takes the ended calibration to the record and the certificates; what went wrong, in one line,

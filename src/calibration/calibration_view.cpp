@@ -8,7 +8,6 @@
 #include "find/find_plan.h"
 #include "operations/register_table.h"
 #include "record/calibration_certificate.h"
-#include "record/calibration_keeping.h"
 #include "record/calibration_store.h"
 #include "record/operator_name.h"
 #include "record/record_store.h"
@@ -601,10 +600,8 @@ bool CalibrationView::writeCertificates(const QString& folder) {
         written = record::writeCertificates(store_.database(), reportNumbers_, folder, &error)
                       .has_value();
     } else {
-        // Not in the record: drawn from this run alone, numbered within it.
-        const auto unkept = record::keepCalibration(lastRun_, std::nullopt, folder);
-        written = !unkept;
-        error = unkept.value_or(QString());
+        // A report number is only ever given by a record.
+        error = tr("本次没有保存调试记录，不出具证书");
     }
     say(written ? tr("证书已保存到 %1").arg(folder) : tr("无法生成证书：%1").arg(error));
     return written;

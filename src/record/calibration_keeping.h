@@ -11,13 +11,14 @@
 
 namespace kt::record {
 
-// Stores `run` in the record at `recordPath` (opened as the window's record is) and writes the
-// certificates of its instruments into `certificatesDir`, each named from its report number.
-// Without a record the run is stored in a temporary one that goes when the certificates are
-// written, so its report numbers start at KT-<year>-000001. What went wrong, in one line, or
-// none. Writing certificates needs a QGuiApplication (fonts).
+// Stores `run` in the record at `recordPath` (opened as the window's record is; with `shared`,
+// its report numbers from now on carry the bench's code, as a bench sharing a server gives
+// them) and writes the certificates of its instruments into `certificatesDir`, each named from
+// its report number. Without a record nothing is kept and no certificate is issued, which is
+// said on standard error: a report number is only ever given by a record. What went wrong, in
+// one line, or none. Writing certificates needs a QGuiApplication (fonts).
 std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
-                                       const std::optional<QString>& recordPath,
+                                       const std::optional<QString>& recordPath, bool shared,
                                        const std::optional<QString>& certificatesDir);
 
 } // namespace kt::record

@@ -68,9 +68,10 @@ bool RecordOptions::command(const QCommandLineParser& parser) const {
 }
 
 QString RecordOptions::path(const QCommandLineParser& parser) const {
-    if (parser.isSet(record)) {
-        return parser.value(record);
-    }
+    return parser.isSet(record) ? parser.value(record) : ownRecordPath();
+}
+
+QString ownRecordPath() {
     // The tool's own data folder, whatever organisation its settings are kept under.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
            QCoreApplication::applicationName() + QStringLiteral("/record.sqlite");

@@ -54,6 +54,9 @@ struct RecordOptions {
     SharingChoice sharing(const QCommandLineParser& parser) const;
 };
 
+// The tool's own record file: record.sqlite in its data folder.
+QString ownRecordPath();
+
 // Runs the export or pruning asked for: 0, or 2 with one line on stderr.
 int runRecordCommand(const QCommandLineParser& parser, const RecordOptions& options);
 
