@@ -1001,6 +1001,14 @@
         <source>COM%1 站号 %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>--export-readings 只从本机的调试记录导出，不能与 --record-server 同用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能连接共享记录服务器：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::Certificate</name>

@@ -25,6 +25,11 @@ struct RecordOptions {
         QStringLiteral("export-readings"),
         QStringLiteral("Write every register reading to the CSV FILE and exit."),
         QStringLiteral("FILE")};
+    QCommandLineOption exportCalibrations{
+        QStringLiteral("export-calibrations"),
+        QStringLiteral("Write one CSV row per instrument and reading of each calibration to FILE "
+                       "and exit (from the server with --record-server)."),
+        QStringLiteral("FILE")};
     QCommandLineOption since{QStringLiteral("since"),
                              QStringLiteral("Export only from DATE (YYYY-MM-DD) on."),
                              QStringLiteral("DATE")};

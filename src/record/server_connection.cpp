@@ -85,6 +85,8 @@ std::optional<ConnectFailure> openServer(QSqlDatabase& database, const QString& 
         {"keepalives_count", QStringLiteral("3")},
         {"tcp_user_timeout", QStringLiteral("30000")},
         {"application_name", QStringLiteral("kt4400r-tool")},
+        // The schema's steps say nothing of what they skip.
+        {"options", QStringLiteral("-c client_min_messages=warning")},
     };
     for (const auto& [keyword, value] : defaults) {
         keywords->emplace(QString::fromLatin1(keyword), value);
@@ -103,8 +105,8 @@ std::optional<ConnectFailure> openServer(QSqlDatabase& database, const QString& 
         return std::nullopt;
     }
     const QSqlError failure = database.lastError();
-    *error = (failure.databaseText().isEmpty() ? failure.text() : failure.databaseText())
-                 .simplified();
+    *error =
+        (failure.databaseText().isEmpty() ? failure.text() : failure.databaseText()).simplified();
     return failureOf(*error);
 }
 

@@ -15,6 +15,8 @@
 #include "record/recorder.h"
 #include "record/shared_record.h"
 
+#include "headless_run.h"
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,8 +101,9 @@ class TestSharedRecord : public QObject {
     // order of its ids, with how many rows it holds (a row twice would show).
     static QString fileExchanges(Bench& bench) {
         SecondConnection file(bench.store.path());
-        return file.value(QStringLiteral("SELECT group_concat(id, ',') FROM (SELECT id FROM"
-                                         " exchange ORDER BY id)"))
+        return file
+            .value(QStringLiteral("SELECT group_concat(id, ',') FROM (SELECT id FROM"
+                                  " exchange ORDER BY id)"))
             .toString();
     }
     QString serverExchanges(Bench& bench) {
@@ -131,8 +134,8 @@ private slots:
         QVERIFY2(numbers, qPrintable(error));
         QTRY_VERIFY_WITH_TIMEOUT(synced(bench), kWaitMs);
         const QString uuid = bench.uuid();
-        for (const char* table : {"session", "visit", "reading", "device_info",
-                                  "parameter_write", "calibration", "calibration_reading"}) {
+        for (const char* table : {"session", "visit", "reading", "device_info", "parameter_write",
+                                  "calibration", "calibration_reading"}) {
             SecondConnection file(bench.store.path());
             const QString inFile =
                 file.value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))
@@ -145,17 +148,67 @@ private slots:
                                             " kt4400r.session WHERE bench='%1'")
                                  .arg(uuid)),
                  QStringLiteral("工位一 王工"));
-        QCOMPARE(server_.sql(QStringLiteral("SELECT encode(raw, 'hex') = '%1' FROM"
-                                            " kt4400r.reading WHERE bench='%2' LIMIT 1")
-                                 .arg(QString::fromLatin1(
-                                          SecondConnection(bench.store.path())
-                                              .value(QStringLiteral(
-                                                  "SELECT hex(raw) FROM reading LIMIT 1"))
-                                              .toString()
-                                              .toLower()
-                                              .toLatin1()),
-                                      uuid)),
+        QCOMPARE(server_.sql(
+                     QStringLiteral("SELECT encode(raw, 'hex') = '%1' FROM"
+                                    " kt4400r.reading WHERE bench='%2' LIMIT 1")
+                         .arg(QString::fromLatin1(
+                                  SecondConnection(bench.store.path())
+                                      .value(QStringLiteral("SELECT hex(raw) FROM reading LIMIT 1"))
+                                      .toString()
+                                      .toLower()
+                                      .toLatin1()),
+                              uuid)),
                  QStringLiteral("t"));
+    }
+
+    // The quality office's exports, without a display: every bench's calibrations and writes,
+    // or one bench's.
+    void exportsReadTheServer() {
+        Bench first(server_.uri(), QStringLiteral("工位甲"));
+        Bench second(server_.uri(), QStringLiteral("工位乙"));
+        QString error;
+        std::vector<QString> numbers;
+        for (Bench* bench : {&first, &second}) {
+            bench->recorder.exchangeEnded(bench->feed.write(1, 2.5, 250));
+            const auto given =
+                kt::record::recordCalibration(bench->store, calibration_fixture::run(), &error);
+            QVERIFY2(given, qPrintable(error));
+            numbers.push_back(given->front());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(synced(first) && synced(second), kWaitMs);
+        const QTemporaryDir out;
+        const QString calibrations = out.filePath(QStringLiteral("calibrations.csv"));
+        const QString writes = out.filePath(QStringLiteral("writes.csv"));
+        const auto exported = [&](const QStringList& more) {
+            return runHeadless(QStringLiteral(KT4400R_TOOL_PATH),
+                               QStringList{"--record-server", server_.uri(),
+                                           "--export-calibrations", calibrations, "--export-record",
+                                           writes} +
+                                   more,
+                               kWaitMs);
+        };
+        const auto lines = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly)
+                       ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                       : QStringList();
+        };
+        HeadlessRun run = exported({});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QStringList got = lines(calibrations);
+        for (const QString& number : numbers) {
+            // Each of a run's three instruments has its four readings.
+            QCOMPARE(got.filter(QStringLiteral(",KT4400R-001,")).filter(number).size(), 4);
+        }
+        QVERIFY(got.filter(QStringLiteral("工位甲")).size() > 0);
+        QVERIFY(got.filter(QStringLiteral("工位乙")).size() > 0);
+        QVERIFY2(lines(writes).filter(QStringLiteral(",2.5,250,yes")).size() >= 2,
+                 qPrintable(lines(writes).join(u'\n')));
+        run = exported({"--bench", "工位乙"});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        got = lines(calibrations);
+        QCOMPARE(got.filter(QStringLiteral("工位甲")).size(), 0);
+        QCOMPARE(got.filter(numbers[1]).size(), 4);
     }
 
     // The connection killed while a long backlog goes up: the pusher connects again and the
@@ -193,12 +246,13 @@ private slots:
     void aServerThatCannotBeUsedIsSaidInOneLine_data() {
         QTest::addColumn<QString>("uri");
         QTest::addColumn<QString>("said");
-        QTest::newRow("refused login") << server_.uri(QStringLiteral("kt"), QStringLiteral("nobody"))
-                                       << QStringLiteral("服务器拒绝登录");
-        QTest::newRow("missing database") << server_.uri(QStringLiteral("nowhere"))
-                                          << QStringLiteral("服务器上没有这个数据库");
-        QTest::newRow("newer schema") << server_.uri(QStringLiteral("newer"))
-                                      << QStringLiteral("比本工具新");
+        QTest::newRow("refused login")
+            << server_.uri(QStringLiteral("kt"), QStringLiteral("nobody"))
+            << QStringLiteral("服务器拒绝登录");
+        QTest::newRow("missing database")
+            << server_.uri(QStringLiteral("nowhere")) << QStringLiteral("服务器上没有这个数据库");
+        QTest::newRow("newer schema")
+            << server_.uri(QStringLiteral("newer")) << QStringLiteral("比本工具新");
     }
     void aServerThatCannotBeUsedIsSaidInOneLine() {
         QFETCH(QString, uri);
@@ -244,7 +298,8 @@ private slots:
         }
         QCOMPARE(numbers.size(), 27);
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
-        QVERIFY2(numbers.first().startsWith(QStringLiteral("KT-2027-B")), qPrintable(numbers.first()));
+        QVERIFY2(numbers.first().startsWith(QStringLiteral("KT-2027-B")),
+                 qPrintable(numbers.first()));
         QVERIFY2(numbers[6].startsWith(QStringLiteral("KT-2027-U")), qPrintable(numbers[6]));
     }
 
