@@ -108,6 +108,8 @@ void Program::addTrafficView() {
 void Program::addRecordView() {
     analysis_.addView(QCoreApplication::translate("kt::Program", "调试记录"), [this] {
         recordView_ = new record::RecordView(recordStore_);
+        recordView_->showSharing(sharing_);
+        recordView_->showSharedState(sharedState_);
         QObject::connect(recordView_, &record::RecordView::sharingAsked, recordView_,
                          [this](const record::SharingChoice& choice) {
                              record::rememberSharing(choice);
@@ -185,24 +187,32 @@ void Program::recordTo(const QString& path) {
 
 void Program::shareRecord(const record::SharingChoice& choice) {
     sharedRecord_.reset();
-    recordView_->showSharing(choice);
-    recordView_->showSharedState({});
-    if (choice.uri.isEmpty()) {
-        return;
+    sharing_ = choice;
+    sharedState_.clear();
+    if (!choice.uri.isEmpty()) {
+        if (const auto refused = record::checkServerUri(choice.uri)) {
+            sharedState_ =
+                QCoreApplication::translate("kt::Program", "共享记录：服务器地址无效（%1）")
+                    .arg(*refused);
+            std::fprintf(stderr, "kt4400r-tool: %s\n", qUtf8Printable(sharedState_));
+        } else {
+            sharedRecord_ = std::make_unique<record::SharedRecord>(
+                recordStore_, choice.uri,
+                choice.benchName.isEmpty() ? record::defaultBenchName() : choice.benchName);
+            sharedState_ = sharedRecord_->state();
+            QObject::connect(sharedRecord_.get(), &record::SharedRecord::stateChanged,
+                             sharedRecord_.get(), [this](const QString& text) {
+                                 sharedState_ = text;
+                                 if (recordView_) {
+                                     recordView_->showSharedState(text);
+                                 }
+                             });
+        }
     }
-    if (const auto refused = record::checkServerUri(choice.uri)) {
-        const QString text =
-            QCoreApplication::translate("kt::Program", "共享记录：服务器地址无效（%1）").arg(*refused);
-        recordView_->showSharedState(text);
-        std::fprintf(stderr, "kt4400r-tool: %s\n", qUtf8Printable(text));
-        return;
+    if (recordView_) {
+        recordView_->showSharing(sharing_);
+        recordView_->showSharedState(sharedState_);
     }
-    sharedRecord_ = std::make_unique<record::SharedRecord>(
-        recordStore_, choice.uri,
-        choice.benchName.isEmpty() ? record::defaultBenchName() : choice.benchName);
-    recordView_->showSharedState(sharedRecord_->state());
-    QObject::connect(sharedRecord_.get(), &record::SharedRecord::stateChanged, recordView_,
-                     &record::RecordView::showSharedState);
 }
 
 void Program::recordNowhere() {

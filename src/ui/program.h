@@ -99,6 +99,9 @@ private:
     std::optional<record::Recorder> recorder_;
     // After the store: the pusher ends before the file it reads is closed.
     std::unique_ptr<record::SharedRecord> sharedRecord_;
+    // What the record tab shows of it, also before the tab is first built.
+    record::SharingChoice sharing_;
+    QString sharedState_;
 
     MainWindow window_;
     FrameBatchedView view_;

@@ -18,6 +18,7 @@
 #include "headless_run.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,6 +210,59 @@ private slots:
         got = lines(calibrations);
         QCOMPARE(got.filter(QStringLiteral("工位甲")).size(), 0);
         QCOMPARE(got.filter(numbers[1]).size(), 4);
+    }
+
+    // The tool killed (SIGKILL) while its backlog goes up, and started again: the server ends
+    // with every row of the file once.
+    void aKilledToolAddsNothingTwice() {
+        const QTemporaryDir home;
+        // The file made by a bench whose server was never there; it stays, idle, for the tool.
+        Bench bench(server_.uri(QStringLiteral("nowhere")));
+        bench.poll(20000);
+        bench.shared.reset();
+        const QString uuid = bench.uuid();
+        const QString path = bench.store.path();
+        const QString file = SecondConnection(path)
+                                 .value(QStringLiteral("SELECT count(*) FROM exchange"))
+                                 .toString();
+        const auto onServer = [&] {
+            return server_
+                .sql(QStringLiteral("SELECT count(*) FROM kt4400r.exchange WHERE bench = '%1'")
+                         .arg(uuid))
+                .value_or(QString())
+                .toInt();
+        };
+        const auto startTool = [&](QProcess& tool) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+            tool.setProcessEnvironment(environment);
+            tool.start(QStringLiteral(KT4400R_TOOL_PATH),
+                       {QStringLiteral("--record"), path, QStringLiteral("--record-server"),
+                        server_.uri()});
+            return tool.waitForStarted(kWaitMs);
+        };
+        QProcess first;
+        QVERIFY(startTool(first));
+        QTRY_VERIFY2_WITH_TIMEOUT(onServer() > 0, qPrintable(first.readAllStandardError()),
+                                  kWaitMs);
+        first.kill();
+        QVERIFY(first.waitForFinished(kWaitMs));
+        const int before = onServer();
+        QVERIFY2(before < file.toInt(), qPrintable(QString::number(before)));
+        QProcess second;
+        QVERIFY(startTool(second));
+        QTRY_COMPARE_WITH_TIMEOUT(onServer(), file.toInt(), kWaitMs * 2);
+        second.kill();
+        second.waitForFinished(kWaitMs);
+        QCOMPARE(server_.sql(QStringLiteral("SELECT count(DISTINCT id) || ' ' || min(id) || ' ' ||"
+                                            " max(id) FROM kt4400r.exchange WHERE bench = '%1'")
+                                 .arg(uuid)),
+                 SecondConnection(path)
+                     .value(QStringLiteral("SELECT count(*) || ' ' || min(id) || ' ' || max(id)"
+                                           " FROM exchange"))
+                     .toString());
     }
 
     // The connection killed while a long backlog goes up: the pusher connects again and the
