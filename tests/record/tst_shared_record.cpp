@@ -107,16 +107,17 @@ class TestSharedRecord : public QObject {
                                   " exchange ORDER BY id)"))
             .toString();
     }
-    QString serverExchanges(Bench& bench) {
+    QString serverExchanges(Bench& bench, const QString& database) {
         return server_
             .sql(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) FROM"
                                 " kt4400r.exchange WHERE bench = '%1'")
-                     .arg(bench.uuid()))
+                     .arg(bench.uuid()),
+                 database)
             .value_or(QStringLiteral("(failed)"));
     }
-    bool synced(Bench& bench) {
+    bool synced(Bench& bench, const QString& database = QStringLiteral("kt")) {
         return bench.shared->state() == QStringLiteral("共享记录：已同步") &&
-               serverExchanges(bench) == fileExchanges(bench);
+               serverExchanges(bench, database) == fileExchanges(bench);
     }
 
 private slots:
@@ -160,6 +161,43 @@ private slots:
                                       .toLatin1()),
                               uuid)),
                  QStringLiteral("t"));
+    }
+
+    // The roles the README gives: a bench that may only insert and read pushes everything, the
+    // schema made by the owner's first connection; the quality office may only read.
+    void aBenchRoleInsertsAndReadsOnly() {
+        QVERIFY(server_.sql(QStringLiteral("CREATE ROLE kt4400r_owner LOGIN"),
+                            QStringLiteral("postgres")));
+        QVERIFY(server_.sql(QStringLiteral("CREATE DATABASE roles OWNER kt4400r_owner"),
+                            QStringLiteral("postgres")));
+        {
+            Bench owner(server_.uri(QStringLiteral("roles"), QStringLiteral("kt4400r_owner")));
+            owner.poll(5);
+            QTRY_VERIFY_WITH_TIMEOUT(synced(owner, QStringLiteral("roles")), kWaitMs);
+        }
+        QVERIFY(server_.sql(
+            QStringLiteral(
+                "CREATE ROLE kt4400r_bench LOGIN; GRANT CONNECT ON DATABASE roles TO kt4400r_bench;"
+                " GRANT USAGE ON SCHEMA kt4400r TO kt4400r_bench;"
+                " GRANT SELECT, INSERT ON ALL TABLES IN SCHEMA kt4400r TO kt4400r_bench;"
+                " CREATE ROLE kt4400r_quality LOGIN;"
+                " GRANT CONNECT ON DATABASE roles TO kt4400r_quality;"
+                " GRANT USAGE ON SCHEMA kt4400r TO kt4400r_quality;"
+                " GRANT SELECT ON ALL TABLES IN SCHEMA kt4400r TO kt4400r_quality"),
+            QStringLiteral("roles")));
+        Bench bench(server_.uri(QStringLiteral("roles"), QStringLiteral("kt4400r_bench")));
+        bench.poll(30);
+        QString error;
+        QVERIFY(kt::record::recordCalibration(bench.store, calibration_fixture::run(), &error));
+        QTRY_VERIFY_WITH_TIMEOUT(synced(bench, QStringLiteral("roles")), kWaitMs);
+        QCOMPARE(server_.sql(QStringLiteral("SELECT count(*) FROM kt4400r.calibration WHERE"
+                                            " bench = '%1'")
+                                 .arg(bench.uuid()),
+                             QStringLiteral("roles")),
+                 QStringLiteral("3"));
+        Bench quality(server_.uri(QStringLiteral("roles"), QStringLiteral("kt4400r_quality")));
+        QTRY_VERIFY_WITH_TIMEOUT(quality.shared->state().contains(QStringLiteral("服务器出错")),
+                                 kWaitMs);
     }
 
     // The quality office's exports, without a display: every bench's calibrations and writes,
