@@ -109,7 +109,7 @@ int backlog(PostgresServer& server, qint64 rows) {
     const QString uuid = benchUuid(store);
     // The first retry after the server's return comes at the pause then reached (at most a
     // minute): the figure counts from the return.
-    if (!runEventsUntil([&] { return shared.state() == QLatin1String(kSynced); },
+    if (!runEventsUntil([&] { return shared.state() == QString::fromUtf8(kSynced); },
                         30 * 60 * 1000)) {
         std::fprintf(stderr, "kt4400r-share-bench: not synced: %s\n", qPrintable(shared.state()));
         return 1;
