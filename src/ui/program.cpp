@@ -112,10 +112,11 @@ void Program::addRecordView() {
         recordView_->showSharedState(sharedState_);
         QObject::connect(recordView_, &record::RecordView::sharingAsked, recordView_,
                          [this](const record::SharingChoice& choice) {
-                             record::rememberSharing(choice);
-                             if (recordStore_.recording()) {
-                                 shareRecord(choice);
+                             // A password never goes into the settings.
+                             if (!record::checkServerUri(choice.uri) || choice.uri.isEmpty()) {
+                                 record::rememberSharing(choice);
                              }
+                             shareRecord(choice);
                          });
         QObject::connect(recordView_, &record::RecordView::operatorNamed, recordView_,
                          [this](const QString& name) {
