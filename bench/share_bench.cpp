@@ -63,33 +63,41 @@ bool copyPolls(RecordStore& store, qint64 rows) {
     QSqlQuery query(store.database());
     const bool made =
         query.exec(QStringLiteral("BEGIN")) &&
-        query.exec(QStringLiteral(
-            "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1)"
-            " INSERT INTO exchange(visit_id, seq, at, purpose, outcome, exception,"
-            " round_trip_us, request, reply) SELECT e.visit_id, e.seq + k, e.at + 50 * k,"
-            " e.purpose, e.outcome, e.exception, e.round_trip_us, e.request, e.reply"
-            " FROM n, (SELECT * FROM exchange ORDER BY id LIMIT 1) e")
-                       .arg(rows - 1)) &&
+        query.exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1)"
+                " INSERT INTO exchange(visit_id, seq, at, purpose, outcome, exception,"
+                " round_trip_us, request, reply) SELECT e.visit_id, e.seq + k, e.at + 50 * k,"
+                " e.purpose, e.outcome, e.exception, e.round_trip_us, e.request, e.reply"
+                " FROM n, (SELECT * FROM exchange ORDER BY id LIMIT 1) e")
+                .arg(rows - 1)) &&
         query.exec(QStringLiteral(
             "INSERT INTO reading(exchange_id, raw, start_register) SELECT e.id,"
             " (SELECT raw FROM reading ORDER BY exchange_id LIMIT 1), 0 FROM exchange e"
             " WHERE e.id NOT IN (SELECT exchange_id FROM reading)")) &&
         query.exec(QStringLiteral("COMMIT"));
     if (!made) {
-        std::fprintf(stderr, "kt4400r-share-bench: %s\n",
-                     qPrintable(query.lastError().text()));
+        std::fprintf(stderr, "kt4400r-share-bench: %s\n", qPrintable(query.lastError().text()));
     }
     return made;
 }
 
-int backlog(PostgresServer& server, qint64 rows) {
+// A record file in a folder of its own, with one poll committed.
+struct Journal {
+    Journal() {
+        store.open(folder.filePath(QStringLiteral("record.sqlite")));
+        recorder.exchangeEnded(feed.read());
+        store.commitNow();
+    }
     QTemporaryDir folder;
     RecordStore store;
-    store.open(folder.filePath(QStringLiteral("record.sqlite")));
-    Recorder recorder(store, session());
+    Recorder recorder{store, session()};
     ExchangeFeed feed;
-    recorder.exchangeEnded(feed.read());
-    store.commitNow();
+};
+
+int backlog(PostgresServer& server, qint64 rows) {
+    Journal journal;
+    RecordStore& store = journal.store;
     if (!copyPolls(store, rows) || !server.stop()) {
         return 1;
     }
@@ -122,14 +130,11 @@ int backlog(PostgresServer& server, qint64 rows) {
 }
 
 int lag(PostgresServer& server, int seconds) {
-    QTemporaryDir folder;
-    RecordStore store;
-    store.open(folder.filePath(QStringLiteral("record.sqlite")));
-    Recorder recorder(store, session());
-    ExchangeFeed feed;
+    Journal journal;
+    RecordStore& store = journal.store;
+    Recorder& recorder = journal.recorder;
+    ExchangeFeed& feed = journal.feed;
     SharedRecord shared(store, server.uri(), QStringLiteral("bench"));
-    recorder.exchangeEnded(feed.read());
-    store.commitNow();
     const QString uuid = benchUuid(store);
     // The wall-clock time of each file id as it was recorded, and when the server held it.
     std::vector<qint64> recordedAt{0};
@@ -201,6 +206,7 @@ int main(int argc, char* argv[]) {
         }
         return 0;
     }
-    return mode == QLatin1String("backlog") ? backlog(server, number(QStringLiteral("--rows"), 1'700'000))
-                                            : lag(server, int(number(QStringLiteral("--seconds"), 60)));
+    return mode == QLatin1String("backlog")
+               ? backlog(server, number(QStringLiteral("--rows"), 1'700'000))
+               : lag(server, int(number(QStringLiteral("--seconds"), 60)));
 }

@@ -117,6 +117,7 @@ RecordPusher::RecordPusher(Config config)
 }
 
 RecordPusher::~RecordPusher() {
+    fileQueries_.clear();
     file_ = QSqlDatabase();
     server_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(fileConnection_);
@@ -132,6 +133,17 @@ void RecordPusher::start() {
         tell(
             {SharedState::Kind::Failed, 0, QDateTime::currentDateTime(), file_.lastError().text()});
         return;
+    }
+    for (const SharedTable& table : sharedTables()) {
+        const QString name = QString::fromLatin1(table.name);
+        QSqlQuery query(file_);
+        query.setForwardOnly(true);
+        // Whole keys only: a calibration's readings go in one statement.
+        query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (SELECT DISTINCT %2 FROM %1"
+                                     " WHERE %2 > ? ORDER BY %2 LIMIT %3) ORDER BY %2")
+                          .arg(name, QString::fromLatin1(table.key))
+                          .arg(kRowsPerStatement));
+        fileQueries_.emplace(name, std::move(query));
     }
     turn();
 }
@@ -213,10 +225,9 @@ bool RecordPusher::connectServer(SharedState* failure) {
 
 bool RecordPusher::pushBatch(bool* more, QString* error) {
     *more = false;
-    QSqlQuery server(server_);
-    QSqlQuery file(file_);
+    QSqlQuery snapshot(file_);
     // One snapshot of the file for the turn; the file's writer goes on meanwhile.
-    if (!exec(file, QStringLiteral("BEGIN"), error)) {
+    if (!exec(snapshot, QStringLiteral("BEGIN"), error)) {
         return false;
     }
     QByteArray preamble = "{\"bench\":";
@@ -224,54 +235,54 @@ bool RecordPusher::pushBatch(bool* more, QString* error) {
     preamble += ",\"bench_name\":";
     appendJsonText(preamble, config_.benchName);
     SentMarks marks = config_.marks;
-    bool pushed = exec(server, QStringLiteral("BEGIN"), error);
+    // Every table's rows in one text, sent to the server in one round trip.
+    QByteArray statements;
+    bool read = true;
     for (const SharedTable& table : sharedTables()) {
-        if (!pushed) {
-            break;
-        }
         const QString name = QString::fromLatin1(table.name);
-        const QString key = QString::fromLatin1(table.key);
-        // Whole keys only: a calibration's readings go in one statement.
-        file.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (SELECT DISTINCT %2 FROM %1"
-                                    " WHERE %2 > ? ORDER BY %2 LIMIT %3) ORDER BY %2")
-                         .arg(name, key)
-                         .arg(kRowsPerStatement));
+        QSqlQuery& file = fileQueries_.at(name);
         file.addBindValue(marks[name]);
         if (!file.exec()) {
             *error = file.lastError().text();
-            pushed = false;
+            read = false;
             break;
         }
         qint64 lastKey = marks[name];
         int keys = 0;
-        const QByteArray rows =
-            jsonRows(file, preamble, file.record().indexOf(key), &lastKey, &keys);
+        const QByteArray rows = jsonRows(
+            file, preamble, file.record().indexOf(QString::fromLatin1(table.key)), &lastKey, &keys);
         file.finish();
         if (keys == 0) {
             continue;
         }
-        server.prepare(QStringLiteral("INSERT INTO kt4400r.%1 SELECT * FROM"
-                                      " json_populate_recordset(NULL::kt4400r.%1, ?::json)"
-                                      " ON CONFLICT DO NOTHING")
-                           .arg(name));
-        server.addBindValue(QString::fromUtf8(rows));
-        pushed = server.exec();
-        if (!pushed) {
-            *error = server.lastError().text();
+        // The rows as a dollar-quoted literal, under a tag they do not hold.
+        QByteArray tag = "$kt$";
+        for (int n = 0; rows.contains(tag); ++n) {
+            tag = "$kt" + QByteArray::number(n) + '$';
         }
+        statements += "INSERT INTO kt4400r." + QByteArray(table.name) +
+                      " SELECT * FROM json_populate_recordset(NULL::kt4400r." +
+                      QByteArray(table.name) + ", " + tag + rows + tag +
+                      "::json) ON CONFLICT DO NOTHING;";
         marks[name] = lastKey;
         *more = *more || keys == kRowsPerStatement;
     }
     QString ignored;
-    exec(file, QStringLiteral("COMMIT"), &ignored);
-    if (!pushed || !exec(server, QStringLiteral("COMMIT"), error)) {
+    exec(snapshot, QStringLiteral("COMMIT"), &ignored);
+    if (!read) {
+        return false;
+    }
+    if (statements.isEmpty()) {
+        return true;
+    }
+    QSqlQuery server(server_);
+    if (!exec(server, QString::fromUtf8("BEGIN;" + statements + "COMMIT;"), error)) {
         exec(server, QStringLiteral("ROLLBACK"), &ignored);
         return false;
     }
     // Sent only now, after the server's commit.
-    const bool changed = marks != config_.marks;
     config_.marks = std::move(marks);
-    if (changed && (!*more || !sinceMarksSent_.isValid() || sinceMarksSent_.elapsed() > 2000)) {
+    if (!*more || !sinceMarksSent_.isValid() || sinceMarksSent_.elapsed() > 2000) {
         sinceMarksSent_.start();
         emit sent(config_.marks);
     }

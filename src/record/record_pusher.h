@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 #include <QUuid>
@@ -35,7 +36,8 @@ struct SharedState {
 
 // Sends the rows of a bench's record file that the shared record's server does not hold yet,
 // oldest first, table by table, parents before children, up to kRowsPerStatement rows a
-// statement, all tables of one turn in one transaction; a row the server holds already is
+// statement, all tables of one turn in one transaction sent in one round trip (none when
+// nothing is new); a row the server holds already is
 // ignored there, so a turn repeated after a crash or a lost connection adds nothing twice. It
 // lives on a thread of its own with connections of its own (the file read-only, the server),
 // so nothing else waits for the network. What the server holds is asked of the server at each
@@ -85,6 +87,8 @@ private:
     QString serverConnection_;
     QSqlDatabase file_;
     QSqlDatabase server_;
+    // Each table's read of the rows after its mark, prepared once.
+    std::map<QString, QSqlQuery> fileQueries_;
     bool connected_ = false;
     QTimer timer_{this};
     int pauseMs_ = 0;

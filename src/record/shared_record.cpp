@@ -25,17 +25,20 @@ bool isTrouble(SharedState::Kind kind) {
 
 SharedRecord::SharedRecord(RecordStore& store, const QString& uri, const QString& benchName)
     : store_(store) {
-    text_ = translated(QT_TRANSLATE_NOOP("kt::record::SharedRecord", "共享记录：正在连接服务器"));
+    text_ = describe(SharedState{});
     QString error;
     QSqlDatabase database = store_.database();
     const auto bench = store_.recording() ? benchIdentity(database, &error) : std::nullopt;
-    if (!bench || !markShared(database, &error)) {
+    if (!bench) {
         text_ = translated(QT_TRANSLATE_NOOP("kt::record::SharedRecord",
                                              "共享记录：本机记录不可用，无法上传（%1）"))
                     .arg(store_.recording() ? error : store_.status());
         std::fprintf(stderr, "kt4400r-tool: %s\n", qUtf8Printable(text_));
         return;
     }
+    // From now on its report numbers carry the bench's code; a file locked at this moment is
+    // marked when the server has given the code.
+    markShared(database, &error);
     auto* pusher = new RecordPusher(
         {uri, store_.path(), bench->uuid, benchName, sentMarks(store_.database())});
     thread_ = new QThread;
@@ -48,6 +51,9 @@ SharedRecord::SharedRecord(RecordStore& store, const QString& uri, const QString
         QSqlDatabase file = store_.database();
         QString ignored;
         const auto known = benchIdentity(file, &ignored);
+        if (known && !known->shared) {
+            markShared(file, &ignored);
+        }
         if (known && known->code != code) {
             keepBenchCode(file, code, &ignored);
         }
