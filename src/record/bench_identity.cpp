@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QSysInfo>
 #include <QVariant>
 
@@ -72,17 +73,22 @@ SentMarks sentMarks(const QSqlDatabase& database) {
 }
 
 bool keepSentMarks(QSqlDatabase& database, const SentMarks& marks, QString* error) {
+    if (marks.empty()) {
+        return true;
+    }
+    // One statement, so one commit, for all of them.
+    QStringList rows;
+    for (std::size_t row = 0; row < marks.size(); ++row) {
+        rows << QStringLiteral("(?, ?)");
+    }
     QSqlQuery query(database);
-    query.prepare(
-        QStringLiteral("INSERT OR REPLACE INTO sent_mark(table_name, last_key) VALUES(?, ?)"));
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO sent_mark(table_name, last_key) VALUES ") +
+                  rows.join(u','));
     for (const auto& [table, key] : marks) {
         query.addBindValue(table);
         query.addBindValue(key);
-        if (!run(query, error)) {
-            return false;
-        }
     }
-    return true;
+    return run(query, error);
 }
 
 QString defaultBenchName() {

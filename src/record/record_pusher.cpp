@@ -282,7 +282,9 @@ bool RecordPusher::pushBatch(bool* more, QString* error) {
     }
     // Sent only now, after the server's commit.
     config_.marks = std::move(marks);
-    if (!*more || !sinceMarksSent_.isValid() || sinceMarksSent_.elapsed() > 2000) {
+    // The file keeps them for the count of rows waiting while the server is away; a count a few
+    // seconds behind costs less than a commit of the file's on every turn.
+    if (!sinceMarksSent_.isValid() || sinceMarksSent_.elapsed() > kMarksKeptMs) {
         sinceMarksSent_.start();
         emit sent(config_.marks);
     }

@@ -60,6 +60,8 @@ public:
     static constexpr int kPollMs = 500;
     static constexpr int kFirstPauseMs = 1000;
     static constexpr int kLongestPauseMs = 60000;
+    // How often, at most, what the server committed is told for the file to keep.
+    static constexpr int kMarksKeptMs = 10000;
 
     explicit RecordPusher(Config config);
     ~RecordPusher() override;

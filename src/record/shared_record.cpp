@@ -1,7 +1,6 @@
 #include "record/shared_record.h"
 
 #include "record/record_store.h"
-#include "record/server_connection.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -73,10 +72,12 @@ SharedRecord::~SharedRecord() {
         return;
     }
     thread_->quit();
-    // A connection being made ends within libpq's connect timeout; a thread still waiting on a
-    // server after that is left to the end of the process rather than holding the window.
-    if (thread_->wait((kConnectTimeoutSeconds + 2) * 1000)) {
+    // A pusher between turns ends at once. One still making a connection ends within libpq's
+    // connect timeout, and its thread then goes by itself: the window never waits for it.
+    if (thread_->wait(kStopWaitMs)) {
         delete thread_;
+    } else {
+        connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "record/calibration_store.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
+#include "record/server_connection.h"
 #include "record/shared_record.h"
 
 #include "headless_run.h"
@@ -417,6 +418,11 @@ private slots:
         tick.stop();
         QVERIFY2(longest < 250, qPrintable(QString::number(longest)));
         QCOMPARE(bench.shared->state(), QStringLiteral("共享记录：正在连接服务器"));
+        // Its end does not wait for the connection either; the thread goes when libpq gives up.
+        clock.restart();
+        bench.shared.reset();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait((kt::record::kConnectTimeoutSeconds + 1) * 1000);
     }
 };
 
