@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QVariant>
 
 #include <cmath>
@@ -118,6 +119,7 @@ RecordPusher::RecordPusher(Config config)
 
 RecordPusher::~RecordPusher() {
     fileQueries_.clear();
+    newestKeys_ = QSqlQuery();
     file_ = QSqlDatabase();
     server_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(fileConnection_);
@@ -134,6 +136,13 @@ void RecordPusher::start() {
             {SharedState::Kind::Failed, 0, QDateTime::currentDateTime(), file_.lastError().text()});
         return;
     }
+    QStringList newest;
+    for (const SharedTable& table : sharedTables()) {
+        newest << QStringLiteral("(SELECT coalesce(max(%1), 0) FROM %2)")
+                      .arg(QString::fromLatin1(table.key), QString::fromLatin1(table.name));
+    }
+    newestKeys_ = QSqlQuery(file_);
+    newestKeys_.prepare(QStringLiteral("SELECT ") + newest.join(u','));
     for (const SharedTable& table : sharedTables()) {
         const QString name = QString::fromLatin1(table.name);
         QSqlQuery query(file_);
@@ -237,9 +246,17 @@ bool RecordPusher::pushBatch(bool* more, QString* error) {
     SentMarks marks = config_.marks;
     // Every table's rows in one text, sent to the server in one round trip.
     QByteArray statements;
-    bool read = true;
-    for (const SharedTable& table : sharedTables()) {
+    // Only the tables that have rows after their marks are read.
+    bool read = newestKeys_.exec() && newestKeys_.next();
+    if (!read) {
+        *error = newestKeys_.lastError().text();
+    }
+    for (std::size_t index = 0; read && index < sharedTables().size(); ++index) {
+        const SharedTable& table = sharedTables()[index];
         const QString name = QString::fromLatin1(table.name);
+        if (newestKeys_.value(int(index)).toLongLong() <= marks[name]) {
+            continue;
+        }
         QSqlQuery& file = fileQueries_.at(name);
         file.addBindValue(marks[name]);
         if (!file.exec()) {
@@ -267,6 +284,7 @@ bool RecordPusher::pushBatch(bool* more, QString* error) {
         marks[name] = lastKey;
         *more = *more || keys == kRowsPerStatement;
     }
+    newestKeys_.finish();
     QString ignored;
     exec(snapshot, QStringLiteral("COMMIT"), &ignored);
     if (!read) {

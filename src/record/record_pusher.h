@@ -91,6 +91,8 @@ private:
     QSqlDatabase server_;
     // Each table's read of the rows after its mark, prepared once.
     std::map<QString, QSqlQuery> fileQueries_;
+    // The newest key of every table, in their order: which have rows to send.
+    QSqlQuery newestKeys_;
     bool connected_ = false;
     QTimer timer_{this};
     int pauseMs_ = 0;
