@@ -157,6 +157,13 @@ void RecordPusher::start() {
     turn();
 }
 
+void RecordPusher::pushSoon() {
+    // A retry's pause stands; a turn under way sees the rows at its next look.
+    if (connected_ && timer_.isActive()) {
+        timer_.start(0);
+    }
+}
+
 void RecordPusher::tell(SharedState state) {
     if (told_ && state.kind == state_.kind && state.pending == state_.pending &&
         state.detail == state_.detail) {

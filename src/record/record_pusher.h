@@ -56,8 +56,9 @@ public:
         SentMarks marks; // what the file last knew the server to hold
     };
     static constexpr int kRowsPerStatement = 5000;
-    // How often the file is looked at for new rows while the server is reachable.
-    static constexpr int kPollMs = 500;
+    // How often the file is looked at for new rows while the server is reachable, besides each
+    // commit of the bench's own store (pushSoon): for what other tools add to the file.
+    static constexpr int kPollMs = 2000;
     static constexpr int kFirstPauseMs = 1000;
     static constexpr int kLongestPauseMs = 60000;
     // How often, at most, what the server committed is told for the file to keep.
@@ -68,6 +69,8 @@ public:
 
     // Starts the turns; called on the pusher's thread.
     void start();
+    // The file holds something new: a turn now, when connected.
+    void pushSoon();
 
 signals:
     void stateChanged(const kt::record::SharedState& state);

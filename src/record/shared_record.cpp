@@ -46,6 +46,8 @@ SharedRecord::SharedRecord(RecordStore& store, const QString& uri, const QString
     connect(thread_, &QThread::started, pusher, &RecordPusher::start);
     connect(thread_, &QThread::finished, pusher, &QObject::deleteLater);
     connect(pusher, &RecordPusher::stateChanged, this, &SharedRecord::show);
+    // Each commit of the store is sent at once, not at the next look.
+    connect(&store_, &RecordStore::committed, pusher, &RecordPusher::pushSoon);
     connect(pusher, &RecordPusher::registered, this, [this](int code) {
         QSqlDatabase file = store_.database();
         QString ignored;
