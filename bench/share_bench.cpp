@@ -123,9 +123,16 @@ int backlog(PostgresServer& server, qint64 rows) {
         return 1;
     }
     const qint64 syncedMs = clock.elapsed();
-    std::printf("rows=%lld\nexchanges_on_server=%lld\nserver_start_ms=%lld\npushed_within_s=%.1f\n",
+    // What a day of one bench's polling takes on the server, tables and indexes.
+    const QString bytes =
+        server
+            .sql(QStringLiteral("SELECT pg_total_relation_size('kt4400r.exchange') +"
+                                " pg_total_relation_size('kt4400r.reading')"))
+            .value_or(QStringLiteral("?"));
+    std::printf("rows=%lld\nexchanges_on_server=%lld\nserver_start_ms=%lld\npushed_within_s=%.1f\n"
+                "server_bytes=%s\n",
                 static_cast<long long>(rows), static_cast<long long>(onServer(server, uuid)),
-                static_cast<long long>(startMs), double(syncedMs) / 1000.0);
+                static_cast<long long>(startMs), double(syncedMs) / 1000.0, qPrintable(bytes));
     return 0;
 }
 
