@@ -26,7 +26,8 @@
 //       beside the main one, following the newest exchange; --traffic-log FILE appends every
 //       exchange to FILE, as the tool's option of that name. --record FILE keeps the
 //       commissioning record in FILE as kt4400r-tool does by default; without it nothing is
-//       recorded, as with kt4400r-tool --no-record.
+//       recorded, as with kt4400r-tool --no-record. --record-server URI shares that record
+//       with the server, as the tool's option of that name.
 #include "process_usage.h"
 
 #include "core/message_sink.h"
@@ -195,7 +196,8 @@ int usage() {
         "       kt4400r-drive idle [--seconds S]\n"
         "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
         "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n"
-        "                          [--analysis] [--traffic-log FILE] [--record FILE]\n");
+        "                          [--analysis] [--traffic-log FILE] [--record FILE]\n"
+        "                          [--record-server URI]\n");
     return 2;
 }
 
@@ -211,6 +213,7 @@ struct Options {
     bool analysis = false;
     std::string trafficLog;
     std::string record;
+    std::string recordServer;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -247,6 +250,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.trafficLog = value;
         } else if (arg == "--record") {
             options.record = value;
+        } else if (arg == "--record-server") {
+            options.recordServer = value;
         } else {
             return std::nullopt;
         }
@@ -324,6 +329,10 @@ int runPoll(QApplication& app, const Options& options) {
     kt::Program program(&sink);
     if (!options.record.empty()) {
         program.recordTo(QString::fromStdString(options.record));
+        if (!options.recordServer.empty()) {
+            program.shareRecord({QString::fromStdString(options.recordServer),
+                                 QStringLiteral("drive")});
+        }
     }
     program.start();
     if (!program.comm().portOpen()) {

@@ -37,11 +37,19 @@ int main(int argc, char* argv[]) {
     if (kt::calibration::isCalibrateCommand(argc, argv)) {
         kt::nameToolSettings();
         kt::calibration::CalibrationHooks hooks;
-        hooks.referenceCalibration = &kt::record::referenceCalibrationIn;
+        hooks.referenceCalibration = [](const QString& serial,
+                                        const kt::calibration::CalibrationOutputs& outputs,
+                                        int months, const QDate& day) {
+            return kt::record::referenceCalibrationIn(serial, kt::record::keptRecordPath(outputs),
+                                                      months, day);
+        };
         hooks.enteredOperator = &kt::record::enteredOperatorName;
+        // A bench that shares its record numbers its certificates as one.
         hooks.keep = [](const kt::calibration::CalibrationRun& run,
                         const kt::calibration::CalibrationOutputs& outputs) {
-            return kt::record::keepCalibration(run, outputs.recordPath, outputs.certificatesDir);
+            return kt::record::keepCalibration(run, kt::record::keptRecordPath(outputs),
+                                               !kt::record::rememberedSharing().uri.isEmpty(),
+                                               outputs.certificatesDir);
         };
         return kt::calibration::runCalibrateCommand(argc, argv, hooks, openTrafficLog);
     }
@@ -107,6 +115,7 @@ int main(int argc, char* argv[]) {
         program.recordNowhere();
     } else {
         program.recordTo(recordOptions.path(options));
+        program.shareRecord(recordOptions.sharing(options));
     }
     std::optional<QString> trafficLogFailure;
     const QString trafficLogPath = QDir::toNativeSeparators(options.value(trafficLogOption));

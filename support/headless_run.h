@@ -14,7 +14,8 @@ struct HeadlessRun {
 };
 
 // Waits at most `limitMs`; a program still running then is killed, and its run says so.
-// `configHome`, when given, is its XDG_CONFIG_HOME: the settings it finds.
+// `configHome`, when given, is its XDG_CONFIG_HOME: the settings it finds; its data folder
+// (XDG_DATA_HOME, where its own record is kept) is `configHome`/data.
 inline HeadlessRun runHeadless(const QString& program, const QStringList& arguments, int limitMs,
                                const QString& configHome = {}) {
     QProcess process;
@@ -24,6 +25,7 @@ inline HeadlessRun runHeadless(const QString& program, const QStringList& argume
     }
     if (!configHome.isEmpty()) {
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), configHome + QStringLiteral("/data"));
     }
     process.setProcessEnvironment(environment);
     process.start(program, arguments);

@@ -203,6 +203,10 @@
         <source>校准</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>共享记录：服务器地址无效（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::RegisterTable</name>
@@ -762,6 +766,10 @@
         <source>修正</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>本次没有保存调试记录，不出具证书</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>
@@ -1250,6 +1258,14 @@
     </message>
     <message>
         <source>%1（仪表编号 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--export-readings 只从本机的调试记录导出，不能与 --record-server 同用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能连接共享记录服务器：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1999,6 +2015,18 @@
         <source>无法出具更正证书：%1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>共享记录服务器：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>postgresql://用户@主机/数据库（密码放在 ~/.pgpass）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工位名称：</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::Report</name>
@@ -2148,6 +2176,45 @@
     </message>
     <message>
         <source>线路中断 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::SharedRecord</name>
+    <message>
+        <source>共享记录：本机记录不可用，无法上传（%1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：正在连接服务器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：已同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：正在上传，待上传 %1 行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>待上传 %1 行（服务器不可达，自 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：服务器拒绝登录，本工位只记在本机，待上传 %1 行（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：服务器上没有这个数据库，本工位只记在本机，待上传 %1 行（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：服务器上的记录格式比本工具新，本工位只记在本机，待上传 %1 行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共享记录：服务器出错，本工位只记在本机，待上传 %1 行（%2）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

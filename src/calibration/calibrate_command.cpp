@@ -317,6 +317,10 @@ std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
     if (parser.isSet(options.record)) {
         parsed.outputs.recordPath = parser.value(options.record);
     }
+    parsed.outputs.noRecord = parser.isSet(options.noRecord);
+    if (parsed.outputs.noRecord && parsed.outputs.recordPath) {
+        return QStringLiteral("--record and --no-record cannot be given together");
+    }
     if (const auto why = parseIdentity(parser, options, &parsed)) {
         return *why;
     }
@@ -363,7 +367,8 @@ CalibrateOptions::CalibrateOptions()
                    QStringLiteral("With --calibrate: write the certificates into DIR."),
                    QStringLiteral("DIR")),
       record(QStringLiteral("record"),
-             QStringLiteral("With --calibrate: keep the calibration in the record DB."),
+             QStringLiteral("With --calibrate: keep the calibration in the record DB (default: "
+                            "the tool's own record, as the window keeps it)."),
              QStringLiteral("DB")),
       serials(QStringLiteral("serials"),
               QStringLiteral("With --calibrate: the instruments' serial numbers, such as "
@@ -407,10 +412,12 @@ CalibrateOptions::CalibrateOptions()
       authoriser(QStringLiteral("authoriser"),
                  QStringLiteral("With --calibrate: who authorises the certificates, printed "
                                 "under its signature line (default: as last entered)."),
-                 QStringLiteral("NAME")) {}
+                 QStringLiteral("NAME")),
+      noRecord(QStringLiteral("no-record"),
+               QStringLiteral("With --calibrate: keep no record, and so issue no certificate.")) {}
 
 void CalibrateOptions::addTo(QCommandLineParser& parser) const {
-    for (const QCommandLineOption* option : {&stations, &baud, &record}) {
+    for (const QCommandLineOption* option : {&stations, &baud, &record, &noRecord}) {
         parser.addOption(*option);
     }
     addOwnTo(parser);
@@ -450,7 +457,7 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks,
     Reference& reference = calibration.plan.reference;
     if (reference.station && !reference.stationSerial.isEmpty() && hooks.referenceCalibration) {
         reference.stationCalibration = hooks.referenceCalibration(
-            reference.stationSerial, calibration.outputs.recordPath,
+            reference.stationSerial, calibration.outputs,
             calibration.details.calibrationIntervalMonths, QDate::currentDate());
     }
     if (calibration.operatorName.isEmpty() && hooks.enteredOperator) {

@@ -43,6 +43,7 @@ struct CalibrateOptions {
     QCommandLineOption place;
     QCommandLineOption condition;
     QCommandLineOption authoriser;
+    QCommandLineOption noRecord;
 
     CalibrateOptions();
     // All of them, for the command's own parser.
@@ -54,15 +55,18 @@ struct CalibrateOptions {
 // Where the command was asked to keep what the calibration ended with.
 struct CalibrationOutputs {
     std::optional<QString> certificatesDir;
+    // The record given; none: the tool's own record file, as the window keeps.
     std::optional<QString> recordPath;
+    // No record at all, and so no certificate.
+    bool noRecord = false;
 };
 
 // What the command asks of the record, which lies above it. Each may be empty.
 struct CalibrationHooks {
     // The reference station's latest valid calibration by its serial number, within
-    // `months` of `day`, in the record at the path given (none: no record was named).
+    // `months` of `day`, in the record the outputs name (none with no record).
     std::function<std::optional<ReferenceCalibration>(const QString& serial,
-                                                      const std::optional<QString>& recordPath,
+                                                      const CalibrationOutputs& outputs,
                                                       int months, const QDate& day)>
         referenceCalibration;
     // The operator's name as entered in the window, never the login name; may be empty.

@@ -751,6 +751,15 @@ QString certificateFileName(const QString& reportNumber) {
     return reportNumber + QStringLiteral(".pdf");
 }
 
+QString freeCertificatePath(const QString& folder, const QString& reportNumber) {
+    const QDir into(folder);
+    QString path = into.filePath(certificateFileName(reportNumber));
+    for (int copy = 2; QFileInfo::exists(path); ++copy) {
+        path = into.filePath(QStringLiteral("%1-副本-%2.pdf").arg(reportNumber).arg(copy));
+    }
+    return path;
+}
+
 std::optional<QStringList> writeCertificates(const QSqlDatabase& database,
                                              const std::vector<QString>& reportNumbers,
                                              const QString& folder, QString* error) {
@@ -768,7 +777,7 @@ std::optional<QStringList> writeCertificates(const QSqlDatabase& database,
                          .arg(number);
             return std::nullopt;
         }
-        const QString path = QDir(folder).filePath(certificateFileName(number));
+        const QString path = freeCertificatePath(folder, number);
         if (!writeCertificatePdf(*record, path)) {
             *error = translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "无法写入校准证书 %1"))
                          .arg(path);

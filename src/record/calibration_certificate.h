@@ -36,10 +36,14 @@ bool writeCertificatePdf(const CalibrationRecord& record, const QString& path,
 
 // "<report number>.pdf".
 QString certificateFileName(const QString& reportNumber);
+// Where in `folder` the certificate of `reportNumber` goes without overwriting one printed
+// before: "<report number>.pdf", else the first free "<report number>-副本-<n>.pdf" from 2.
+QString freeCertificatePath(const QString& folder, const QString& reportNumber);
 
 // The certificates of the calibrations with these report numbers, as the record keeps them
 // (the same as a reprint), into `folder` (made if missing), one file each named from its
-// report number: the files written, or none with `error` saying which could not be.
+// report number (a second print of a number beside the first, freeCertificatePath): the files
+// written, or none with `error` saying which could not be.
 std::optional<QStringList> writeCertificates(const QSqlDatabase& database,
                                              const std::vector<QString>& reportNumbers,
                                              const QString& folder, QString* error);

@@ -1,49 +1,16 @@
 #include "record/calibration_keeping.h"
 
+#include "record/bench_identity.h"
 #include "record/calibration_certificate.h"
 #include "record/calibration_store.h"
-#include "record/record_schema.h"
+#include "record/record_command_line.h"
 #include "record/record_store.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QTemporaryDir>
-#include <QUuid>
+
+#include <cstdio>
 
 namespace kt::record {
-
-namespace {
-
-// A record of this run alone, in a folder that goes with it.
-class TemporaryRecord {
-public:
-    TemporaryRecord()
-        : connection_(QStringLiteral("kt-calibration-%1").arg(QUuid::createUuid().toString())) {}
-    ~TemporaryRecord() {
-        database_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_);
-    }
-    TemporaryRecord(const TemporaryRecord&) = delete;
-    TemporaryRecord& operator=(const TemporaryRecord&) = delete;
-
-    bool open(QString* error) {
-        database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-        database_.setDatabaseName(folder_.filePath(QStringLiteral("record.sqlite")));
-        if (!folder_.isValid() || !database_.open()) {
-            *error = database_.lastError().text();
-            return false;
-        }
-        return migrate(database_, error);
-    }
-    QSqlDatabase& database() { return database_; }
-
-private:
-    QTemporaryDir folder_;
-    QString connection_;
-    QSqlDatabase database_;
-};
-
-} // namespace
 
 std::vector<QString> identifiedNumbers(const calibration::CalibrationRun& run,
                                        const std::vector<QString>& numbers) {
@@ -57,40 +24,38 @@ std::vector<QString> identifiedNumbers(const calibration::CalibrationRun& run,
 }
 
 std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
-                                       const std::optional<QString>& recordPath,
+                                       const std::optional<QString>& recordPath, bool shared,
                                        const std::optional<QString>& certificatesDir) {
+    if (!recordPath) {
+        std::fprintf(stderr, "kt4400r-tool: --no-record: the calibration is kept nowhere and no "
+                             "certificate is issued\n");
+        return std::nullopt;
+    }
     QString error;
-    const auto certificates = [&](QSqlDatabase& database,
-                                  const std::vector<QString>& numbers) -> std::optional<QString> {
-        if (certificatesDir && !writeCertificates(database, identifiedNumbers(run, numbers),
-                                                  *certificatesDir, &error)) {
-            return QStringLiteral("cannot write the certificates: %1").arg(error);
-        }
-        return std::nullopt;
-    };
-    if (recordPath) {
-        RecordStore store;
-        store.open(*recordPath);
-        const auto numbers = recordCalibration(store, run, &error);
-        if (!numbers) {
-            return QStringLiteral("cannot keep the calibration in the record %1: %2")
-                .arg(*recordPath, error);
-        }
-        QSqlDatabase database = store.database();
-        return certificates(database, *numbers);
+    RecordStore store;
+    store.open(*recordPath);
+    QSqlDatabase database = store.database();
+    if (shared && store.recording() && !markShared(database, &error)) {
+        return QStringLiteral("cannot keep the calibration in the record %1: %2")
+            .arg(*recordPath, error);
     }
-    if (!certificatesDir) {
-        return std::nullopt;
-    }
-    TemporaryRecord record;
-    if (!record.open(&error)) {
-        return QStringLiteral("cannot make a temporary record: %1").arg(error);
-    }
-    const auto numbers = storeCalibration(record.database(), run, std::nullopt, &error);
+    const auto numbers = recordCalibration(store, run, &error);
     if (!numbers) {
-        return QStringLiteral("cannot make a temporary record: %1").arg(error);
+        return QStringLiteral("cannot keep the calibration in the record %1: %2")
+            .arg(*recordPath, error);
     }
-    return certificates(record.database(), *numbers);
+    if (certificatesDir &&
+        !writeCertificates(database, identifiedNumbers(run, *numbers), *certificatesDir, &error)) {
+        return QStringLiteral("cannot write the certificates: %1").arg(error);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> keptRecordPath(const calibration::CalibrationOutputs& outputs) {
+    if (outputs.noRecord) {
+        return std::nullopt;
+    }
+    return outputs.recordPath.value_or(ownRecordPath());
 }
 
 std::optional<calibration::ReferenceCalibration>

@@ -2,6 +2,7 @@
 
 #include "record/record_store.h"
 #include "record/recorder.h"
+#include "record/report_numbers.h"
 
 #include "calibration/traceability.h"
 
@@ -304,20 +305,6 @@ std::optional<InstrumentRow> instrumentFor(QSqlDatabase& database, const Calibra
     return InstrumentRow{*id, name.query().next() ? name.query().value(0).toString() : QString()};
 }
 
-// The last sequence number given in `year`, 0 when none was.
-std::optional<int> lastSequence(QSqlDatabase& database, int year, QString* error) {
-    const QString prefix = QStringLiteral("KT-%1-").arg(year);
-    Step last(database,
-              QStringLiteral("SELECT coalesce(max(CAST(substr(report_number, ?) AS INTEGER)), 0)"
-                             " FROM calibration WHERE substr(report_number, 1, ?) = ?"),
-              error);
-    if (!last.run(qint64{prefix.size() + 1}, qint64{prefix.size()}, prefix) ||
-        !last.query().next()) {
-        return std::nullopt;
-    }
-    return last.query().value(0).toInt();
-}
-
 bool insertReadings(QSqlDatabase& database, qint64 calibration, const InstrumentResult& instrument,
                     QString* error) {
     Step insert(
@@ -428,7 +415,8 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
         QDateTime::fromMSecsSinceEpoch(run.startedAtMs, QTimeZone(run.utcOffsetSeconds))
             .date()
             .year();
-    const auto last = lastSequence(database, year, error);
+    const auto prefix = reportPrefix(database, year, error);
+    const auto last = prefix ? lastSequence(database, *prefix, error) : std::nullopt;
     if (!last) {
         return std::nullopt;
     }
@@ -449,7 +437,7 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
                 return std::nullopt;
             }
         }
-        const QString number = reportNumber(year, ++sequence);
+        const QString number = reportNumber(*prefix, ++sequence);
         const QString name =
             !instrument.name.isEmpty() ? instrument.name : (known ? known->name : QString());
         if (!insertCalibration.run(
@@ -603,10 +591,6 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
 }
 
 } // namespace
-
-QString reportNumber(int year, int sequence) {
-    return QStringLiteral("KT-%1-%2").arg(year).arg(sequence, 6, 10, QLatin1Char('0'));
-}
 
 std::optional<std::vector<QString>> storeCalibration(QSqlDatabase& database,
                                                      const CalibrationRun& run,

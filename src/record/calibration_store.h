@@ -1,8 +1,8 @@
 #pragma once
 
 // Calibrations in the record: a run kept whole in one transaction, each instrument's
-// calibration under a report number unique in the record, and read back one at a time for a
-// certificate or listed for the record tab.
+// calibration under a report number of its own (report_numbers.h), and read back one at a time for
+// a certificate or listed for the record tab.
 
 #include "calibration/calibration_run.h"
 
@@ -15,10 +15,6 @@
 namespace kt::record {
 
 class RecordStore;
-
-// "KT-<year>-<six digits>": the year the run started on the operator's clock, counted on
-// within the year across the whole record.
-QString reportNumber(int year, int sequence);
 
 // One instrument's calibration as the record keeps it: the run it belongs to, with this
 // instrument alone in `run.instruments`.

@@ -3,6 +3,8 @@
 #include "record/record_export.h"
 #include "record/record_schema.h"
 #include "record/record_store.h"
+#include "record/server_connection.h"
+#include "record/shared_export.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -56,23 +58,67 @@ QString openForReading(QSqlDatabase& database, const QString& path) {
     return {};
 }
 
+// The exports asked for, read from the server of --record-server.
+int exportFromServer(const QCommandLineParser& parser, const RecordOptions& options,
+                     const ExportScope& scope) {
+    if (parser.isSet(options.exportReadings)) {
+        return fail(translated(QT_TRANSLATE_NOOP(
+            "kt::record",
+            "--export-readings 只从本机的调试记录导出，不能与 --record-server 同用")));
+    }
+    const QString connection = QStringLiteral("kt-record-server-export");
+    QString error;
+    {
+        QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        if (const auto refused = checkServerUri(parser.value(options.recordServer))) {
+            error = *refused;
+        } else if (openServer(server, parser.value(options.recordServer), &error)) {
+            error = translated(QT_TRANSLATE_NOOP("kt::record", "不能连接共享记录服务器：%1"))
+                        .arg(error);
+        }
+        if (error.isEmpty() && parser.isSet(options.exportRecord)) {
+            error = exportSharedWrites(server, parser.value(options.exportRecord), scope);
+        }
+        if (error.isEmpty() && parser.isSet(options.exportCalibrations)) {
+            error = exportCalibrations(server, parser.value(options.exportCalibrations), scope);
+        }
+        server.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return error.isEmpty() ? 0 : fail(error);
+}
+
 } // namespace
 
 void RecordOptions::addTo(QCommandLineParser& parser) const {
-    parser.addOptions({record, noRecord, exportRecord, exportReadings, since, prune});
+    parser.addOptions({record, noRecord, exportRecord, exportReadings, exportCalibrations, since,
+                       prune, recordServer, bench});
 }
 
 bool RecordOptions::command(const QCommandLineParser& parser) const {
-    return parser.isSet(exportRecord) || parser.isSet(exportReadings) || parser.isSet(prune);
+    return parser.isSet(exportRecord) || parser.isSet(exportReadings) ||
+           parser.isSet(exportCalibrations) || parser.isSet(prune);
 }
 
 QString RecordOptions::path(const QCommandLineParser& parser) const {
-    if (parser.isSet(record)) {
-        return parser.value(record);
-    }
+    return parser.isSet(record) ? parser.value(record) : ownRecordPath();
+}
+
+QString ownRecordPath() {
     // The tool's own data folder, whatever organisation its settings are kept under.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
            QCoreApplication::applicationName() + QStringLiteral("/record.sqlite");
+}
+
+SharingChoice RecordOptions::sharing(const QCommandLineParser& parser) const {
+    SharingChoice choice = rememberedSharing();
+    if (parser.isSet(recordServer)) {
+        choice.uri = parser.value(recordServer);
+    }
+    if (parser.isSet(bench)) {
+        choice.benchName = parser.value(bench);
+    }
+    return choice;
 }
 
 int runRecordCommand(const QCommandLineParser& parser, const RecordOptions& options) {
@@ -111,8 +157,12 @@ int runRecordCommand(const QCommandLineParser& parser, const RecordOptions& opti
                                 .toLocal8Bit()
                                 .constData());
     }
-    if (!parser.isSet(options.exportRecord) && !parser.isSet(options.exportReadings)) {
+    if (!parser.isSet(options.exportRecord) && !parser.isSet(options.exportReadings) &&
+        !parser.isSet(options.exportCalibrations)) {
         return 0;
+    }
+    if (parser.isSet(options.recordServer)) {
+        return exportFromServer(parser, options, ExportScope{since, parser.value(options.bench)});
     }
     const QString connection = QStringLiteral("kt-record-export");
     int status = 0;
@@ -124,6 +174,10 @@ int runRecordCommand(const QCommandLineParser& parser, const RecordOptions& opti
         }
         if (error.isEmpty() && parser.isSet(options.exportReadings)) {
             error = exportReadings(database, parser.value(options.exportReadings), since);
+        }
+        if (error.isEmpty() && parser.isSet(options.exportCalibrations)) {
+            error =
+                exportCalibrations(database, parser.value(options.exportCalibrations), {since, {}});
         }
         if (!error.isEmpty()) {
             status = fail(error);

@@ -227,6 +227,15 @@ const std::vector<Step>& steps() {
             "ALTER TABLE calibration_reading ADD COLUMN left_combined_u REAL",
             "ALTER TABLE calibration_reading ADD COLUMN left_expanded_u REAL",
         },
+        // The bench that keeps this file, for a shared record on a server: its UUID, made once;
+        // the code the server gave it (for its report numbers); whether a server was ever
+        // configured for it (from then on its report numbers carry its code); and, for each
+        // table sent to the server, the last key the server is known to have committed.
+        {
+            "CREATE TABLE bench(uuid TEXT NOT NULL, code TEXT, shared INTEGER NOT NULL"
+            " DEFAULT 0)",
+            "CREATE TABLE sent_mark(table_name TEXT PRIMARY KEY, last_key INTEGER NOT NULL)",
+        },
     };
     return all;
 }

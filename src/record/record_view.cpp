@@ -43,7 +43,8 @@ QTableWidgetItem* item(const QString& text) {
 } // namespace
 
 RecordView::RecordView(RecordStore& store, QWidget* parent)
-    : QWidget(parent), store_(store), status_(new QLabel(this)), operator_(new QLineEdit(this)),
+    : QWidget(parent), store_(store), shared_(new QLabel(this)), status_(new QLabel(this)),
+      server_(new QLineEdit(this)), bench_(new QLineEdit(this)), operator_(new QLineEdit(this)),
       search_(new QLineEdit(this)), instruments_(new QTableWidget(0, 6, this)),
       sessions_(new QListWidget(this)), details_(new QTextBrowser(this)),
       report_(new QPushButton(tr("保存PDF报告…"), this)),
@@ -57,6 +58,9 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(&store_, &RecordStore::said, status_, &QLabel::setText);
+    shared_->setWordWrap(true);
+    shared_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shared_->hide();
     refreshPause_->setSingleShot(true);
     refreshPause_->setInterval(kRefreshMs);
     connect(refreshPause_, &QTimer::timeout, this, [this] {
@@ -164,14 +168,43 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     split->setStretchFactor(2, 1);
     split->setStretchFactor(3, 3);
 
+    auto* sharing = new QHBoxLayout;
+    sharing->addWidget(new QLabel(tr("共享记录服务器："), this));
+    server_->setPlaceholderText(tr("postgresql://用户@主机/数据库（密码放在 ~/.pgpass）"));
+    sharing->addWidget(server_, 3);
+    sharing->addWidget(new QLabel(tr("工位名称："), this));
+    sharing->addWidget(bench_, 1);
+    const auto asked = [this] {
+        const SharingChoice choice{server_->text().trimmed(), bench_->text().trimmed()};
+        if (choice.uri != shownSharing_.uri || choice.benchName != shownSharing_.benchName) {
+            shownSharing_ = choice;
+            emit sharingAsked(choice);
+        }
+    };
+    connect(server_, &QLineEdit::editingFinished, this, asked);
+    connect(bench_, &QLineEdit::editingFinished, this, asked);
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(shared_);
     layout->addWidget(status_);
     layout->addLayout(who);
+    layout->addLayout(sharing);
     layout->addLayout(find);
     layout->addWidget(split, 1);
     for (QPushButton* button : {report_, print_, trend_, correct_}) {
         button->setEnabled(false);
     }
+}
+
+void RecordView::showSharing(const SharingChoice& choice) {
+    shownSharing_ = choice;
+    server_->setText(choice.uri);
+    bench_->setText(choice.benchName);
+}
+
+void RecordView::showSharedState(const QString& text) {
+    shared_->setText(text);
+    shared_->setVisible(!text.isEmpty());
 }
 
 void RecordView::storeCommitted() {

@@ -2,6 +2,7 @@
 
 #include "record/calibration_store.h"
 #include "record/record_queries.h"
+#include "record/sharing_choice.h"
 
 #include <QWidget>
 
@@ -43,6 +44,12 @@ public:
     QLineEdit* searchBox() const { return search_; }
     QLineEdit* operatorBox() const { return operator_; }
     QLabel* statusLine() const { return status_; }
+    // The first line: the shared record's state, shown while a server is configured.
+    QLabel* sharedLine() const { return shared_; }
+    QLineEdit* serverBox() const { return server_; }
+    QLineEdit* benchBox() const { return bench_; }
+    void showSharing(const SharingChoice& choice);
+    void showSharedState(const QString& text);
     QPushButton* trendButton() const { return trend_; }
     QPushButton* correctButton() const { return correct_; }
     // The chosen instrument's calibrations, the latest first.
@@ -66,6 +73,8 @@ public:
 signals:
     // The operator typed a name: it is remembered for the sessions that start from now on.
     void operatorNamed(const QString& name);
+    // The server or the bench's name entered anew (an empty address: share no more).
+    void sharingAsked(const kt::record::SharingChoice& choice);
     // "在趋势图中查看" for the chosen session: its visit and a title naming the instrument and
     // when the session began.
     void trendAsked(qint64 visit, const QString& title);
@@ -91,7 +100,11 @@ private:
     const SessionRecord* chosenSession() const;
 
     RecordStore& store_;
+    QLabel* shared_;
     QLabel* status_;
+    QLineEdit* server_;
+    QLineEdit* bench_;
+    SharingChoice shownSharing_;
     QLineEdit* operator_;
     QLineEdit* search_;
     QTableWidget* instruments_;

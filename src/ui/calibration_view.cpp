@@ -808,10 +808,8 @@ bool CalibrationView::writeCertificates(const QString& folder) {
                                             folder, &error)
                       .has_value();
     } else {
-        // Not in the record: drawn from this run alone, numbered within it.
-        const auto unkept = record::keepCalibration(lastRun_, std::nullopt, folder);
-        written = !unkept;
-        error = unkept.value_or(QString());
+        // A report number is only ever given by a record.
+        error = tr("本次没有保存调试记录，不出具证书");
     }
     say(written ? tr("证书已保存到 %1").arg(folder) : tr("无法生成证书：%1").arg(error));
     return written;

@@ -3,7 +3,9 @@
 #include "analysis/traffic_view.h"
 #include "core/messages.h"
 #include "modbus/instrument_protocol.h"
+#include "record/bench_identity.h"
 #include "record/operator_name.h"
+#include "record/server_connection.h"
 #include "record/session_replay.h"
 #include "serial/port_resolver.h"
 #include "trend/trend_view.h"
@@ -16,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kt {
 
@@ -100,6 +103,16 @@ void Program::addTrafficView() {
 void Program::addRecordView() {
     analysis_.addView(QCoreApplication::translate("kt::Program", "调试记录"), [this] {
         recordView_ = new record::RecordView(recordStore_);
+        recordView_->showSharing(sharing_);
+        recordView_->showSharedState(sharedState_);
+        QObject::connect(recordView_, &record::RecordView::sharingAsked, recordView_,
+                         [this](const record::SharingChoice& choice) {
+                             // A password never goes into the settings.
+                             if (!record::checkServerUri(choice.uri) || choice.uri.isEmpty()) {
+                                 record::rememberSharing(choice);
+                             }
+                             shareRecord(choice);
+                         });
         QObject::connect(recordView_, &record::RecordView::operatorNamed, recordView_,
                          [this](const QString& name) {
                              if (recorder_) {
@@ -166,6 +179,36 @@ void Program::recordTo(const QString& path) {
                                            record::operatorName(),
                                            QCoreApplication::applicationVersion()});
     controller_.exchanges().addObserver(&*recorder_);
+}
+
+void Program::shareRecord(const record::SharingChoice& choice) {
+    sharedRecord_.reset();
+    sharing_ = choice;
+    sharedState_.clear();
+    if (!choice.uri.isEmpty()) {
+        if (const auto refused = record::checkServerUri(choice.uri)) {
+            sharedState_ =
+                QCoreApplication::translate("kt::Program", "共享记录：服务器地址无效（%1）")
+                    .arg(*refused);
+            std::fprintf(stderr, "kt4400r-tool: %s\n", qUtf8Printable(sharedState_));
+        } else {
+            sharedRecord_ = std::make_unique<record::SharedRecord>(
+                recordStore_, choice.uri,
+                choice.benchName.isEmpty() ? record::defaultBenchName() : choice.benchName);
+            sharedState_ = sharedRecord_->state();
+            QObject::connect(sharedRecord_.get(), &record::SharedRecord::stateChanged,
+                             sharedRecord_.get(), [this](const QString& text) {
+                                 sharedState_ = text;
+                                 if (recordView_) {
+                                     recordView_->showSharedState(text);
+                                 }
+                             });
+        }
+    }
+    if (recordView_) {
+        recordView_->showSharing(sharing_);
+        recordView_->showSharedState(sharedState_);
+    }
 }
 
 void Program::recordNowhere() {

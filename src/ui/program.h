@@ -9,6 +9,7 @@
 #include "record/record_store.h"
 #include "record/record_view.h"
 #include "record/recorder.h"
+#include "record/shared_record.h"
 #include "serial/comm_control.h"
 #include "trend/trend_recorder.h"
 #include "ui/calibration_view.h"
@@ -36,6 +37,11 @@ public:
     // Keeps no record this session, and says so where the record is shown.
     void recordNowhere();
     record::RecordStore& recordStore() { return recordStore_; }
+    // Shares the record with `choice`'s server from now on (none with an empty address); what
+    // the server's state is shows on the record tab's first line.
+    void shareRecord(const record::SharingChoice& choice);
+    // The shared record while one is configured.
+    const record::SharedRecord* sharedRecord() const { return sharedRecord_.get(); }
     // The "调试记录" tab of the second window.
     record::RecordView& recordView();
 
@@ -94,6 +100,11 @@ private:
     // Declared before the controller, so that they outlive its last report.
     record::RecordStore recordStore_;
     std::optional<record::Recorder> recorder_;
+    // After the store: the pusher ends before the file it reads is closed.
+    std::unique_ptr<record::SharedRecord> sharedRecord_;
+    // What the record tab shows of it, also before the tab is first built.
+    record::SharingChoice sharing_;
+    QString sharedState_;
 
     MainWindow window_;
     FrameBatchedView view_;

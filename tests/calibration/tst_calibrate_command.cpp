@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -113,22 +114,24 @@ QString writtenStandard(const QTemporaryDir& dir) {
 } // namespace
 
 // What --certificates and --record keep of a run: a certificate per instrument named by its
-// report number, the same run in the record, and a certificate that cannot be written failing
-// the run though every instrument passed.
+// report number, the same run in the record (the tool's own without --record, none and no
+// certificate with --no-record), and a certificate that cannot be written failing the run
+// though every instrument passed.
 void TstCalibrateCommand::keepsTheRun_data() {
     QTest::addColumn<bool>("certificates");
-    QTest::addColumn<bool>("record");
-    QTest::addColumn<bool>("writable"); // the certificates' folder can be made
+    QTest::addColumn<QString>("record"); // "given", "own" (no option) or "none" (--no-record)
+    QTest::addColumn<bool>("writable");  // the certificates' folder can be made
     QTest::addColumn<int>("code");
-    QTest::newRow("certificates and record") << true << true << true << 0;
-    QTest::newRow("certificates without a record") << true << false << true << 0;
-    QTest::newRow("record only") << false << true << true << 0;
-    QTest::newRow("a folder that cannot be made") << true << true << false << 1;
+    QTest::newRow("certificates and record") << true << "given" << true << 0;
+    QTest::newRow("certificates in the tool's own record") << true << "own" << true << 0;
+    QTest::newRow("no record, no certificate") << true << "none" << true << 0;
+    QTest::newRow("record only") << false << "given" << true << 0;
+    QTest::newRow("a folder that cannot be made") << true << "given" << false << 1;
 }
 
 void TstCalibrateCommand::keepsTheRun() {
     QFETCH(bool, certificates);
-    QFETCH(bool, record);
+    QFETCH(QString, record);
     QFETCH(bool, writable);
     QFETCH(int, code);
     SimProcess instrument;
@@ -141,18 +144,21 @@ void TstCalibrateCommand::keepsTheRun() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     const QString folder = writable ? dir.filePath(QStringLiteral("certificates"))
                                     : blocker.fileName() + QStringLiteral("/certificates");
-    const QString database = dir.filePath(QStringLiteral("record.sqlite"));
-    QStringList arguments{
-        "--calibrate", instrument.linkPath(), "--stations", "1,2", "--reference-station",
-        "9",           "--serials",           "1=A1,2=A2"};
+    // The standard last entered in the calibration tab, past its due date.
+    const QString configHome = dir.filePath(QStringLiteral("config"));
+    const QString database = record == u"own"
+                                 ? configHome + QStringLiteral("/data/kt4400r-tool/record.sqlite")
+                                 : dir.filePath(QStringLiteral("record.sqlite"));
+    QStringList arguments{"--calibrate", instrument.linkPath(), "--stations", "1,2",
+                          "--reference-station", "9", "--serials", "1=A1,2=A2"};
     if (certificates) {
         arguments << "--certificates" << folder;
     }
-    if (record) {
+    if (record == u"given") {
         arguments << "--record" << database;
+    } else if (record == u"none") {
+        arguments << "--no-record";
     }
-    // The standard last entered in the calibration tab, past its due date.
-    const QString configHome = dir.filePath(QStringLiteral("config"));
     {
         QSettings remembered(configHome + QStringLiteral("/KT4400R/kt4400r-tool.conf"),
                              QSettings::IniFormat);
@@ -169,7 +175,13 @@ void TstCalibrateCommand::keepsTheRun() {
                  qPrintable(run.err));
         return;
     }
-    if (record) {
+    if (record == u"none") {
+        QVERIFY2(run.err.contains(QStringLiteral("no certificate is issued")), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(database));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        return;
+    }
+    {
         QCOMPARE(recordedNumbers(database),
                  (QStringList{number(2) + QStringLiteral(" KT4400R-002"),
                               number(1) + QStringLiteral(" KT4400R-001")}));
@@ -447,8 +459,10 @@ void TstCalibrateCommand::calibrates() {
     SimProcess instrument;
     QVERIFY2(instrument.start(QStringList{"--chamber"} + sim), qPrintable(instrument.failure()));
 
-    const HeadlessRun run =
-        runTool(QStringList{"--calibrate", instrument.linkPath()} + kShortSettle + calibrate);
+    // Kept in the tool's own record, in a data folder of the test's.
+    const QTemporaryDir home;
+    const HeadlessRun run = runTool(
+        QStringList{"--calibrate", instrument.linkPath()} + kShortSettle + calibrate, home.path());
     QStringList out = run.out.split(u'\n');
     QCOMPARE(out.takeLast(), QString()); // the last line's end
     QVERIFY2(!out.isEmpty() && out.takeFirst() == kHeader, qPrintable(run.out + run.err));
@@ -461,7 +475,9 @@ void TstCalibrateCommand::calibrates() {
                                                            .arg(out[i], lines[i].join(u','))));
     }
     if (said.isEmpty()) {
-        QCOMPARE(run.err, QString());
+        QCOMPARE(run.err,
+                 QStringLiteral("kt4400r-tool: 调试记录保存在 %1/data/kt4400r-tool/record.sqlite\n")
+                     .arg(home.path()));
     } else {
         QVERIFY2(run.err.contains(said), qPrintable(run.err));
     }

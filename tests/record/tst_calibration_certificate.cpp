@@ -246,6 +246,15 @@ private slots:
                          text.contains(QStringLiteral("站号%1").arg(run.instruments[i].station)),
                      qPrintable(text));
         }
+        // Printed again: beside the first, never over it.
+        for (const char16_t* copy : {u"-副本-2.pdf", u"-副本-3.pdf"}) {
+            const auto again =
+                kt::record::writeCertificates(store.database(), {numbers->front()}, into, &error);
+            QVERIFY2(again, qPrintable(error));
+            QCOMPARE(QFileInfo(again->front()).fileName(),
+                     numbers->front() + QString::fromUtf16(copy));
+        }
+        QCOMPARE(QDir(into).entryList(QDir::Files).size(), 5);
         QVERIFY(!kt::record::writeCertificates(store.database(), {QStringLiteral("KT-1999-000001")},
                                                into, &error));
         QVERIFY2(error.contains(QStringLiteral("KT-1999-000001")), qPrintable(error));

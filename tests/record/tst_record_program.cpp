@@ -2,10 +2,12 @@
 // window at start, as well as in the record tab.
 #include "recording_sink.h"
 
+#include "record/sharing_choice.h"
 #include "ui/program.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +68,43 @@ private slots:
         }
         QCoreApplication::processEvents();
         QCOMPARE(aboutTheRecord().size(), 1);
+    }
+
+    // A server that cannot be reached: said on the record tab's first line, built before or
+    // after, never in a message box; the server and bench entered in the tab are remembered.
+    void anUnreachableServerIsSaidInTheTabOnly() {
+        QTemporaryDir folder;
+        RecordingSink messages;
+        kt::Program program(&messages);
+        program.recordTo(folder.filePath(QStringLiteral("record.sqlite")));
+        const QString away = QStringLiteral("postgresql://bench@127.0.0.1:1/kt4400r");
+        program.shareRecord({away, QStringLiteral("工位七")});
+        program.start();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            program.sharedRecord()->state().contains(QStringLiteral("服务器不可达")), 15000);
+        QLabel* line = program.recordView().sharedLine();
+        QCOMPARE(line->text(), program.sharedRecord()->state());
+        QVERIFY2(line->text().startsWith(QStringLiteral("待上传 ")), qPrintable(line->text()));
+        QCOMPARE(program.recordView().serverBox()->text(), away);
+        QCOMPARE(program.recordView().benchBox()->text(), QStringLiteral("工位七"));
+        QCOMPARE(messages.texts().filter(QStringLiteral("共享记录")), QStringList());
+        QCOMPARE(messages.texts().filter(QStringLiteral("服务器")), QStringList());
+
+        // Entered in the tab: remembered, and shared from then on.
+        const QString other = QStringLiteral("postgresql://bench@127.0.0.1:2/kt4400r");
+        program.recordView().serverBox()->setText(other);
+        emit program.recordView().serverBox()->editingFinished();
+        QCOMPARE(kt::record::rememberedSharing().uri, other);
+        QCOMPARE(kt::record::rememberedSharing().benchName, QStringLiteral("工位七"));
+        QTRY_VERIFY_WITH_TIMEOUT(line->text().contains(QStringLiteral("服务器不可达")), 15000);
+
+        // A password in the address is refused, and never remembered.
+        program.recordView().serverBox()->setText(
+            QStringLiteral("postgresql://bench:secret@127.0.0.1/kt4400r"));
+        emit program.recordView().serverBox()->editingFinished();
+        QVERIFY2(line->text().contains(QStringLiteral("服务器地址无效")), qPrintable(line->text()));
+        QVERIFY(!kt::record::rememberedSharing().uri.contains(QStringLiteral("secret")));
+        QVERIFY(!program.sharedRecord());
     }
 };
 
