@@ -46,7 +46,7 @@ std::optional<ReadTimes> readTimes(const SeriesStore& store) {
     if (store.empty()) {
         return std::nullopt;
     }
-    return ReadTimes{store.timeAt(0), store.timeAt(store.size() - 1)};
+    return ReadTimes{store.firstTime(), store.lastTime()};
 }
 
 QString figureText(double value, int decimals) {
