@@ -26,7 +26,11 @@
 //       beside the main one, following the newest exchange; --traffic-log FILE appends every
 //       exchange to FILE, as the tool's option of that name. --record FILE keeps the
 //       commissioning record in FILE as kt4400r-tool does by default; without it nothing is
-//       recorded, as with kt4400r-tool --no-record.
+//       recorded, as with kt4400r-tool --no-record. --redraws N (with --trend), once the polling
+//       has stopped, times N redraws of the trend over the whole session and N over its oldest
+//       three minutes (read long ago, so reduced in a long session), printing each one's p50 and
+//       p99, and prints the resident memory at the polling's start too.
+#include "percentile.h"
 #include "process_usage.h"
 
 #include "core/message_sink.h"
@@ -35,6 +39,8 @@
 #include "trend/trend_view.h"
 #include "ui/program.h"
 #include "ui/window_system_setup.h"
+
+#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -195,7 +201,8 @@ int usage() {
         "       kt4400r-drive idle [--seconds S]\n"
         "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
         "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n"
-        "                          [--analysis] [--traffic-log FILE] [--record FILE]\n");
+        "                          [--analysis] [--traffic-log FILE] [--record FILE]\n"
+        "                          [--redraws N]\n");
     return 2;
 }
 
@@ -211,6 +218,7 @@ struct Options {
     bool analysis = false;
     std::string trafficLog;
     std::string record;
+    int redraws = 0;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -247,6 +255,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.trafficLog = value;
         } else if (arg == "--record") {
             options.record = value;
+        } else if (arg == "--redraws") {
+            options.redraws = std::atoi(value);
         } else {
             return std::nullopt;
         }
@@ -317,6 +327,21 @@ void clickLikeTheOperator(kt::Program& program, const char* name) {
 // The attempt counter lblCounter as a number, as the controller last set it.
 long counterValue(kt::Program& program) {
     return program.view().text(kt::Field::Counter).toLong();
+}
+
+// `count` redraws of the trend over `span`, each with its paint; prints their p50 and p99.
+void timeRedraws(kt::trend::TrendView& view, kt::trend::TimeSpan span, int count,
+                 const char* name) {
+    view.showSpan(span);
+    std::vector<double> times;
+    for (int redraw = 0; redraw < count; ++redraw) {
+        const std::int64_t start = monotonicNs();
+        view.redrawNow();
+        view.plot()->repaint();
+        times.push_back(static_cast<double>(monotonicNs() - start) / 1e6);
+    }
+    std::printf("redraw_%s_p50_ms=%.3f\n", name, percentile(times, 0.50));
+    std::printf("redraw_%s_p99_ms=%.3f\n", name, percentile(times, 0.99));
 }
 
 int runPoll(QApplication& app, const Options& options) {
@@ -391,6 +416,7 @@ int runPoll(QApplication& app, const Options& options) {
     QTimer::singleShot(200, Qt::PreciseTimer, &app, [&] {
         program.window().setText(kt::Field::TimerSet, QString::number(options.interval));
         before = processUsageNow();
+        std::printf("vmrss_start_kb=%ld\n", residentKbNow());
         startNs = monotonicNs();
         startRealtimeNs = realtimeNs();
         tally.counting = true;
@@ -408,6 +434,17 @@ int runPoll(QApplication& app, const Options& options) {
             tally.counting = false;
             // The last request's reply is still on its way.
             QTimer::singleShot(300, Qt::PreciseTimer, &app, [&] {
+                if (options.trend && options.redraws > 0) {
+                    auto* view = program.analysis().findChild<kt::trend::TrendView*>();
+                    const auto& store = program.trendReadings().store();
+                    constexpr kt::trend::TimeMs kOldSpanMs = 3 * 60'000;
+                    timeRedraws(*view, {store.firstTime(), store.lastTime() + 1}, options.redraws,
+                                "whole");
+                    timeRedraws(*view, {store.firstTime(), store.firstTime() + kOldSpanMs},
+                                options.redraws, "old_span");
+                    std::printf("reduced_blocks=%zu\nheld_from_read=%zu\nreads=%zu\n",
+                                store.blockCount(), store.heldFrom(), store.size());
+                }
                 if (!options.screenshot.empty()) {
                     QGuiApplication::primaryScreen()->grabWindow(0).save(
                         QString::fromStdString(options.screenshot));
