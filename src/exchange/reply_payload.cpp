@@ -4,6 +4,8 @@
 #include "operations/register_table.h"
 #include "operations/reply_decoders.h"
 
+#include <limits>
+
 namespace kt::exchange {
 
 namespace {
@@ -21,15 +23,24 @@ Payload addressAt(std::span<const std::uint8_t> reply, std::size_t at) {
 
 } // namespace
 
+std::vector<RegisterReading> registerReadings(int firstRegister,
+                                              std::span<const DecodedRegister> decoded) {
+    std::vector<RegisterReading> readings;
+    readings.reserve(decoded.size());
+    for (const DecodedRegister& reg : decoded) {
+        const int own = firstRegister + reg.row;
+        const double value = own < protocol::kRegisterCount
+                                 ? registerValue(own, reg.raw)
+                                 : std::numeric_limits<double>::quiet_NaN();
+        readings.push_back({reg.row, reg.raw, value, reg.text});
+    }
+    return readings;
+}
+
 Payload payloadOf(const Request& request, std::span<const std::uint8_t> reply) {
     switch (purposeFacts(request.purpose).reply) {
-    case ReplyShape::Registers: {
-        std::vector<RegisterReading> readings;
-        for (const DecodedRegister& reg : decodeRegisterReply(reply)) {
-            readings.push_back({reg.row, reg.raw, registerValue(reg.row, reg.raw), reg.text});
-        }
-        return readings;
-    }
+    case ReplyShape::Registers:
+        return registerReadings(request.firstField(), decodeRegisterReply(reply));
     case ReplyShape::AnyStationOne:
     case ReplyShape::WriteEcho:
         return addressAt(reply, 0);

@@ -1,5 +1,6 @@
 #include "record/session_replay.h"
 
+#include "exchange/reply_payload.h"
 #include "operations/register_table.h"
 
 #include <QSqlError>
@@ -15,15 +16,16 @@ namespace {
 
 using exchange::Purpose;
 
-std::vector<exchange::RegisterReading> readingsOf(const QByteArray& raw) {
-    std::vector<exchange::RegisterReading> readings;
-    readings.reserve(static_cast<std::size_t>(raw.size() / 2));
+// The readings of a recorded read from `firstRegister`, as the live read had them.
+std::vector<exchange::RegisterReading> readingsOf(const QByteArray& raw, int firstRegister) {
+    std::vector<DecodedRegister> decoded;
+    decoded.reserve(static_cast<std::size_t>(raw.size() / 2));
     for (int row = 0; 2 * row + 1 < raw.size(); ++row) {
         const auto value = static_cast<std::uint16_t>(static_cast<quint8>(raw[2 * row]) << 8 |
                                                       static_cast<quint8>(raw[2 * row + 1]));
-        readings.push_back({row, value, registerValue(row, value), registerText(row, value)});
+        decoded.push_back({row, value, registerText(row, value)});
     }
-    return readings;
+    return exchange::registerReadings(firstRegister, decoded);
 }
 
 } // namespace
@@ -90,7 +92,7 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
             request.sentAt + std::chrono::duration_cast<exchange::WallClock::duration>(
                                  std::chrono::microseconds(query.value(5).toLongLong()));
         if (ended.outcome == exchange::Outcome::Ok && !query.value(7).isNull()) {
-            ended.payload = readingsOf(query.value(7).toByteArray());
+            ended.payload = readingsOf(query.value(7).toByteArray(), request.firstField());
         }
         observer.exchangeEnded(ended);
         ++part.handed;

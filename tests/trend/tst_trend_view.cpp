@@ -682,6 +682,23 @@ private slots:
         auto* tabs = tool.program->analysis().tabs();
         QCOMPARE(tabs->tabText(tool.program->trendTab()), QStringLiteral("趋势图"));
     }
+
+    // A read from register 8: the boxes fill from the first as ever, the trend has each
+    // register under its own row, decoded by that row (the scaling factor 1.0000, not 100.00).
+    void eachRegisterIsDecodedByItsOwnRow() {
+        ToolOnPty tool;
+        tool.type("txtStartID", QStringLiteral("8"));
+        tool.type("txtDataLength", QStringLiteral("2"));
+        tool.click("comDoOnce");
+        QCOMPARE(tool.nextFrame(), QByteArray::fromHex("01030008000245C9"));
+        tool.instrument->write(QByteArray::fromHex("0103042710000A7145"));
+        const kt::trend::SeriesStore& store = tool.program->trendReadings().store();
+        QTRY_COMPARE_WITH_TIMEOUT(store.size(), std::size_t{1}, 2000);
+        QCOMPARE(store.valueAt(8, 0), 1.0f);
+        QCOMPARE(store.valueAt(9, 0), 10.0f);
+        QVERIFY(std::isnan(store.valueAt(0, 0)));
+        QCOMPARE(tool.program->view().valueText(0), QStringLiteral("100.00"));
+    }
 };
 
 QTEST_MAIN(TestTrendView)
