@@ -10,10 +10,12 @@
 #include "ui/selection_list.h"
 
 #include <QCoreApplication>
+
 #include <QDateTime>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <cstdio>
 
 #include <algorithm>
 
@@ -151,6 +153,15 @@ std::optional<QString> Program::logTrafficTo(const QString& path) {
     }
     trafficFile_ = std::move(file);
     controller_.exchanges().addObserver(trafficFile_.get());
+    if (!hangup_) {
+        hangup_ = std::make_unique<HangupSignal>();
+        QObject::connect(hangup_.get(), &HangupSignal::received, hangup_.get(), [this] {
+            if (const auto failure = trafficFile_->reopen()) {
+                std::fprintf(stderr, "kt4400r-tool: cannot reopen the traffic log %s: %s\n",
+                             qUtf8Printable(trafficFile_->path()), qUtf8Printable(*failure));
+            }
+        });
+    }
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -174,6 +175,46 @@ private slots:
         for (int index = 1; index < lines.size(); ++index) {
             QString why;
             QVERIFY2(isGoodReadLine(lines[index], sim.linkPath(), &why), qPrintable(why));
+        }
+    }
+
+    // As logrotate does it: the file moved away, then SIGHUP. The next read goes to a new file
+    // under the old name, after its header; the moved file keeps what it had.
+    void aHangupStartsANewFile() {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+            QFAIL("Xvfb and xdotool are not installed (Debian packages xvfb, xdotool); this "
+                  "test needs them");
+        }
+        OwnDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        SimProcess sim;
+        QVERIFY2(sim.start(), qPrintable(sim.failure()));
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("traffic.csv"));
+        const QString moved = log + QStringLiteral(".1");
+        Tool tool(sim.linkPath(), dir.filePath(QStringLiteral("config")), display.name(),
+                  {QStringLiteral("--traffic-log"), log});
+        QVERIFY2(tool.shown(), qPrintable(tool.errors));
+        const QString window = display
+                                   .xdotool({"search", "--sync", "--onlyvisible", "--name",
+                                             QStringLiteral("^") + kMainTitle})
+                                   .section(u'\n', 0, 0);
+        QVERIFY2(!window.isEmpty(), "the tool's window is not on the display");
+        clickRead(display, window);
+        QTRY_COMPARE_WITH_TIMEOUT(int(linesOf(log).size()), 2, 3000);
+        QVERIFY(QFile::rename(log, moved));
+        QCOMPARE(::kill(static_cast<pid_t>(tool.process.processId()), SIGHUP), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 3000);
+        clickRead(display, window);
+        QTRY_COMPARE_WITH_TIMEOUT(int(linesOf(log).size()), 2, 3000);
+        QCOMPARE(tool.process.state(), QProcess::Running);
+        for (const QString& path : {moved, log}) {
+            const QStringList lines = linesOf(path);
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines[0], kHeader);
+            QString why;
+            QVERIFY2(isGoodReadLine(lines[1], sim.linkPath(), &why), qPrintable(why));
         }
     }
 
