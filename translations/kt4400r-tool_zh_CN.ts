@@ -1694,6 +1694,10 @@
         <source>读取</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>站号</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::trend::TrendPlot</name>
@@ -1707,6 +1711,10 @@
     </message>
     <message>
         <source>读取失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1 %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1846,6 +1854,10 @@
     </message>
     <message>
         <source>导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

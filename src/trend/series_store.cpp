@@ -120,10 +120,6 @@ void SeriesStore::appendFailure(TimeMs at) {
     append(at, none);
 }
 
-void SeriesStore::clear() {
-    *this = SeriesStore{};
-}
-
 void SeriesStore::startChunk() {
     if (chunks_.size() == kHeldChunks) {
         reduceOldestChunk();

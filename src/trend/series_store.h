@@ -23,6 +23,12 @@ using ReadValues = std::array<float, kSeriesCount>;
 
 inline constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
 
+// The times of the first and the last read of the readings a trend shows.
+struct ReadTimes {
+    TimeMs first = 0;
+    TimeMs last = 0;
+};
+
 // The smallest and largest value of a run of reads, and whether a read in it had no value.
 struct Extent {
     float low = std::numeric_limits<float>::infinity();
@@ -122,7 +128,6 @@ public:
     void append(TimeMs at, const ReadValues& values);
     // A read that failed: a gap in every series.
     void appendFailure(TimeMs at);
-    void clear();
 
     // Every read of the session, held or reduced.
     std::size_t size() const { return size_; }

@@ -42,13 +42,6 @@ constexpr int kFigureRowPadding = 6;
 // The least height the plot keeps when the figures take room.
 constexpr int kLeastPlotHeight = 180;
 
-std::optional<ReadTimes> readTimes(const SeriesStore& store) {
-    if (store.empty()) {
-        return std::nullopt;
-    }
-    return ReadTimes{store.firstTime(), store.lastTime()};
-}
-
 QString figureText(double value, int decimals) {
     return std::isnan(value) ? QStringLiteral("—") : QString::number(value, 'f', decimals);
 }
@@ -67,7 +60,7 @@ enum FigureColumn {
 // Each column as wide as its widest text, the table as large as its shown rows and columns,
 // so that every figure is seen whole.
 QTableWidget* figureTable(QWidget* parent, const QString& objectName) {
-    auto* table = new QTableWidget(kSeriesCount, FigureColumns, parent);
+    auto* table = new QTableWidget(0, FigureColumns, parent);
     table->setObjectName(objectName);
     table->setHorizontalHeaderLabels(
         {TrendView::tr("曲线"), TrendView::tr("最新"), TrendView::tr("最小"), TrendView::tr("最大"),
@@ -84,29 +77,43 @@ QTableWidget* figureTable(QWidget* parent, const QString& objectName) {
     table->horizontalHeader()->setStretchLastSection(false);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int row = 0; row < kSeriesCount; ++row) {
-        for (int column = 0; column < FigureColumns; ++column) {
-            table->setItem(row, column, new QTableWidgetItem);
-        }
-        // The label alone: the unit is on the plot's axis and in its legend.
-        table->item(row, SeriesColumn)->setText(registerLabel(row));
-        table->item(row, SeriesColumn)->setToolTip(seriesName(row));
-        table->item(row, SeriesColumn)->setForeground(seriesColour(row));
-    }
     return table;
 }
 
-void fillFigureRow(QTableWidget* table, int row, const std::optional<SpanStatistics>& figures) {
+// Ten rows per station: each station's register rows, named by the station where there are
+// several.
+void labelFigureRows(QTableWidget* table, const std::vector<int>& stations) {
+    table->setRowCount(static_cast<int>(std::max<std::size_t>(1, stations.size())) * kSeriesCount);
+    for (int line = 0; line < table->rowCount(); ++line) {
+        const int row = line % kSeriesCount;
+        for (int column = 0; column < FigureColumns; ++column) {
+            if (table->item(line, column) == nullptr) {
+                table->setItem(line, column, new QTableWidgetItem);
+            }
+        }
+        // The label alone: the unit is on the plot's axis and in its legend.
+        const bool named = stations.size() > 1;
+        const int station = named ? stations[static_cast<std::size_t>(line / kSeriesCount)] : 0;
+        table->item(line, SeriesColumn)
+            ->setText(named ? stationSeriesName(station, registerLabel(row)) : registerLabel(row));
+        table->item(line, SeriesColumn)
+            ->setToolTip(named ? stationSeriesName(station, seriesName(row)) : seriesName(row));
+        table->item(line, SeriesColumn)->setForeground(seriesColour(row));
+    }
+}
+
+void fillFigureRow(QTableWidget* table, int line, const std::optional<SpanStatistics>& figures) {
+    const int row = line % kSeriesCount;
     const int decimals = registerRow(row).decimals;
     const auto text = [&](double SpanStatistics::*figure, int extra) {
         return figures ? figureText((*figures).*figure, decimals + extra) : QString();
     };
-    table->item(row, LastColumn)->setText(text(&SpanStatistics::last, 0));
-    table->item(row, MinimumColumn)->setText(text(&SpanStatistics::minimum, 0));
-    table->item(row, MaximumColumn)->setText(text(&SpanStatistics::maximum, 0));
-    table->item(row, MeanColumn)->setText(text(&SpanStatistics::mean, 1));
-    table->item(row, DeviationColumn)->setText(text(&SpanStatistics::standardDeviation, 1));
-    table->item(row, SlopeColumn)->setText(text(&SpanStatistics::slopePerMinute, 1));
+    table->item(line, LastColumn)->setText(text(&SpanStatistics::last, 0));
+    table->item(line, MinimumColumn)->setText(text(&SpanStatistics::minimum, 0));
+    table->item(line, MaximumColumn)->setText(text(&SpanStatistics::maximum, 0));
+    table->item(line, MeanColumn)->setText(text(&SpanStatistics::mean, 1));
+    table->item(line, DeviationColumn)->setText(text(&SpanStatistics::standardDeviation, 1));
+    table->item(line, SlopeColumn)->setText(text(&SpanStatistics::slopePerMinute, 1));
 }
 
 // A figure table under its title.
@@ -216,6 +223,7 @@ void TrendView::buildControls() {
     seriesButton->setText(tr("曲线"));
     seriesButton->setPopupMode(QToolButton::InstantPopup);
     auto* seriesMenu = new QMenu(seriesButton);
+    seriesMenu_ = seriesMenu;
     for (int row = 0; row < kSeriesCount; ++row) {
         QAction* action = seriesMenu->addAction(seriesName(row));
         action->setCheckable(true);
@@ -279,12 +287,59 @@ void TrendView::buildFigures() {
     figuresArea_->setFrameShape(QFrame::NoFrame);
     figuresArea_->setWidgetResizable(true);
     figuresArea_->setWidget(figures);
+    labelFigureRows(viewFigures_, stations_);
+    labelFigureRows(markerFigures_, stations_);
     for (int row = 0; row < kSeriesCount; ++row) {
-        viewFigures_->setRowHidden(row, row >= kFirstShownRows);
-        markerFigures_->setRowHidden(row, row >= kFirstShownRows);
         plot_->setSeriesShown(row, row < kFirstShownRows);
     }
+    showFigureRows();
     fillFigures();
+}
+
+void TrendView::takeStations() {
+    std::vector<int> stations;
+    for (const StationReadings& readings : shown().stations()) {
+        stations.push_back(readings.station);
+    }
+    if (stations == stations_) {
+        return;
+    }
+    stations_ = std::move(stations);
+    labelFigureRows(viewFigures_, stations_);
+    labelFigureRows(markerFigures_, stations_);
+    showFigureRows();
+    for (QAction* action : stationActions_) {
+        seriesMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    stationActions_.clear();
+    if (stations_.size() > 1) {
+        stationActions_.push_back(seriesMenu_->addSeparator());
+        for (const int station : stations_) {
+            QAction* action = seriesMenu_->addAction(tr("站 %1").arg(station));
+            action->setCheckable(true);
+            action->setChecked(stationShown(station));
+            connect(action, &QAction::toggled, this,
+                    [this, station](bool shown) { setStationShown(station, shown); });
+            stationActions_.push_back(action);
+        }
+    }
+    fitFigureTables(true);
+}
+
+void TrendView::showFigureRows() {
+    for (int line = 0; line < viewFigures_->rowCount(); ++line) {
+        const auto slot = static_cast<std::size_t>(line / kSeriesCount);
+        const bool shown = seriesShown(line % kSeriesCount) &&
+                           (slot >= stations_.size() || stationShown(stations_[slot]));
+        viewFigures_->setRowHidden(line, !shown);
+        markerFigures_->setRowHidden(line, !shown);
+    }
+}
+
+const SeriesStore& TrendView::storeAt(std::size_t slot) const {
+    const auto& stations = shown().stations();
+    return slot < stations.size() ? stations[slot].store : shown().store();
 }
 
 void TrendView::setFollowedSpan(FollowedSpan span) {
@@ -302,14 +357,29 @@ void TrendView::setValueAxes(ValueAxes axes) {
 void TrendView::setSeriesShown(int row, bool shown) {
     seriesActions_[row]->setChecked(shown);
     plot_->setSeriesShown(row, shown);
-    viewFigures_->setRowHidden(row, !shown);
-    markerFigures_->setRowHidden(row, !shown);
+    showFigureRows();
     fitFigureTables(true);
     scheduleRedraw();
 }
 
 bool TrendView::seriesShown(int row) const {
     return plot_->seriesShown(row);
+}
+
+void TrendView::setStationShown(int station, bool shown) {
+    plot_->setStationShown(station, shown);
+    const auto at = std::find(stations_.begin(), stations_.end(), station);
+    if (at != stations_.end() && !stationActions_.empty()) {
+        // After the separator, one choice per station.
+        stationActions_[static_cast<std::size_t>(at - stations_.begin()) + 1]->setChecked(shown);
+    }
+    showFigureRows();
+    fitFigureTables(true);
+    scheduleRedraw();
+}
+
+bool TrendView::stationShown(int station) const {
+    return plot_->stationShown(station);
 }
 
 void TrendView::setPaused(bool paused) {
@@ -395,16 +465,16 @@ void TrendView::clearMarkers() {
     scheduleRedraw();
 }
 
-SpanStatistics TrendView::figuresInView(int row) const {
-    return spanStatistics(shown().store(), row, spanInView());
+SpanStatistics TrendView::figuresInView(int row, std::size_t slot) const {
+    return spanStatistics(storeAt(slot), row, spanInView());
 }
 
-std::optional<SpanStatistics> TrendView::figuresBetweenMarkers(int row) const {
+std::optional<SpanStatistics> TrendView::figuresBetweenMarkers(int row, std::size_t slot) const {
     const auto span = markedSpan();
     if (!span) {
         return std::nullopt;
     }
-    return spanStatistics(shown().store(), row, *span);
+    return spanStatistics(storeAt(slot), row, *span);
 }
 
 void TrendView::showEvent(QShowEvent* event) {
@@ -458,8 +528,9 @@ void TrendView::redraw() {
 void TrendView::draw() {
     dirty_ = false;
     ++redraws_;
-    state_.followReads(readTimes(shown().store()), QDateTime::currentMSecsSinceEpoch());
-    plot_->draw(shown().store(), spanInView(), state_.markers());
+    takeStations();
+    state_.followReads(shown().readTimes(), QDateTime::currentMSecsSinceEpoch());
+    plot_->draw(shown(), spanInView(), state_.markers());
     // Following, the figures change with every read: they are refreshed a few times a second.
     if (!following()) {
         fillFigures();
@@ -474,12 +545,14 @@ void TrendView::fillFigures() {
     markerTitle_->setText(
         marked ? tr("标记间 %1 s").arg(QString::number((marked->length() - 1) / 1000.0, 'f', 3))
                : tr("标记间（在图上单击右键放置两个标记）"));
-    for (int row = 0; row < kSeriesCount; ++row) {
-        if (!seriesShown(row)) {
+    for (int line = 0; line < viewFigures_->rowCount(); ++line) {
+        if (viewFigures_->isRowHidden(line)) {
             continue;
         }
-        fillFigureRow(viewFigures_, row, figuresInView(row));
-        fillFigureRow(markerFigures_, row, figuresBetweenMarkers(row));
+        const int row = line % kSeriesCount;
+        const auto slot = static_cast<std::size_t>(line / kSeriesCount);
+        fillFigureRow(viewFigures_, line, figuresInView(row, slot));
+        fillFigureRow(markerFigures_, line, figuresBetweenMarkers(row, slot));
     }
     // Without markers the title says how to place them; an empty table would only take room.
     markerFigures_->setVisible(marked.has_value());
@@ -501,8 +574,8 @@ void TrendView::fitFigureTables(bool afresh) {
             width += columnWidth;
         }
         int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
-        for (int row = 0; row < kSeriesCount; ++row) {
-            height += table->isRowHidden(row) ? 0 : table->verticalHeader()->defaultSectionSize();
+        for (int line = 0; line < table->rowCount(); ++line) {
+            height += table->isRowHidden(line) ? 0 : table->verticalHeader()->defaultSectionSize();
         }
         table->setFixedSize(width, height);
     }
@@ -555,9 +628,15 @@ bool TrendView::exportCsv(const QString& path, QString* error) {
             rows.push_back(row);
         }
     }
+    std::vector<const StationReadings*> stations;
+    for (const StationReadings& readings : shown().stations()) {
+        if (stationShown(readings.station)) {
+            stations.push_back(&readings);
+        }
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(readingsCsv(shown().store(), spanInView(), rows)) < 0 || !file.commit()) {
+        file.write(readingsCsv(stations, spanInView(), rows)) < 0 || !file.commit()) {
         if (error != nullptr) {
             *error = file.errorString();
         }

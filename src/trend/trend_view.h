@@ -19,6 +19,7 @@ class QBoxLayout;
 class QComboBox;
 class QCustomPlot;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QTableWidget;
@@ -45,6 +46,9 @@ public:
     void setValueAxes(ValueAxes axes);
     void setSeriesShown(int row, bool shown);
     bool seriesShown(int row) const;
+    // Where more than one station was read, each station's curves are chosen too.
+    void setStationShown(int station, bool shown);
+    bool stationShown(int station) const;
     // Freezes the view; the readings go on being collected.
     void setPaused(bool paused);
     bool following() const { return state_.following(); }
@@ -72,8 +76,9 @@ public:
     void clearMarkers();
     std::optional<TimeSpan> markedSpan() const { return state_.markedSpan(); }
 
-    SpanStatistics figuresInView(int row) const;
-    std::optional<SpanStatistics> figuresBetweenMarkers(int row) const;
+    // The figures of `row` of the `slot`th station read (in the order of their numbers).
+    SpanStatistics figuresInView(int row, std::size_t slot = 0) const;
+    std::optional<SpanStatistics> figuresBetweenMarkers(int row, std::size_t slot = 0) const;
 
     // The drawing done, for the tests: the plot and how many redraws it took.
     QCustomPlot* plot() const { return plot_->widget(); }
@@ -102,6 +107,10 @@ private:
     void draw();
     void fillFigures();
     void fitFigureTables(bool afresh);
+    // The figure rows and the station choices for the stations read, once they change.
+    void takeStations();
+    void showFigureRows();
+    const SeriesStore& storeAt(std::size_t slot) const;
     void arrangeFigures();
     void chooseExportFile(const QString& filter, const QString& suffix);
     void loadEarlierPart();
@@ -113,6 +122,10 @@ private:
     TrendPlot* plot_ = nullptr;
     TrendViewState state_;
     std::array<QAction*, kSeriesCount> seriesActions_{};
+    QMenu* seriesMenu_ = nullptr;
+    std::vector<QAction*> stationActions_;
+    // The stations the figure rows and the station choices are for.
+    std::vector<int> stations_;
     QComboBox* spanChoice_ = nullptr;
     QComboBox* axesChoice_ = nullptr;
     QPushButton* pauseButton_ = nullptr;

@@ -671,16 +671,64 @@ private slots:
         tool.click("comDoOnce");
         QCOMPARE(tool.nextFrame().size(), 8);
         tool.instrument->write(QByteArray::fromHex("0103020064B9AF"));
-        const kt::trend::SeriesStore& store = tool.program->trendReadings().store();
-        QTRY_COMPARE_WITH_TIMEOUT(store.size(), std::size_t{1}, 2000);
-        QCOMPARE(store.valueAt(0, 0), 1.0f);
-        QVERIFY(std::isnan(store.valueAt(1, 0)));
+        const auto store = [&]() -> const kt::trend::SeriesStore& {
+            return tool.program->trendReadings().store();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(store().size(), std::size_t{1}, 2000);
+        QCOMPARE(store().valueAt(0, 0), 1.0f);
+        QVERIFY(std::isnan(store().valueAt(1, 0)));
         tool.click("comDoOnce");
         QCOMPARE(tool.nextFrame().size(), 8);
-        QTRY_COMPARE_WITH_TIMEOUT(store.size(), std::size_t{2}, 3000);
-        QVERIFY(store.failedAt(1));
+        QTRY_COMPARE_WITH_TIMEOUT(store().size(), std::size_t{2}, 3000);
+        QVERIFY(store().failedAt(1));
         auto* tabs = tool.program->analysis().tabs();
         QCOMPARE(tabs->tabText(tool.program->trendTab()), QStringLiteral("趋势图"));
+    }
+
+    // Two stations read in turn, as a technician with two instruments on one line does: each has
+    // its own curves, named by the station, with its own values only (no jump between them).
+    void twoStationsReadInTurnDrawTwoCurves() {
+        ToolOnPty tool;
+        tool.type("txtDataLength", QStringLiteral("1"));
+        // 站 1 at 20.00 ℃, 站 2 at 30.00 ℃, each read twice, in turn.
+        const QByteArray replies[] = {QByteArray::fromHex("01030207D0BBE8"),
+                                      QByteArray::fromHex("0203020BB8FB06")};
+        for (int read = 0; read < 4; ++read) {
+            tool.type("txtStationID", QString::number(read % 2 + 1));
+            tool.click("comDoOnce");
+            QCOMPARE(tool.nextFrame().at(0), char(read % 2 + 1));
+            tool.instrument->write(replies[read % 2]);
+            QTRY_COMPARE_WITH_TIMEOUT(tool.program->trendReadings().stations().size(),
+                                      static_cast<std::size_t>(std::min(read + 1, 2)), 2000);
+            const auto& station = tool.program->trendReadings().stations()[read % 2];
+            QTRY_COMPARE_WITH_TIMEOUT(station.store.size(), std::size_t(read / 2 + 1), 2000);
+        }
+        tool.program->analysis().bringUp(tool.program->trendTab());
+        auto* view =
+            qobject_cast<kt::trend::TrendView*>(tool.program->analysis().tabs()->currentWidget());
+        QVERIFY(view != nullptr);
+        view->redrawNow();
+        QStringList drawn;
+        for (int index = 0; index < view->plot()->graphCount(); ++index) {
+            const QCPGraph* graph = view->plot()->graph(index);
+            if (!graph->visible() || graph->data()->isEmpty() ||
+                !graph->name().contains(kt::registerLabel(0))) {
+                continue;
+            }
+            QStringList values;
+            for (const auto& [seconds, value] : graphPoints(graph)) {
+                values << QString::number(value);
+            }
+            drawn << graph->name() + QStringLiteral(": ") + values.join(u' ');
+        }
+        QCOMPARE(drawn, (QStringList{QStringLiteral("站 1 温度值 (℃): 20 20"),
+                                     QStringLiteral("站 2 温度值 (℃): 30 30")}));
+        QCOMPARE(view->figuresInView(0, 1).maximum, 30.0);
+        QCOMPARE(view->figuresInView(0, 0).maximum, 20.0);
+
+        view->setStationShown(1, false);
+        view->redrawNow();
+        QVERIFY(!view->plot()->graph(0)->visible());
     }
 
     // A read from register 8: the boxes fill from the first as ever, the trend has each
@@ -692,8 +740,9 @@ private slots:
         tool.click("comDoOnce");
         QCOMPARE(tool.nextFrame(), QByteArray::fromHex("01030008000245C9"));
         tool.instrument->write(QByteArray::fromHex("0103042710000A7145"));
-        const kt::trend::SeriesStore& store = tool.program->trendReadings().store();
-        QTRY_COMPARE_WITH_TIMEOUT(store.size(), std::size_t{1}, 2000);
+        const kt::trend::TrendRecorder& readings = tool.program->trendReadings();
+        QTRY_COMPARE_WITH_TIMEOUT(readings.store().size(), std::size_t{1}, 2000);
+        const kt::trend::SeriesStore& store = readings.store();
         QCOMPARE(store.valueAt(8, 0), 1.0f);
         QCOMPARE(store.valueAt(9, 0), 10.0f);
         QVERIFY(std::isnan(store.valueAt(0, 0)));
