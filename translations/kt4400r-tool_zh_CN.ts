@@ -285,6 +285,30 @@
         <source>CSV 文件 (*.csv)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>每小时计数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存每小时计数…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存每小时计数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每小时计数-%1.csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration</name>
