@@ -116,7 +116,7 @@ public:
     static constexpr std::size_t kChunkReads = kSumsBlock * kFanOut;
     static constexpr std::size_t kHeldChunks = 16;
     static constexpr std::size_t kHeldReads = kChunkReads * kHeldChunks;
-    static constexpr std::size_t kMostBlocks = 8192;
+    static constexpr std::size_t kMostBlocks = 4096;
 
     SeriesStore();
     ~SeriesStore();
