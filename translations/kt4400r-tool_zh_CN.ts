@@ -1884,6 +1884,18 @@
         <source>站 %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>视图内较早的读数已按每 %1 次读取合并：曲线画每段的最小与最大值，统计按整段计。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每次读数都保存在调试记录中。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本次运行不保存调试记录：这一段的逐次读数已不在。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>main</name>

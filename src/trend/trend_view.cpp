@@ -256,6 +256,10 @@ void TrendView::buildControls() {
     auto* sessionControls = new QHBoxLayout;
     sessionControls->addWidget(sessionTitle_, 1);
     sessionControls->addWidget(liveButton_);
+    reducedNote_ = new QLabel(this);
+    reducedNote_->setObjectName(QStringLiteral("trendReducedNote"));
+    reducedNote_->setWordWrap(true);
+    reducedNote_->hide();
 
     // The plot takes what the controls and the figures leave, down to its least height.
     plot_->widget()->setMinimumHeight(kLeastPlotHeight);
@@ -264,6 +268,7 @@ void TrendView::buildControls() {
     layout->addLayout(viewControls);
     layout->addLayout(markControls);
     layout->addLayout(sessionControls);
+    layout->addWidget(reducedNote_);
     layout->addWidget(plot_->widget(), 1);
     layout->addWidget(figuresArea_);
 }
@@ -335,6 +340,36 @@ void TrendView::showFigureRows() {
         viewFigures_->setRowHidden(line, !shown);
         markerFigures_->setRowHidden(line, !shown);
     }
+}
+
+QString TrendView::reducedNote() const {
+    const TimeSpan span = spanInView();
+    std::size_t blockReads = 0;
+    for (const StationReadings& readings : shown().stations()) {
+        const SeriesStore& store = readings.store;
+        if (store.firstBlockAtOrAfter(span.from) < store.firstBlockAtOrAfter(span.to) ||
+            (store.blockCount() > 0 && span.from < store.block(store.blockCount() - 1).last)) {
+            blockReads = std::max(blockReads, store.blockReads());
+        }
+    }
+    if (blockReads == 0) {
+        return {};
+    }
+    const QString reduced =
+        tr("视图内较早的读数已按每 %1 次读取合并：曲线画每段的最小与最大值，统计按整段计。")
+            .arg(blockReads);
+    // An earlier session is read back from the record whole.
+    const bool recorded = earlier_ || (everyReadRecorded_ && everyReadRecorded_());
+    return reduced + (recorded ? tr("每次读数都保存在调试记录中。")
+                               : tr("本次运行不保存调试记录：这一段的逐次读数已不在。"));
+}
+
+void TrendView::showReducedNote() {
+    const QString note = reducedNote();
+    if (note != reducedNote_->text()) {
+        reducedNote_->setText(note);
+    }
+    reducedNote_->setVisible(!note.isEmpty());
 }
 
 const SeriesStore& TrendView::storeAt(std::size_t slot) const {
@@ -531,6 +566,7 @@ void TrendView::draw() {
     takeStations();
     state_.followReads(shown().readTimes(), QDateTime::currentMSecsSinceEpoch());
     plot_->draw(shown(), spanInView(), state_.markers());
+    showReducedNote();
     // Following, the figures change with every read: they are refreshed a few times a second.
     if (!following()) {
         fillFigures();

@@ -80,6 +80,14 @@ public:
     SpanStatistics figuresInView(int row, std::size_t slot = 0) const;
     std::optional<SpanStatistics> figuresBetweenMarkers(int row, std::size_t slot = 0) const;
 
+    // Whether the commissioning record keeps every read of this session (asked at each redraw):
+    // what the note over a span that reaches into the reduced reads says of them.
+    void setEveryReadRecorded(std::function<bool()> recorded) {
+        everyReadRecorded_ = std::move(recorded);
+    }
+    // The note shown while the span in view reaches into the reduced reads; empty otherwise.
+    QString reducedNote() const;
+
     // The drawing done, for the tests: the plot and how many redraws it took.
     QCustomPlot* plot() const { return plot_->widget(); }
     int redraws() const { return redraws_; }
@@ -110,6 +118,7 @@ private:
     // The figure rows and the station choices for the stations read, once they change.
     void takeStations();
     void showFigureRows();
+    void showReducedNote();
     const SeriesStore& storeAt(std::size_t slot) const;
     void arrangeFigures();
     void chooseExportFile(const QString& filter, const QString& suffix);
@@ -135,6 +144,8 @@ private:
     QScrollArea* figuresArea_ = nullptr;
     QLabel* markerTitle_ = nullptr;
     QLabel* sessionTitle_ = nullptr;
+    QLabel* reducedNote_ = nullptr;
+    std::function<bool()> everyReadRecorded_;
     QPushButton* liveButton_ = nullptr;
 
     QTimer frame_;

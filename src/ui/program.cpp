@@ -122,6 +122,7 @@ void Program::addRecordView() {
 void Program::addTrendView() {
     trendTab_ = analysis_.addView(QCoreApplication::translate("kt::Program", "趋势图"), [this] {
         auto* trendView = new trend::TrendView(trendReadings_);
+        trendView->setEveryReadRecorded([this] { return recordStore_.accepting(); });
         QObject::connect(recordView_, &record::RecordView::trendAsked, trendView,
                          [this, trendView](qint64 visit, const QString& title) {
                              trendView->showEarlierSession(

@@ -663,6 +663,37 @@ private slots:
         QCOMPARE(parts, 1);
     }
 
+    // A span that reaches into the reads held only as blocks says so, and what the record
+    // keeps of them; the newest reads alone say nothing.
+    void aSpanOfReducedReadsSaysSo() {
+        ShownTrend trend;
+        const auto reads = static_cast<int>(kt::trend::SeriesStore::kHeldReads + 10'000);
+        for (int read = 0; read < reads; ++read) {
+            trend.feed(registerRead(kBase + read * 50, {20.0 + read % 7}));
+        }
+        trend.view.setFollowedSpan(kt::trend::FollowedSpan::LastMinute);
+        trend.view.redrawNow();
+        QCOMPARE(trend.view.reducedNote(), QString());
+        const auto* note = trend.view.findChild<QLabel*>(QStringLiteral("trendReducedNote"));
+        QVERIFY(note->isHidden());
+
+        trend.view.setFollowedSpan(kt::trend::FollowedSpan::WholeSession);
+        trend.view.redrawNow();
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("每 256 次读取合并")),
+                 qPrintable(note->text()));
+        QVERIFY2(note->text().contains(QStringLiteral("不保存调试记录")), qPrintable(note->text()));
+        // The spike-free values draw their whole range, reduced or not.
+        QCOMPARE(trend.view.figuresInView(0).minimum, 20.0);
+        QCOMPARE(trend.view.figuresInView(0).maximum, 26.0);
+        QVERIFY(trend.view.figuresInView(0).reduced);
+
+        trend.view.setEveryReadRecorded([] { return true; });
+        trend.view.redrawNow();
+        QVERIFY2(note->text().contains(QStringLiteral("保存在调试记录中")),
+                 qPrintable(note->text()));
+    }
+
     // The whole program: a single read answered, then one unanswered, reach the trend as a
     // reading and a gap.
     void theProgramsReadsReachTheTrend() {
