@@ -243,22 +243,32 @@ std::vector<std::pair<int, TrendPlot::Graphs>> TrendPlot::graphSets() const {
 }
 
 void TrendPlot::takeStations(const TrendRecorder& readings) {
-    if (readings.stations().size() == graphs_.size()) {
+    std::set<int> stations;
+    for (const StationReadings& station : readings.stations()) {
+        stations.insert(station.station);
+    }
+    if (stations == drawnStations_) {
         return;
     }
-    for (const StationReadings& station : readings.stations()) {
-        if (!graphs_.contains(station.station)) {
-            graphs_.emplace(station.station,
+    drawnStations_ = std::move(stations);
+    for (const int station : drawnStations_) {
+        if (!graphs_.contains(station)) {
+            graphs_.emplace(station,
                             graphs_.empty()
                                 ? firstGraphs_
                                 : makeGraphs(kStationLines[graphs_.size() % kStationLines.size()]));
         }
     }
-    // The station in the names once there is more than one.
+    // The station in the names once there is more than one; the graphs of stations not in these
+    // readings (another session's) empty.
     for (auto& [station, graphs] : graphs_) {
         for (int row = 0; row < kSeriesCount; ++row) {
-            graphs[static_cast<std::size_t>(row)]->setName(
-                graphs_.size() > 1 ? stationSeriesName(station, seriesName(row)) : seriesName(row));
+            QCPGraph* graph = graphs[static_cast<std::size_t>(row)];
+            graph->setName(drawnStations_.size() > 1 ? stationSeriesName(station, seriesName(row))
+                                                     : seriesName(row));
+            if (!drawnStations_.contains(station)) {
+                graph->data()->clear();
+            }
         }
     }
     showGraphs();
@@ -270,7 +280,8 @@ void TrendPlot::showGraphs() {
     for (const auto& [station, graphs] : graphSets()) {
         for (int row = 0; row < kSeriesCount; ++row) {
             QCPGraph* graph = graphs[static_cast<std::size_t>(row)];
-            graph->setVisible(seriesShown(row) && stationShown(station));
+            graph->setVisible(seriesShown(row) && stationShown(station) &&
+                              (graphs_.empty() || drawnStations_.contains(station)));
             if (graph->visible()) {
                 graph->addToLegend();
             }

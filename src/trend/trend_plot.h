@@ -115,6 +115,8 @@ private:
     // Per station number, its graphs by row; hidden stations and shown rows.
     std::map<int, Graphs> graphs_;
     std::set<int> hiddenStations_;
+    // The stations of the readings drawn last.
+    std::set<int> drawnStations_;
     std::array<bool, kSeriesCount> rowsShown_{};
     std::array<QCPAxis*, kSeriesCount> seriesAxes_{};
     std::vector<QCPAxis*> unitAxes_;
