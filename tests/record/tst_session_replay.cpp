@@ -139,6 +139,37 @@ private slots:
     }
 
     // Parts of two, each after the last one's request, hand over the same exchanges.
+    // A read from register 8 comes back as it was read: each register's value by its own row
+    // (the scaling factor 1.0000), the box's text as the window showed it.
+    void aReadFromALaterRegisterComesBackByItsOwnRows() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("record.sqlite"));
+        ExchangeFeed feed;
+        feed.registers[8] = 10000;
+        {
+            kt::record::RecordStore store;
+            store.open(path);
+            kt::record::Recorder recorder(store, {QDateTime::currentMSecsSinceEpoch(), 28800,
+                                                  QStringLiteral("王工"), QStringLiteral("1.0.0")});
+            recorder.exchangeEnded(feed.deviceInfo(QStringLiteral("KT4400R-TH, V2.1")));
+            recorder.exchangeEnded(feed.read(Purpose::Read, 2, 8));
+            store.commitNow();
+        }
+        kt::record::RecordStore store;
+        store.open(path);
+        Collected collected;
+        QVERIFY(kt::record::replaySession(
+            store.database(), visitOf(store.database(), QStringLiteral("KT4400R-TH, V2.1")),
+            collected));
+        QCOMPARE(collected.exchanges.size(), std::size_t{1});
+        const auto* readings = std::get_if<std::vector<kt::exchange::RegisterReading>>(
+            &collected.exchanges[0].payload);
+        QVERIFY(readings != nullptr);
+        QCOMPARE(readings->size(), std::size_t{2});
+        QCOMPARE(readings->at(0).value, 1.0);
+        QCOMPARE(readings->at(0).text, QStringLiteral("100.00"));
+    }
+
     void thePartsFollowOneAnother() {
         RecordedSession session;
         kt::record::RecordStore store;
