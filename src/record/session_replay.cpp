@@ -28,6 +28,82 @@ std::vector<exchange::RegisterReading> readingsOf(const QByteArray& raw, int fir
     return exchange::registerReadings(firstRegister, decoded);
 }
 
+// The columns endedOf() reads, after the port's three: the exchange, its reading, its write.
+const QString kExchangeColumns =
+    QStringLiteral("e.seq, e.at, e.purpose, e.outcome, e.exception, e.round_trip_us, e.request,"
+                   " r.raw, w.parameter, w.typed, w.typed_text FROM exchange e"
+                   " LEFT JOIN reading r ON r.exchange_id = e.id"
+                   " LEFT JOIN parameter_write w ON w.exchange_id = e.id");
+
+void bindReplayedPurposes(QSqlQuery& query) {
+    for (const Purpose purpose : {Purpose::Read, Purpose::Poll, Purpose::Write}) {
+        query.addBindValue(static_cast<int>(purpose));
+    }
+}
+
+// The exchange of the query's row, on `port`; its columns from `first` on as kExchangeColumns.
+exchange::Ended endedOf(const QSqlQuery& query, const exchange::Request& port, int first) {
+    const auto column = [&](int index) { return query.value(first + index); };
+    exchange::Ended ended;
+    exchange::Request& request = ended.request;
+    request.device = port.device;
+    request.baud = port.baud;
+    request.comNumber = port.comNumber;
+    request.id = static_cast<std::uint64_t>(column(0).toLongLong());
+    request.sentAt =
+        exchange::WallClock::time_point(std::chrono::milliseconds(column(1).toLongLong()));
+    request.purpose = static_cast<Purpose>(column(2).toInt());
+    const QByteArray frame = column(6).toByteArray();
+    std::copy_n(frame.constData(), std::min<qsizetype>(frame.size(), request.frame.size()),
+                reinterpret_cast<char*>(request.frame.data()));
+    if (request.purpose == Purpose::Write) {
+        request.parameter = column(8).toInt();
+        request.typed = column(9).toDouble();
+        request.typedText = column(10).toString();
+    }
+    ended.outcome = static_cast<exchange::Outcome>(column(3).toInt());
+    if (!column(4).isNull()) {
+        ended.exceptionCode = static_cast<std::uint8_t>(column(4).toInt());
+    }
+    ended.roundTripMs = column(5).toDouble() / 1000.0;
+    ended.endedAt = request.sentAt + std::chrono::duration_cast<exchange::WallClock::duration>(
+                                         std::chrono::microseconds(column(5).toLongLong()));
+    if (ended.outcome == exchange::Outcome::Ok && !column(7).isNull()) {
+        ended.payload = readingsOf(column(7).toByteArray(), request.firstField());
+    }
+    return ended;
+}
+
+// The first exchange of the record sent at or after `atMs`, by a search over the keys: they
+// grow with the time the exchanges were sent. None when there is none, or on a read error.
+std::optional<qint64> firstExchangeAtOrAfter(const QSqlDatabase& database, qint64 atMs) {
+    QSqlQuery bounds(database);
+    if (!bounds.exec(QStringLiteral("SELECT min(id), max(id) FROM exchange")) || !bounds.next() ||
+        bounds.value(0).isNull()) {
+        return std::nullopt;
+    }
+    qint64 low = bounds.value(0).toLongLong();
+    qint64 high = bounds.value(1).toLongLong() + 1;
+    QSqlQuery probe(database);
+    probe.prepare(QStringLiteral("SELECT id, at FROM exchange WHERE id >= ? ORDER BY id LIMIT 1"));
+    while (low < high) {
+        const qint64 middle = low + (high - low) / 2;
+        probe.addBindValue(middle);
+        if (!probe.exec()) {
+            return std::nullopt;
+        }
+        if (!probe.next()) {
+            high = middle;
+        } else if (probe.value(1).toLongLong() < atMs) {
+            low = probe.value(0).toLongLong() + 1;
+        } else {
+            high = middle;
+        }
+        probe.finish();
+    }
+    return low;
+}
+
 } // namespace
 
 std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 visit,
@@ -49,54 +125,22 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
     // exchange's key.
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT e.seq, e.at, e.purpose, e.outcome, e.exception, e.round_trip_us, e.request,"
-        " r.raw, w.parameter, w.typed, w.typed_text FROM exchange e"
-        " LEFT JOIN reading r ON r.exchange_id = e.id"
-        " LEFT JOIN parameter_write w ON w.exchange_id = e.id"
-        " WHERE e.visit_id = ? AND e.seq > ? AND e.purpose IN (?, ?, ?) ORDER BY e.seq LIMIT ?"));
+    query.prepare(QStringLiteral("SELECT ") + kExchangeColumns +
+                  QStringLiteral(" WHERE e.visit_id = ? AND e.seq > ? AND e.purpose IN (?, ?, ?)"
+                                 " ORDER BY e.seq LIMIT ?"));
     query.addBindValue(visit);
     query.addBindValue(afterSeq);
-    for (const Purpose purpose : {Purpose::Read, Purpose::Poll, Purpose::Write}) {
-        query.addBindValue(static_cast<int>(purpose));
-    }
+    bindReplayedPurposes(query);
     query.addBindValue(limit);
     if (!query.exec()) {
         return std::nullopt;
     }
     ReplayedPart part;
     while (query.next()) {
-        exchange::Ended ended;
-        exchange::Request& request = ended.request;
-        request.device = port.device;
-        request.baud = port.baud;
-        request.comNumber = port.comNumber;
-        request.id = static_cast<std::uint64_t>(query.value(0).toLongLong());
-        request.sentAt =
-            exchange::WallClock::time_point(std::chrono::milliseconds(query.value(1).toLongLong()));
-        request.purpose = static_cast<Purpose>(query.value(2).toInt());
-        const QByteArray frame = query.value(6).toByteArray();
-        std::copy_n(frame.constData(), std::min<qsizetype>(frame.size(), request.frame.size()),
-                    reinterpret_cast<char*>(request.frame.data()));
-        if (request.purpose == Purpose::Write) {
-            request.parameter = query.value(8).toInt();
-            request.typed = query.value(9).toDouble();
-            request.typedText = query.value(10).toString();
-        }
-        ended.outcome = static_cast<exchange::Outcome>(query.value(3).toInt());
-        if (!query.value(4).isNull()) {
-            ended.exceptionCode = static_cast<std::uint8_t>(query.value(4).toInt());
-        }
-        ended.roundTripMs = query.value(5).toDouble() / 1000.0;
-        ended.endedAt =
-            request.sentAt + std::chrono::duration_cast<exchange::WallClock::duration>(
-                                 std::chrono::microseconds(query.value(5).toLongLong()));
-        if (ended.outcome == exchange::Outcome::Ok && !query.value(7).isNull()) {
-            ended.payload = readingsOf(query.value(7).toByteArray(), request.firstField());
-        }
+        const exchange::Ended ended = endedOf(query, port, 0);
         observer.exchangeEnded(ended);
         ++part.handed;
-        part.lastSeq = static_cast<qint64>(request.id);
+        part.lastSeq = static_cast<qint64>(ended.request.id);
     }
     // A read that fails part-way ends the rows as the end of the session would.
     if (query.lastError().isValid()) {
@@ -104,6 +148,40 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
     }
     part.complete = limit < 0 || part.handed < static_cast<std::size_t>(limit);
     return part;
+}
+
+std::optional<std::size_t> replaySpan(const QSqlDatabase& database, qint64 session, qint64 fromMs,
+                                      qint64 toMs, exchange::Observer& observer, int limit) {
+    const std::optional<qint64> first = firstExchangeAtOrAfter(database, fromMs);
+    if (!first) {
+        return std::nullopt;
+    }
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT v.device, v.baud, v.com, ") + kExchangeColumns +
+                  QStringLiteral(" JOIN visit v ON v.id = e.visit_id"
+                                 " WHERE e.id >= ? AND v.session_id = ? AND e.purpose IN (?, ?, ?)"
+                                 " ORDER BY e.id LIMIT ?"));
+    query.addBindValue(*first);
+    query.addBindValue(session);
+    bindReplayedPurposes(query);
+    query.addBindValue(limit);
+    if (!query.exec()) {
+        return std::nullopt;
+    }
+    std::size_t handed = 0;
+    while (query.next() && query.value(4).toLongLong() < toMs) {
+        exchange::Request port;
+        port.device = query.value(0).toString();
+        port.baud = query.value(1).toInt();
+        port.comNumber = query.value(2).toInt();
+        observer.exchangeEnded(endedOf(query, port, 3));
+        ++handed;
+    }
+    if (query.lastError().isValid()) {
+        return std::nullopt;
+    }
+    return handed;
 }
 
 } // namespace kt::record

@@ -35,4 +35,11 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
                                           exchange::Observer& observer, qint64 afterSeq = -1,
                                           int limit = -1);
 
+// The ended register reads and parameter writes of session `session` (every instrument in it)
+// sent in [fromMs, toMs), at most `limit`, in the order they were sent, handed to `observer` as
+// replaySession() hands them: a span of a long session read back at full resolution. How many
+// were handed; none when the record could not be read.
+std::optional<std::size_t> replaySpan(const QSqlDatabase& database, qint64 session, qint64 fromMs,
+                                      qint64 toMs, exchange::Observer& observer, int limit);
+
 } // namespace kt::record

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -168,6 +170,55 @@ private slots:
         QCOMPARE(readings->size(), std::size_t{2});
         QCOMPARE(readings->at(0).value, 1.0);
         QCOMPARE(readings->at(0).text, QStringLiteral("100.00"));
+    }
+
+    // A span of the session, whichever instrument: the exchanges sent in it, in order, found
+    // by their time in a record that holds earlier sessions too.
+    void aSpanOfTheSessionComesBack() {
+        RecordedSession session(200);
+        {
+            // A later session of the same instrument in the same file.
+            kt::record::RecordStore store;
+            store.open(session.path);
+            kt::record::Recorder later(store, {QDateTime::currentMSecsSinceEpoch() + 1000, 28800,
+                                               QStringLiteral("李工"), QStringLiteral("1.0.0")});
+            later.exchangeEnded(session.feed.read());
+            store.commitNow();
+        }
+        kt::record::RecordStore store;
+        store.open(session.path);
+        QSqlQuery ofVisit(store.database());
+        ofVisit.prepare(QStringLiteral("SELECT session_id FROM visit WHERE id = ?"));
+        ofVisit.addBindValue(visitOf(store.database(), QStringLiteral("KT4400R-TH, V2.1")));
+        QVERIFY(ofVisit.exec() && ofVisit.next());
+        const qint64 sessionId = ofVisit.value(0).toLongLong();
+        // The 200 later polls end 50 ms before the feed's clock; the one after them is the
+        // later session's.
+        const qint64 end = millisecondsOf(session.feed.now) - 50;
+        Collected collected;
+        const auto handed = kt::record::replaySpan(store.database(), sessionId, end - 150 * 50,
+                                                   end - 140 * 50, collected, 1000);
+        QCOMPARE(handed, std::optional<std::size_t>(10));
+        QCOMPARE(collected.exchanges.size(), std::size_t{10});
+        for (std::size_t index = 0; index < collected.exchanges.size(); ++index) {
+            const Ended& ended = collected.exchanges[index];
+            QCOMPARE(millisecondsOf(ended.request.sentAt),
+                     end - 150 * 50 + static_cast<qint64>(index) * 50);
+            QCOMPARE(ended.request.purpose, Purpose::Poll);
+            QCOMPARE(ended.request.device, QStringLiteral("/dev/pts/77"));
+            const auto* readings =
+                std::get_if<std::vector<kt::exchange::RegisterReading>>(&ended.payload);
+            QVERIFY(readings != nullptr);
+            QCOMPARE(readings->at(0).value, 25.0);
+        }
+        // The whole session, the other instrument's poll and the writes included; not the
+        // later session's read.
+        Collected whole;
+        QCOMPARE(kt::record::replaySpan(store.database(), sessionId, 0, end + 60'000, whole, 1000),
+                 std::optional<std::size_t>(session.sent.size() + 1 + 200));
+        QCOMPARE(
+            kt::record::replaySpan(store.database(), sessionId, end + 1, end + 60'000, whole, 1000),
+            std::optional<std::size_t>(0));
     }
 
     void thePartsFollowOneAnother() {
