@@ -1896,6 +1896,10 @@
         <source>本次运行不保存调试记录：这一段的逐次读数已不在。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>这一段较早的读数取自调试记录，逐次显示。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>main</name>

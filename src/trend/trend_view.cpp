@@ -303,7 +303,7 @@ void TrendView::buildFigures() {
 
 void TrendView::takeStations() {
     std::vector<int> stations;
-    for (const StationReadings& readings : shown().stations()) {
+    for (const StationReadings& readings : drawn().stations()) {
         stations.push_back(readings.station);
     }
     if (stations == stations_) {
@@ -342,17 +342,50 @@ void TrendView::showFigureRows() {
     }
 }
 
-QString TrendView::reducedNote() const {
-    const TimeSpan span = spanInView();
-    std::size_t blockReads = 0;
-    for (const StationReadings& readings : shown().stations()) {
-        const SeriesStore& store = readings.store;
+bool TrendView::reachesReducedReads(const TrendRecorder& readings, TimeSpan span,
+                                    std::size_t* blockReads) const {
+    bool reaches = false;
+    for (const StationReadings& station : readings.stations()) {
+        const SeriesStore& store = station.store;
         if (store.firstBlockAtOrAfter(span.from) < store.firstBlockAtOrAfter(span.to) ||
             (store.blockCount() > 0 && span.from < store.block(store.blockCount() - 1).last)) {
-            blockReads = std::max(blockReads, store.blockReads());
+            reaches = true;
+            if (blockReads != nullptr) {
+                *blockReads = std::max(*blockReads, store.blockReads());
+            }
         }
     }
-    if (blockReads == 0) {
+    return reaches;
+}
+
+void TrendView::takeRecordedReads() {
+    const TimeSpan span = spanInView();
+    const bool wanted = !earlier_ && recordedSpan_ && span.length() <= kLongestRecordedSpanMs &&
+                        reachesReducedReads(shown(), span);
+    if (!wanted) {
+        recorded_.reset();
+        return;
+    }
+    if (recorded_ && recordedFor_.from <= span.from && span.to <= recordedFor_.to) {
+        return;
+    }
+    // A span's width on either side too, so that dragging a little reads nothing again.
+    const TimeSpan around{span.from - span.length(), span.to + span.length()};
+    auto readings = std::make_unique<TrendRecorder>();
+    if (recordedSpan_(around, *readings)) {
+        recorded_ = std::move(readings);
+        recordedFor_ = around;
+    } else {
+        recorded_.reset();
+    }
+}
+
+QString TrendView::reducedNote() const {
+    if (recorded_) {
+        return tr("这一段较早的读数取自调试记录，逐次显示。");
+    }
+    std::size_t blockReads = 0;
+    if (!reachesReducedReads(shown(), spanInView(), &blockReads)) {
         return {};
     }
     const QString reduced =
@@ -373,8 +406,8 @@ void TrendView::showReducedNote() {
 }
 
 const SeriesStore& TrendView::storeAt(std::size_t slot) const {
-    const auto& stations = shown().stations();
-    return slot < stations.size() ? stations[slot].store : shown().store();
+    const auto& stations = drawn().stations();
+    return slot < stations.size() ? stations[slot].store : drawn().store();
 }
 
 void TrendView::setFollowedSpan(FollowedSpan span) {
@@ -563,9 +596,10 @@ void TrendView::redraw() {
 void TrendView::draw() {
     dirty_ = false;
     ++redraws_;
-    takeStations();
     state_.followReads(shown().readTimes(), QDateTime::currentMSecsSinceEpoch());
-    plot_->draw(shown(), spanInView(), state_.markers());
+    takeRecordedReads();
+    takeStations();
+    plot_->draw(drawn(), spanInView(), state_.markers());
     showReducedNote();
     // Following, the figures change with every read: they are refreshed a few times a second.
     if (!following()) {
@@ -665,7 +699,7 @@ bool TrendView::exportCsv(const QString& path, QString* error) {
         }
     }
     std::vector<const StationReadings*> stations;
-    for (const StationReadings& readings : shown().stations()) {
+    for (const StationReadings& readings : drawn().stations()) {
         if (stationShown(readings.station)) {
             stations.push_back(&readings);
         }

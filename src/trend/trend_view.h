@@ -30,6 +30,10 @@ namespace kt::trend {
 // false once the whole session has been handed over.
 using EarlierSessionParts = std::function<bool(exchange::Observer&)>;
 
+// Hands this session's ended exchanges sent in a span, as the record keeps them, to the
+// observer; false when they could not be read.
+using RecordedSpan = std::function<bool(TimeSpan, exchange::Observer&)>;
+
 // The "趋势图" tab: its controls, the plot (TrendPlot) and, under it, the figures of the span in
 // view and between the markers, side by side where the width takes both whole, else one above
 // the other, scrolling where the height does not take them. What is in view is kept by
@@ -85,6 +89,11 @@ public:
     void setEveryReadRecorded(std::function<bool()> recorded) {
         everyReadRecorded_ = std::move(recorded);
     }
+    // Where a span of at most kLongestRecordedSpanMs reaches into the reduced reads, its reads
+    // are read back from the record through `span` and drawn one by one.
+    void setRecordedSpan(RecordedSpan span) { recordedSpan_ = std::move(span); }
+    static constexpr TimeMs kLongestRecordedSpanMs = 10 * 60'000;
+    bool drawingRecordedReads() const { return recorded_ != nullptr; }
     // The note shown while the span in view reaches into the reduced reads; empty otherwise.
     QString reducedNote() const;
 
@@ -105,6 +114,13 @@ protected:
 
 private:
     const TrendRecorder& shown() const { return earlier_ ? *earlier_ : readings_; }
+    // What is drawn and figured: the reads read back from the record for the span in view, or
+    // those shown.
+    const TrendRecorder& drawn() const { return recorded_ ? *recorded_ : shown(); }
+    bool reachesReducedReads(const TrendRecorder& readings, TimeSpan span,
+                             std::size_t* blockReads = nullptr) const;
+    // Reads the span in view back from the record where that is how it is drawn best.
+    void takeRecordedReads();
     void connectPlot();
     void buildControls();
     void buildFigures();
@@ -146,6 +162,9 @@ private:
     QLabel* sessionTitle_ = nullptr;
     QLabel* reducedNote_ = nullptr;
     std::function<bool()> everyReadRecorded_;
+    RecordedSpan recordedSpan_;
+    std::unique_ptr<TrendRecorder> recorded_;
+    TimeSpan recordedFor_;
     QPushButton* liveButton_ = nullptr;
 
     QTimer frame_;

@@ -692,6 +692,37 @@ private slots:
         trend.view.redrawNow();
         QVERIFY2(note->text().contains(QStringLiteral("保存在调试记录中")),
                  qPrintable(note->text()));
+
+        // Zoomed into a minute long ago, the reads come back from the record one by one; a
+        // span a little further on is among those read already.
+        std::vector<kt::trend::TimeSpan> asked;
+        trend.view.setRecordedSpan(
+            [&asked](kt::trend::TimeSpan span, kt::exchange::Observer& readings) {
+                asked.push_back(span);
+                for (TimeMs at = (span.from + 49) / 50 * 50; at < span.to; at += 50) {
+                    readings.exchangeEnded(
+                        registerRead(at, {20.0 + static_cast<double>((at - kBase) / 50 % 7)}));
+                }
+                return true;
+            });
+        trend.view.showSpan({kBase + 60'000, kBase + 120'000});
+        trend.view.redrawNow();
+        QVERIFY(trend.view.drawingRecordedReads());
+        QCOMPARE(asked.size(), std::size_t{1});
+        const auto points = graphPoints(trend.graph(0));
+        QCOMPARE(points.size(), std::size_t{1200});
+        QCOMPARE(points.front(), (std::pair<double, double>{60, 20.0 + 1200 % 7}));
+        QCOMPARE(trend.view.figuresInView(0).count, std::size_t{1200});
+        QVERIFY(!trend.view.figuresInView(0).reduced);
+        QVERIFY2(note->text().contains(QStringLiteral("取自调试记录")), qPrintable(note->text()));
+        trend.view.showSpan({kBase + 70'000, kBase + 130'000});
+        trend.view.redrawNow();
+        QCOMPARE(asked.size(), std::size_t{1});
+
+        // Back to the newest reads: the live ones.
+        trend.view.follow();
+        trend.view.redrawNow();
+        QVERIFY(!trend.view.drawingRecordedReads());
     }
 
     // The whole program: a single read answered, then one unanswered, reach the trend as a
