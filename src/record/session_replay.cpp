@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 namespace kt::record {
 
@@ -150,18 +151,39 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
     return part;
 }
 
-std::optional<std::size_t> replaySpan(const QSqlDatabase& database, qint64 session, qint64 fromMs,
-                                      qint64 toMs, exchange::Observer& observer, int limit) {
-    const std::optional<qint64> first = firstExchangeAtOrAfter(database, fromMs);
+std::optional<ReplayedPart> replaySpan(const QSqlDatabase& database, qint64 session, qint64 fromMs,
+                                       qint64 toMs, exchange::Observer& observer, int limit,
+                                       qint64 afterKey) {
+    // The session's visits and their ports: few, read first.
+    std::map<qint64, exchange::Request> ports;
+    {
+        QSqlQuery visits(database);
+        visits.prepare(
+            QStringLiteral("SELECT id, device, baud, com FROM visit WHERE session_id = ?"));
+        visits.addBindValue(session);
+        if (!visits.exec()) {
+            return std::nullopt;
+        }
+        while (visits.next()) {
+            exchange::Request& port = ports[visits.value(0).toLongLong()];
+            port.device = visits.value(1).toString();
+            port.baud = visits.value(2).toInt();
+            port.comNumber = visits.value(3).toInt();
+        }
+    }
+    const std::optional<qint64> first =
+        afterKey >= 0 ? std::optional(afterKey + 1) : firstExchangeAtOrAfter(database, fromMs);
     if (!first) {
         return std::nullopt;
     }
+    // From the first exchange on by the key, the span's rows only: "+" keeps the visit out of
+    // the choice of index, which would read the whole session's exchanges.
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT v.device, v.baud, v.com, ") + kExchangeColumns +
-                  QStringLiteral(" JOIN visit v ON v.id = e.visit_id"
-                                 " WHERE e.id >= ? AND v.session_id = ? AND e.purpose IN (?, ?, ?)"
-                                 " ORDER BY e.id LIMIT ?"));
+    query.prepare(QStringLiteral("SELECT e.visit_id, e.id, ") + kExchangeColumns +
+                  QStringLiteral(" WHERE e.id >= ? AND +e.visit_id IN"
+                                 " (SELECT id FROM visit WHERE session_id = ?)"
+                                 " AND e.purpose IN (?, ?, ?) ORDER BY e.id LIMIT ?"));
     query.addBindValue(*first);
     query.addBindValue(session);
     bindReplayedPurposes(query);
@@ -169,19 +191,22 @@ std::optional<std::size_t> replaySpan(const QSqlDatabase& database, qint64 sessi
     if (!query.exec()) {
         return std::nullopt;
     }
-    std::size_t handed = 0;
-    while (query.next() && query.value(4).toLongLong() < toMs) {
-        exchange::Request port;
-        port.device = query.value(0).toString();
-        port.baud = query.value(1).toInt();
-        port.comNumber = query.value(2).toInt();
-        observer.exchangeEnded(endedOf(query, port, 3));
-        ++handed;
+    ReplayedPart part;
+    bool pastSpan = false;
+    while (query.next()) {
+        if (query.value(3).toLongLong() >= toMs) {
+            pastSpan = true;
+            break;
+        }
+        observer.exchangeEnded(endedOf(query, ports[query.value(0).toLongLong()], 2));
+        ++part.handed;
+        part.lastSeq = query.value(1).toLongLong();
     }
     if (query.lastError().isValid()) {
         return std::nullopt;
     }
-    return handed;
+    part.complete = pastSpan || part.handed < static_cast<std::size_t>(limit);
+    return part;
 }
 
 } // namespace kt::record

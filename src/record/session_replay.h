@@ -15,7 +15,8 @@ namespace kt::record {
 // How far a replay got.
 struct ReplayedPart {
     std::size_t handed = 0;
-    // The request number of the last exchange handed over; the next part follows it.
+    // The request number of the last exchange handed over (replaySpan: its key); the next part
+    // follows it.
     qint64 lastSeq = -1;
     // Nothing is left after it.
     bool complete = true;
@@ -36,10 +37,11 @@ std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 v
                                           int limit = -1);
 
 // The ended register reads and parameter writes of session `session` (every instrument in it)
-// sent in [fromMs, toMs), at most `limit`, in the order they were sent, handed to `observer` as
-// replaySession() hands them: a span of a long session read back at full resolution. How many
-// were handed; none when the record could not be read.
-std::optional<std::size_t> replaySpan(const QSqlDatabase& database, qint64 session, qint64 fromMs,
-                                      qint64 toMs, exchange::Observer& observer, int limit);
+// sent in [fromMs, toMs) after the exchange keyed `afterKey`, at most `limit`, in the order they
+// were sent, handed to `observer` as replaySession() hands them: a span of a long session read
+// back at full resolution, in parts. None when the record could not be read.
+std::optional<ReplayedPart> replaySpan(const QSqlDatabase& database, qint64 session, qint64 fromMs,
+                                       qint64 toMs, exchange::Observer& observer, int limit,
+                                       qint64 afterKey = -1);
 
 } // namespace kt::record

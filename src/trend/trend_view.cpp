@@ -155,6 +155,8 @@ TrendView::TrendView(TrendRecorder& readings, QWidget* parent)
     });
     earlierPartDue_.setSingleShot(true);
     connect(&earlierPartDue_, &QTimer::timeout, this, &TrendView::loadEarlierPart);
+    recordedPartDue_.setSingleShot(true);
+    connect(&recordedPartDue_, &QTimer::timeout, this, &TrendView::loadRecordedPart);
     figuresDue_.setSingleShot(true);
     figuresDue_.setInterval(kFiguresFollowingMs);
     connect(&figuresDue_, &QTimer::timeout, this, &TrendView::fillFigures);
@@ -362,22 +364,43 @@ void TrendView::takeRecordedReads() {
     const TimeSpan span = spanInView();
     const bool wanted = !earlier_ && recordedSpan_ && span.length() <= kLongestRecordedSpanMs &&
                         reachesReducedReads(shown(), span);
-    if (!wanted) {
-        recorded_.reset();
-        return;
-    }
-    if (recorded_ && recordedFor_.from <= span.from && span.to <= recordedFor_.to) {
-        return;
-    }
-    // A span's width on either side too, so that dragging a little reads nothing again.
-    const TimeSpan around{span.from - span.length(), span.to + span.length()};
-    auto readings = std::make_unique<TrendRecorder>();
-    if (recordedSpan_(around, *readings)) {
-        recorded_ = std::move(readings);
-        recordedFor_ = around;
-    } else {
+    const auto holds = [span](TimeSpan read) {
+        return read.from <= span.from && span.to <= read.to;
+    };
+    if (!wanted || (recorded_ && !holds(recordedFor_))) {
         recorded_.reset();
     }
+    if (recordedParts_ && (!wanted || !holds(recordingFor_))) {
+        recordedPartDue_.stop();
+        recordedParts_ = nullptr;
+        recording_.reset();
+    }
+    if (!wanted || recorded_ || recordedParts_) {
+        return;
+    }
+    // Half a span's width on either side too, so that dragging a little reads nothing again.
+    recordingFor_ = {span.from - span.length() / 2, span.to + span.length() / 2};
+    recording_ = std::make_unique<TrendRecorder>();
+    recordedParts_ = recordedSpan_(recordingFor_);
+    recordedPartDue_.start();
+}
+
+void TrendView::loadRecordedPart() {
+    if (!recordedParts_) {
+        return;
+    }
+    const std::optional<bool> more = recordedParts_(*recording_);
+    if (more && *more) {
+        recordedPartDue_.start();
+        return;
+    }
+    recordedParts_ = nullptr;
+    if (more) {
+        recorded_ = std::move(recording_);
+        recordedFor_ = recordingFor_;
+        scheduleRedraw();
+    }
+    recording_.reset();
 }
 
 QString TrendView::reducedNote() const {

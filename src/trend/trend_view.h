@@ -30,9 +30,12 @@ namespace kt::trend {
 // false once the whole session has been handed over.
 using EarlierSessionParts = std::function<bool(exchange::Observer&)>;
 
-// Hands this session's ended exchanges sent in a span, as the record keeps them, to the
-// observer; false when they could not be read.
-using RecordedSpan = std::function<bool(TimeSpan, exchange::Observer&)>;
+// Hands the next part of this session's ended exchanges sent in a span, as the record keeps
+// them, to the observer: true while more follow, false once all are handed, nullopt when they
+// could not be read.
+using RecordedSpanParts = std::function<std::optional<bool>(exchange::Observer&)>;
+// The parts of a span.
+using RecordedSpan = std::function<RecordedSpanParts(TimeSpan)>;
 
 // The "趋势图" tab: its controls, the plot (TrendPlot) and, under it, the figures of the span in
 // view and between the markers, side by side where the width takes both whole, else one above
@@ -90,7 +93,8 @@ public:
         everyReadRecorded_ = std::move(recorded);
     }
     // Where a span of at most kLongestRecordedSpanMs reaches into the reduced reads, its reads
-    // are read back from the record through `span` and drawn one by one.
+    // are read back from the record through `span`, a part per turn of the event loop, and
+    // once all are there drawn one by one.
     void setRecordedSpan(RecordedSpan span) { recordedSpan_ = std::move(span); }
     static constexpr TimeMs kLongestRecordedSpanMs = 10 * 60'000;
     bool drawingRecordedReads() const { return recorded_ != nullptr; }
@@ -121,6 +125,7 @@ private:
                              std::size_t* blockReads = nullptr) const;
     // Reads the span in view back from the record where that is how it is drawn best.
     void takeRecordedReads();
+    void loadRecordedPart();
     void connectPlot();
     void buildControls();
     void buildFigures();
@@ -165,6 +170,11 @@ private:
     RecordedSpan recordedSpan_;
     std::unique_ptr<TrendRecorder> recorded_;
     TimeSpan recordedFor_;
+    // The span being read back, its parts and what they have handed so far.
+    RecordedSpanParts recordedParts_;
+    std::unique_ptr<TrendRecorder> recording_;
+    TimeSpan recordingFor_;
+    QTimer recordedPartDue_;
     QPushButton* liveButton_ = nullptr;
 
     QTimer frame_;

@@ -119,22 +119,26 @@ void Program::addRecordView() {
 
 // The trend tab; an earlier session chosen in the record tab is read into it in parts. Built
 // after the record tab, which it listens to.
-namespace {
-
-// A zoomed span and its width on either side, thirty minutes at 50 ms, for a few stations.
-constexpr int kMostRecordedReads = 150'000;
-
-} // namespace
-
 void Program::addTrendView() {
     trendTab_ = analysis_.addView(QCoreApplication::translate("kt::Program", "趋势图"), [this] {
         auto* trendView = new trend::TrendView(trendReadings_);
         trendView->setEveryReadRecorded([this] { return recordStore_.accepting(); });
-        trendView->setRecordedSpan([this](trend::TimeSpan span, exchange::Observer& readings) {
-            const std::optional<qint64> session = recordStore_.sessionId();
-            return recordStore_.recording() && session &&
-                   record::replaySpan(recordStore_.database(), *session, span.from, span.to,
-                                      readings, kMostRecordedReads);
+        trendView->setRecordedSpan([this](trend::TimeSpan span) -> trend::RecordedSpanParts {
+            return [this, span, after = qint64(-1)](
+                       exchange::Observer& readings) mutable -> std::optional<bool> {
+                const std::optional<qint64> session = recordStore_.sessionId();
+                if (!recordStore_.recording() || !session) {
+                    return std::nullopt;
+                }
+                const auto part =
+                    record::replaySpan(recordStore_.database(), *session, span.from, span.to,
+                                       readings, record::kReplayPartSize, after);
+                if (!part) {
+                    return std::nullopt;
+                }
+                after = part->lastSeq;
+                return !part->complete;
+            };
         });
         QObject::connect(recordView_, &record::RecordView::trendAsked, trendView,
                          [this, trendView](qint64 visit, const QString& title) {

@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -195,10 +194,20 @@ private slots:
         // The 200 later polls end 50 ms before the feed's clock; the one after them is the
         // later session's.
         const qint64 end = millisecondsOf(session.feed.now) - 50;
+        // In parts of four, each after the one before.
         Collected collected;
-        const auto handed = kt::record::replaySpan(store.database(), sessionId, end - 150 * 50,
-                                                   end - 140 * 50, collected, 1000);
-        QCOMPARE(handed, std::optional<std::size_t>(10));
+        std::vector<std::size_t> parts;
+        for (qint64 after = -1;;) {
+            const auto part = kt::record::replaySpan(store.database(), sessionId, end - 150 * 50,
+                                                     end - 140 * 50, collected, 4, after);
+            QVERIFY(part.has_value());
+            parts.push_back(part->handed);
+            after = part->lastSeq;
+            if (part->complete) {
+                break;
+            }
+        }
+        QCOMPARE(parts, (std::vector<std::size_t>{4, 4, 2}));
         QCOMPARE(collected.exchanges.size(), std::size_t{10});
         for (std::size_t index = 0; index < collected.exchanges.size(); ++index) {
             const Ended& ended = collected.exchanges[index];
@@ -214,11 +223,13 @@ private slots:
         // The whole session, the other instrument's poll and the writes included; not the
         // later session's read.
         Collected whole;
-        QCOMPARE(kt::record::replaySpan(store.database(), sessionId, 0, end + 60'000, whole, 1000),
-                 std::optional<std::size_t>(session.sent.size() + 1 + 200));
+        QCOMPARE(kt::record::replaySpan(store.database(), sessionId, 0, end + 60'000, whole, 1000)
+                     ->handed,
+                 session.sent.size() + 1 + 200);
         QCOMPARE(
-            kt::record::replaySpan(store.database(), sessionId, end + 1, end + 60'000, whole, 1000),
-            std::optional<std::size_t>(0));
+            kt::record::replaySpan(store.database(), sessionId, end + 1, end + 60'000, whole, 1000)
+                ->handed,
+            std::size_t{0});
     }
 
     void thePartsFollowOneAnother() {

@@ -696,18 +696,24 @@ private slots:
         // Zoomed into a minute long ago, the reads come back from the record one by one; a
         // span a little further on is among those read already.
         std::vector<kt::trend::TimeSpan> asked;
-        trend.view.setRecordedSpan(
-            [&asked](kt::trend::TimeSpan span, kt::exchange::Observer& readings) {
-                asked.push_back(span);
-                for (TimeMs at = (span.from + 49) / 50 * 50; at < span.to; at += 50) {
+        trend.view.setRecordedSpan([&asked](kt::trend::TimeSpan span) {
+            asked.push_back(span);
+            // In parts of a thousand reads.
+            return [span, at = (span.from + 49) / 50 * 50](
+                       kt::exchange::Observer& readings) mutable -> std::optional<bool> {
+                for (int read = 0; read < 1000 && at < span.to; ++read, at += 50) {
                     readings.exchangeEnded(
                         registerRead(at, {20.0 + static_cast<double>((at - kBase) / 50 % 7)}));
                 }
-                return true;
-            });
+                return at < span.to;
+            };
+        });
         trend.view.showSpan({kBase + 60'000, kBase + 120'000});
         trend.view.redrawNow();
-        QVERIFY(trend.view.drawingRecordedReads());
+        // Drawn from the blocks until all parts are read.
+        QVERIFY(!trend.view.drawingRecordedReads());
+        QTRY_VERIFY_WITH_TIMEOUT(trend.view.drawingRecordedReads(), 2000);
+        trend.view.redrawNow();
         QCOMPARE(asked.size(), std::size_t{1});
         const auto points = graphPoints(trend.graph(0));
         QCOMPARE(points.size(), std::size_t{1200});
