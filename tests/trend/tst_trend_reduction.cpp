@@ -170,17 +170,19 @@ SeriesStore longSession(int count, const std::vector<int>& pausesAfter,
     return store;
 }
 
-void compareFigures(const kt::trend::SpanStatistics& figures, const Expected& expected) {
+// The deviation and the slope to `tolerance`, the others to 1e-9.
+void compareFigures(const kt::trend::SpanStatistics& figures, const Expected& expected,
+                    double tolerance) {
     QCOMPARE(static_cast<int>(figures.count), expected.count);
     QVERIFY2(near(figures.last, expected.last, 1e-9), "last");
     QVERIFY2(near(figures.minimum, expected.minimum, 1e-9), "minimum");
     QVERIFY2(near(figures.maximum, expected.maximum, 1e-9), "maximum");
     QVERIFY2(near(figures.mean, expected.mean, 1e-9), "mean");
-    QVERIFY2(near(figures.standardDeviation, expected.deviation, 1e-4),
+    QVERIFY2(near(figures.standardDeviation, expected.deviation, tolerance),
              qPrintable(QStringLiteral("deviation %1, expected %2")
                             .arg(figures.standardDeviation)
                             .arg(expected.deviation)));
-    QVERIFY2(near(figures.slopePerMinute, expected.slope, 1e-4),
+    QVERIFY2(near(figures.slopePerMinute, expected.slope, tolerance),
              qPrintable(QStringLiteral("slope %1, expected %2")
                             .arg(figures.slopePerMinute)
                             .arg(expected.slope)));
@@ -342,20 +344,7 @@ private slots:
             }
         }
         const Expected expected = expectedFigures(expectedPoints);
-        const auto figures = kt::trend::spanStatistics(store, 2, spanOf(from, to));
-        QCOMPARE(static_cast<int>(figures.count), expected.count);
-        QVERIFY2(near(figures.last, expected.last, 1e-9), "last");
-        QVERIFY2(near(figures.minimum, expected.minimum, 1e-9), "minimum");
-        QVERIFY2(near(figures.maximum, expected.maximum, 1e-9), "maximum");
-        QVERIFY2(near(figures.mean, expected.mean, 1e-9), "mean");
-        QVERIFY2(near(figures.standardDeviation, expected.deviation, 1e-6),
-                 qPrintable(QStringLiteral("deviation %1, expected %2")
-                                .arg(figures.standardDeviation)
-                                .arg(expected.deviation)));
-        QVERIFY2(near(figures.slopePerMinute, expected.slope, 1e-6),
-                 qPrintable(QStringLiteral("slope %1, expected %2")
-                                .arg(figures.slopePerMinute)
-                                .arg(expected.slope)));
+        compareFigures(kt::trend::spanStatistics(store, 2, spanOf(from, to)), expected, 1e-6);
     }
 
     // Late in an eight-hour session, over short spans and a long one that reaches into the
@@ -379,7 +368,7 @@ private slots:
             const auto figures = kt::trend::spanStatistics(store, 0, last);
             const std::vector<std::pair<double, double>> covered = coveredReads(store, reads, last);
             QCOMPARE(figures.reduced, span == 100'000);
-            compareFigures(figures, expectedFigures(covered));
+            compareFigures(figures, expectedFigures(covered), 1e-4);
         }
     }
 
@@ -421,7 +410,7 @@ private slots:
                                            : fed.back().at + 1};
         const auto figures = kt::trend::spanStatistics(store, 4, span);
         QCOMPARE(figures.reduced, reduced);
-        compareFigures(figures, expectedFigures(coveredReads(store, fed, span)));
+        compareFigures(figures, expectedFigures(coveredReads(store, fed, span)), 1e-4);
 
         // The curve over the span keeps its extremes, spikes included, in any width.
         for (const int width : {7, 640, 3000}) {
