@@ -28,6 +28,11 @@
 //       commissioning record in FILE as kt4400r-tool does by default; without it nothing is
 //       recorded, as with kt4400r-tool --no-record. --record-server URI shares that record
 //       with the server, as the tool's option of that name.
+//       --redraws N (with --trend), once the polling
+//       has stopped, times N redraws of the trend over the whole session and N over its oldest
+//       three minutes (read long ago, so reduced in a long session), printing each one's p50 and
+//       p99, and prints the resident memory at the polling's start too.
+#include "percentile.h"
 #include "process_usage.h"
 
 #include "core/message_sink.h"
@@ -36,6 +41,8 @@
 #include "trend/trend_view.h"
 #include "ui/program.h"
 #include "ui/window_system_setup.h"
+
+#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -197,7 +204,7 @@ int usage() {
         "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
         "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n"
         "                          [--analysis] [--traffic-log FILE] [--record FILE]\n"
-        "                          [--record-server URI]\n");
+        "                          [--record-server URI] [--redraws N]\n");
     return 2;
 }
 
@@ -214,6 +221,7 @@ struct Options {
     std::string trafficLog;
     std::string record;
     std::string recordServer;
+    int redraws = 0;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -252,6 +260,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.record = value;
         } else if (arg == "--record-server") {
             options.recordServer = value;
+        } else if (arg == "--redraws") {
+            options.redraws = std::atoi(value);
         } else {
             return std::nullopt;
         }
@@ -322,6 +332,21 @@ void clickLikeTheOperator(kt::Program& program, const char* name) {
 // The attempt counter lblCounter as a number, as the controller last set it.
 long counterValue(kt::Program& program) {
     return program.view().text(kt::Field::Counter).toLong();
+}
+
+// `count` redraws of the trend over `span`, each with its paint; prints their p50 and p99.
+void timeRedraws(kt::trend::TrendView& view, kt::trend::TimeSpan span, int count,
+                 const char* name) {
+    view.showSpan(span);
+    std::vector<double> times;
+    for (int redraw = 0; redraw < count; ++redraw) {
+        const std::int64_t start = monotonicNs();
+        view.redrawNow();
+        view.plot()->repaint();
+        times.push_back(static_cast<double>(monotonicNs() - start) / 1e6);
+    }
+    std::printf("redraw_%s_p50_ms=%.3f\n", name, percentile(times, 0.50));
+    std::printf("redraw_%s_p99_ms=%.3f\n", name, percentile(times, 0.99));
 }
 
 int runPoll(QApplication& app, const Options& options) {
@@ -400,6 +425,7 @@ int runPoll(QApplication& app, const Options& options) {
     QTimer::singleShot(200, Qt::PreciseTimer, &app, [&] {
         program.window().setText(kt::Field::TimerSet, QString::number(options.interval));
         before = processUsageNow();
+        std::printf("vmrss_start_kb=%ld\n", residentKbNow());
         startNs = monotonicNs();
         startRealtimeNs = realtimeNs();
         tally.counting = true;
@@ -417,6 +443,17 @@ int runPoll(QApplication& app, const Options& options) {
             tally.counting = false;
             // The last request's reply is still on its way.
             QTimer::singleShot(300, Qt::PreciseTimer, &app, [&] {
+                if (options.trend && options.redraws > 0) {
+                    auto* view = program.analysis().findChild<kt::trend::TrendView*>();
+                    const auto& store = program.trendReadings().store();
+                    constexpr kt::trend::TimeMs kOldSpanMs = 3 * 60'000;
+                    timeRedraws(*view, {store.firstTime(), store.lastTime() + 1}, options.redraws,
+                                "whole");
+                    timeRedraws(*view, {store.firstTime(), store.firstTime() + kOldSpanMs},
+                                options.redraws, "old_span");
+                    std::printf("reduced_blocks=%zu\nheld_from_read=%zu\nreads=%zu\n",
+                                store.blockCount(), store.heldFrom(), store.size());
+                }
                 if (!options.screenshot.empty()) {
                     QGuiApplication::primaryScreen()->grabWindow(0).save(
                         QString::fromStdString(options.screenshot));

@@ -15,7 +15,8 @@
 //       576,000: eight hours) with a write every hour and a failed read every thousand; then
 //       prints how long reading the session back takes: whole, and in the trend tab's parts
 //       into the trend's readings (the parts' median and longest: how long a turn of the event
-//       loop it holds up).
+//       loop it holds up), and how long thirty minutes in its middle take to read back by
+//       their time, as the trend tab reads a zoomed old span in parts (and its longest part).
 #include "commissioning_fixture.h"
 
 #include "record/record_view.h"
@@ -189,6 +190,26 @@ int replay(const QString& path, long reads) {
     }
     const double totalMs = std::accumulate(partMs.begin(), partMs.end(), 0.0);
     std::sort(partMs.begin(), partMs.end());
+    // As the trend tab reads a zoomed old span back: thirty minutes in the session's middle.
+    const kt::trend::TimeMs middle =
+        trend.store().firstTime() + (trend.store().lastTime() - trend.store().firstTime()) / 2;
+    kt::trend::TrendRecorder span;
+    std::vector<double> spanPartMs;
+    for (qint64 after = -1;;) {
+        clock.start();
+        const auto part =
+            kt::record::replaySpan(store.database(), sessions.at(0).sessionId, middle,
+                                   middle + 30 * 60'000, span, kt::record::kReplayPartSize, after);
+        spanPartMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (!part || part->complete) {
+            break;
+        }
+        after = part->lastSeq;
+    }
+    const double spanMs = std::accumulate(spanPartMs.begin(), spanPartMs.end(), 0.0);
+    std::printf("span_30_min_part_max_ms=%.2f\n",
+                *std::max_element(spanPartMs.begin(), spanPartMs.end()));
+    std::printf("span_30_min_reads=%zu\nspan_30_min_ms=%.1f\n", span.store().size(), spanMs);
     std::printf("file_mb=%.1f\nexchanges=%zu\ntrend_reads=%zu\nreplay_ms=%.1f\n"
                 "parts=%zu\nparts_into_trend_ms=%.1f\npart_median_ms=%.2f\npart_max_ms=%.2f\n",
                 double(fileBytes(path)) / 1e6, counted.count, trend.store().size(), aloneMs,

@@ -3,6 +3,7 @@
 // offscreen: the whole session and following the last ten minutes. Each redraw is timed on its
 // own; p50_ms and p99_ms are the percentiles over every redraw of the run. Also the cost of one
 // read added to the store.
+#include "percentile.h"
 #include "trend_feed.h"
 
 #include "trend/trend_view.h"
@@ -27,13 +28,6 @@ kt::trend::TrendRecorder& eightHours() {
         return made;
     }();
     return *recorder;
-}
-
-double percentile(std::vector<double> times, double share) {
-    std::sort(times.begin(), times.end());
-    const auto rank =
-        static_cast<std::size_t>(std::ceil(share * static_cast<double>(times.size())));
-    return times[std::clamp<std::size_t>(rank, 1, times.size()) - 1];
 }
 
 void redraws(benchmark::State& state, kt::trend::FollowedSpan span) {

@@ -24,14 +24,20 @@ inline ProcessUsage processUsageNow() {
             usage.ru_nvcsw + usage.ru_nivcsw};
 }
 
-// The resident memory now (VmRSS), in KiB; -1 when the kernel does not say.
-inline long residentKbNow() {
+// A line of /proc/self/status in KiB ("VmRSS", "RssAnon", "RssShmem"); -1 when the kernel does
+// not say.
+inline long statusKbNow(const std::string& key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
+        if (line.rfind(key + ":", 0) == 0) {
+            return std::stol(line.substr(key.size() + 1));
         }
     }
     return -1;
+}
+
+// The resident memory now (VmRSS), in KiB; -1 when the kernel does not say.
+inline long residentKbNow() {
+    return statusKbNow("VmRSS");
 }

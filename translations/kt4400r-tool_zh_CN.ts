@@ -301,6 +301,30 @@
         <source>CSV 文件 (*.csv)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>每小时计数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存每小时计数…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存每小时计数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每小时计数-%1.csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration</name>
@@ -2302,6 +2326,10 @@
         <source>读取</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>站号</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::trend::TrendPlot</name>
@@ -2315,6 +2343,10 @@
     </message>
     <message>
         <source>读取失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1 %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2454,6 +2486,26 @@
     </message>
     <message>
         <source>导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>站 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视图内较早的读数已按每 %1 次读取合并：曲线画每段的最小与最大值，统计按整段计。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每次读数都保存在调试记录中。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本次运行不保存调试记录：这一段的逐次读数已不在。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这一段较早的读数取自调试记录，逐次显示。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

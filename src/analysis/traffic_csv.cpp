@@ -140,4 +140,22 @@ QString csvLine(const Entry& entry, int utcOffsetSeconds) {
     return csvRow(fields);
 }
 
+QString hourCountsCsv(const std::deque<HourCounts>& hours) {
+    QStringList header{QStringLiteral("hour_start"), QStringLiteral("reads")};
+    for (const exchange::Outcome outcome : kOutcomes) {
+        header << exchange::outcomeToken(outcome);
+    }
+    QString text = header.join(u',') + QStringLiteral("\r\n");
+    LocalOffsets offsets;
+    for (const HourCounts& hour : hours) {
+        QStringList fields{isoTime(hour.fromMs, offsets.at(hour.fromMs)),
+                           QString::number(hour.reads)};
+        for (const exchange::Outcome outcome : kOutcomes) {
+            fields << QString::number(hour.count(outcome));
+        }
+        text += fields.join(u',') + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
 } // namespace kt::traffic

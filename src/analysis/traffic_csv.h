@@ -31,4 +31,8 @@ QString detail(const Entry& entry);
 // "line-lost", this as its detail, and no station, purpose, request, reply or round trip.
 QString lineLostWords();
 
+// The register reads per hour of the session as CSV: a header line, then per hour its start
+// (ISO 8601 with the local offset), its reads and each outcome's count.
+QString hourCountsCsv(const std::deque<HourCounts>& hours);
+
 } // namespace kt::traffic

@@ -41,6 +41,10 @@ Store::Store(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {
 void Store::append(Entry entry) {
     if (!entry.lineLost) {
         ++counts_[static_cast<std::size_t>(entry.outcome)];
+        countHour(entry);
+    }
+    if (entry.received.size() > kKeptReplyBytes) {
+        entry.received = entry.received.left(kKeptReplyBytes);
     }
     ++appended_;
     if (entries_.size() < capacity_) {
@@ -49,6 +53,22 @@ void Store::append(Entry entry) {
     }
     entries_[oldest_] = std::move(entry);
     oldest_ = (oldest_ + 1) % capacity_;
+}
+
+void Store::countHour(const Entry& entry) {
+    if (entry.purpose != exchange::Purpose::Read && entry.purpose != exchange::Purpose::Poll) {
+        return;
+    }
+    if (hours_.empty()) {
+        hours_.push_back({entry.sentAtMs, 0, {}});
+    }
+    while (entry.sentAtMs >= hours_.back().fromMs + kHourMs) {
+        hours_.push_back({hours_.back().fromMs + kHourMs, 0, {}});
+    }
+    // A read timed before its hour (the clock set back) counts in the latest hour.
+    HourCounts& hour = hours_.back();
+    ++hour.reads;
+    ++hour.outcomes[static_cast<std::size_t>(entry.outcome)];
 }
 
 const Entry& Store::at(std::size_t index) const {

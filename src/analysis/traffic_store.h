@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace kt::traffic {
@@ -41,13 +42,35 @@ struct Entry {
 };
 
 inline constexpr std::size_t kOutcomeCount = 7;
+// The outcomes in the order the tab and the files list them.
+inline constexpr std::array<exchange::Outcome, kOutcomeCount> kOutcomes = {
+    exchange::Outcome::Ok,           exchange::Outcome::CrcError,
+    exchange::Outcome::WrongStation, exchange::Outcome::WrongFunction,
+    exchange::Outcome::Exception,    exchange::Outcome::Short,
+    exchange::Outcome::NoReply,
+};
+
+// The register reads of one hour of the session (single and polled) by outcome.
+struct HourCounts {
+    std::int64_t fromMs = 0; // the session's first exchange, and whole hours on
+    std::uint64_t reads = 0;
+    std::array<std::uint64_t, kOutcomeCount> outcomes{};
+
+    std::uint64_t count(exchange::Outcome outcome) const {
+        return outcomes[static_cast<std::size_t>(outcome)];
+    }
+};
 
 // The last `capacity` exchanges, oldest first; when full, each new one pushes the oldest out.
-// It counts every exchange of the session by outcome, kept or not; a lost line is a row of its
-// own and no outcome.
+// Of a reply it keeps the first kKeptReplyBytes (the longest reply asked for is 25 bytes; more is
+// noise on the line), so that it holds at most capacity x (sizeof(Entry) + kKeptReplyBytes).
+// It counts every exchange of the session by outcome, kept or not, and the register reads per
+// hour of the session; a lost line is a row of its own and no outcome.
 class Store {
 public:
     static constexpr std::size_t kCapacity = 100'000;
+    static constexpr qsizetype kKeptReplyBytes = 256;
+    static constexpr std::int64_t kHourMs = 3'600'000;
 
     explicit Store(std::size_t capacity = kCapacity);
 
@@ -70,13 +93,19 @@ public:
     std::uint64_t count(exchange::Outcome outcome) const {
         return counts_[static_cast<std::size_t>(outcome)];
     }
+    // The hours of the session from its first exchange, each with its reads; an hour without
+    // a read is there with none.
+    const std::deque<HourCounts>& hours() const { return hours_; }
 
 private:
+    void countHour(const Entry& entry);
+
     std::size_t capacity_;
     std::vector<Entry> entries_;
     std::size_t oldest_ = 0; // the slot of entry 0 once the ring is full
     std::uint64_t appended_ = 0;
     std::array<std::uint64_t, kOutcomeCount> counts_{};
+    std::deque<HourCounts> hours_;
 };
 
 } // namespace kt::traffic

@@ -1,6 +1,7 @@
 #include "traffic_view.h"
 
 #include "analysis/traffic_cell_delegate.h"
+#include "analysis/traffic_csv.h"
 #include "analysis/traffic_layout.h"
 #include "core/messages.h"
 #include "exchange/outcome_text.h"
@@ -20,6 +21,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,12 +29,14 @@
 
 namespace kt {
 
-namespace {} // namespace
+using traffic::kOutcomes;
 
 TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, QWidget* parent)
     : QWidget(parent), log_(log), messages_(messages), model_(log), filter_(new QComboBox),
       countsArea_(new QWidget), counts_(new QLabel(countsArea_)),
-      save_(new QPushButton(tr("保存为CSV…"))), table_(new TrafficTable) {
+      save_(new QPushButton(tr("保存为CSV…"))), hoursButton_(new QPushButton(tr("每小时计数"))),
+      saveHours_(new QPushButton(tr("保存每小时计数…"))), hours_(new QTableWidget),
+      table_(new TrafficTable) {
     setObjectName(QStringLiteral("trafficView"));
     filter_->setObjectName(QStringLiteral("trafficFilter"));
     counts_->setObjectName(QStringLiteral("trafficCounts"));
@@ -49,7 +53,37 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
                              ? std::optional(static_cast<exchange::Outcome>(outcome.toInt()))
                              : std::nullopt);
     });
-    connect(save_, &QPushButton::clicked, this, &TrafficView::chooseFileAndSave);
+    connect(save_, &QPushButton::clicked, this, [this] {
+        const QString path = chooseCsvFile(tr("保存通信记录"), tr("通信记录-%1.csv"));
+        if (!path.isEmpty()) {
+            saveAs(path);
+        }
+    });
+    hoursButton_->setObjectName(QStringLiteral("trafficHoursShown"));
+    hoursButton_->setCheckable(true);
+    connect(hoursButton_, &QPushButton::toggled, this, &TrafficView::setHoursShown);
+    saveHours_->setObjectName(QStringLiteral("trafficHoursSave"));
+    connect(saveHours_, &QPushButton::clicked, this, [this] {
+        const QString path = chooseCsvFile(tr("保存每小时计数"), tr("每小时计数-%1.csv"));
+        if (!path.isEmpty()) {
+            saveHoursAs(path);
+        }
+    });
+    hours_->setObjectName(QStringLiteral("trafficHours"));
+    QStringList hourHeader{tr("开始时间"), tr("读取")};
+    for (exchange::Outcome outcome : kOutcomes) {
+        hourHeader << exchange::outcomeWords(outcome);
+    }
+    hours_->setColumnCount(static_cast<int>(hourHeader.size()));
+    hours_->setHorizontalHeaderLabels(hourHeader);
+    hours_->verticalHeader()->hide();
+    hours_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    hours_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A few hours in view; a burn-in of days scrolls.
+    hours_->setMaximumHeight(hours_->horizontalHeader()->sizeHint().height() +
+                             8 * (hours_->fontMetrics().height() + 6));
+    hours_->hide();
+    saveHours_->hide();
 
     table_->setModel(&model_);
     table_->setItemDelegate(new TrafficCellDelegate(table_));
@@ -93,6 +127,7 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     connect(rows, &QScrollBar::valueChanged, this,
             [this, rows](int value) { atNewest_ = value >= rows->maximum(); });
     connect(&model_, &traffic::TrafficModel::synced, this, &TrafficView::showCounts);
+    connect(&model_, &traffic::TrafficModel::synced, this, &TrafficView::showHours);
 
     // The counts take lines of their own, as many as the tab's width needs. The label stands in
     // an area of the layout whose height only the number of lines changes: a new text changes
@@ -106,11 +141,14 @@ TrafficView::TrafficView(const traffic::TrafficLog& log, MessageSink& messages, 
     bar->addWidget(new QLabel(tr("结果：")));
     bar->addWidget(filter_);
     bar->addStretch(1);
+    bar->addWidget(hoursButton_);
+    bar->addWidget(saveHours_);
     bar->addWidget(save_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(bar);
     layout->addWidget(countsArea_);
+    layout->addWidget(hours_);
     layout->addWidget(table_);
 }
 
@@ -247,10 +285,49 @@ void TrafficView::copySelectedRows() {
     }
 }
 
+void TrafficView::setHoursShown(bool shown) {
+    hoursButton_->setChecked(shown);
+    hours_->setVisible(shown);
+    saveHours_->setVisible(shown);
+    showHours();
+}
+
+// Each hour's row as its counts change; the rows of hours gone by change no more.
+void TrafficView::showHours() {
+    if (hours_->isHidden()) {
+        return;
+    }
+    const std::deque<traffic::HourCounts>& hours = log_.store().hours();
+    const int known = hours_->rowCount();
+    hours_->setRowCount(static_cast<int>(hours.size()));
+    for (int row = std::max(0, known - 1); row < hours_->rowCount(); ++row) {
+        const traffic::HourCounts& hour = hours[static_cast<std::size_t>(row)];
+        QStringList texts{
+            QDateTime::fromMSecsSinceEpoch(hour.fromMs).toString(QStringLiteral("MM-dd hh:mm")),
+            QString::number(hour.reads)};
+        for (exchange::Outcome outcome : kOutcomes) {
+            texts << QString::number(hour.count(outcome));
+        }
+        for (int column = 0; column < texts.size(); ++column) {
+            if (hours_->item(row, column) == nullptr) {
+                hours_->setItem(row, column, new QTableWidgetItem);
+            }
+            hours_->item(row, column)->setText(texts[column]);
+        }
+    }
+}
+
 bool TrafficView::saveAs(const QString& path) {
+    return writeFile(path, model_.csv());
+}
+
+bool TrafficView::saveHoursAs(const QString& path) {
+    return writeFile(path, traffic::hourCountsCsv(log_.store().hours()).toUtf8());
+}
+
+bool TrafficView::writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    const bool saved =
-        file.open(QIODevice::WriteOnly) && file.write(model_.csv()) >= 0 && file.commit();
+    const bool saved = file.open(QIODevice::WriteOnly) && file.write(bytes) >= 0 && file.commit();
     if (!saved) {
         messages_.showMessage({tr("无法保存通信记录到 %1：%2")
                                    .arg(QDir::toNativeSeparators(path), file.errorString()),
@@ -259,15 +336,10 @@ bool TrafficView::saveAs(const QString& path) {
     return saved;
 }
 
-void TrafficView::chooseFileAndSave() {
+QString TrafficView::chooseCsvFile(const QString& title, const QString& name) {
     const QString suggested = QDir::home().filePath(
-        tr("通信记录-%1.csv")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"))));
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("保存通信记录"), suggested, tr("CSV 文件 (*.csv)"));
-    if (!path.isEmpty()) {
-        saveAs(path);
-    }
+        name.arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"))));
+    return QFileDialog::getSaveFileName(this, title, suggested, tr("CSV 文件 (*.csv)"));
 }
 
 } // namespace kt

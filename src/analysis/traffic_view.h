@@ -11,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTableWidget;
 
 namespace kt {
 
@@ -33,6 +34,11 @@ public:
     QString selectedRowsText() const;
     // Writes the rows shown to `path` whole or not at all; tells the operator when it fails.
     bool saveAs(const QString& path);
+    // The register reads per hour of the session, under the counts while chosen.
+    void setHoursShown(bool shown);
+    const QTableWidget* hoursTable() const { return hours_; }
+    // The same as CSV to `path`, as saveAs().
+    bool saveHoursAs(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,7 +46,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void chooseFileAndSave();
+    // A file name the operator chooses, suggested as `name` with the time in it; empty if none.
+    QString chooseCsvFile(const QString& title, const QString& name);
+    bool writeFile(const QString& path, const QByteArray& bytes);
+    void showHours();
     void copySelectedRows();
     void showCounts();
     void spanColumns();
@@ -52,6 +61,9 @@ private:
     QWidget* countsArea_;
     QLabel* counts_;
     QPushButton* save_;
+    QPushButton* hoursButton_;
+    QPushButton* saveHours_;
+    QTableWidget* hours_;
     TrafficTable* table_;
     // The table shows the newest row and follows the rows that come.
     bool atNewest_ = true;

@@ -239,16 +239,8 @@ exchange::Payload FrmMain::showRegisterReply(std::span<const std::uint8_t> bytes
     if (exchange::checkReply(expected, bytes).outcome != exchange::Outcome::Ok) {
         return {};
     }
-    const bool observed = exchanges_.observed();
     const std::vector<DecodedRegister> decoded = decodeRegisterReply(bytes);
-    std::vector<exchange::RegisterReading> readings;
-    if (observed) {
-        readings.reserve(decoded.size());
-    }
     for (const DecodedRegister& reg : decoded) {
-        if (observed) {
-            readings.push_back({reg.row, reg.raw, registerValue(reg.row, reg.raw), reg.text});
-        }
         const int parameter = reg.row - protocol::kFirstParameterRow;
         const bool isParameter = parameter >= 0 && parameter < protocol::kParameterCount;
         if (isParameter) {
@@ -260,8 +252,10 @@ exchange::Payload FrmMain::showRegisterReply(std::span<const std::uint8_t> bytes
         view_.setValueText(reg.row, reg.text);
         view_.setValueColourBlack(reg.row);
     }
-    if (observed) {
-        return readings;
+    if (exchanges_.observed()) {
+        // The boxes fill from the first, whatever register the read started at; the readings
+        // say what each register stands for by its own row.
+        return exchange::registerReadings(lastFrame_[2] << 8 | lastFrame_[3], decoded);
     }
     return {};
 }

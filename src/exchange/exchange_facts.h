@@ -91,8 +91,9 @@ struct Request {
     }
 };
 
-// One row of a register reply: its raw value and what it stands for, from the register table
-// (the row's label, unit and decimals are the table's).
+// Register `row` of a register reply (the box it fills): its raw value, what the register it
+// came from (the read's first register + row) stands for by that register's own row of the
+// register table (NaN past the table), and the box's text.
 struct RegisterReading {
     int row = 0;
     std::uint16_t raw = 0;

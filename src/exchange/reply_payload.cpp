@@ -4,6 +4,8 @@
 #include "operations/register_table.h"
 #include "operations/reply_decoders.h"
 
+#include <limits>
+
 namespace kt::exchange {
 
 namespace {
@@ -21,17 +23,27 @@ Payload addressAt(std::span<const std::uint8_t> reply, std::size_t at) {
 
 } // namespace
 
-Payload payloadOf(const Request& request, std::span<const std::uint8_t> reply) {
-    switch (const ReplyShape shape = purposeFacts(request.purpose).reply) {
-    case ReplyShape::Registers:
-    case ReplyShape::RegistersAtRow: {
-        std::vector<RegisterReading> readings;
-        const int firstRow = shape == ReplyShape::RegistersAtRow ? request.firstField() : 0;
-        for (const DecodedRegister& reg : decodeRegisterReply(reply, firstRow)) {
-            readings.push_back({reg.row, reg.raw, registerValue(reg.row, reg.raw), reg.text});
-        }
-        return readings;
+std::vector<RegisterReading> registerReadings(int firstRegister,
+                                              std::span<const DecodedRegister> decoded) {
+    std::vector<RegisterReading> readings;
+    readings.reserve(decoded.size());
+    for (const DecodedRegister& reg : decoded) {
+        const int own = firstRegister + reg.row;
+        const double value = own < protocol::kRegisterCount
+                                 ? registerValue(own, reg.raw)
+                                 : std::numeric_limits<double>::quiet_NaN();
+        readings.push_back({reg.row, reg.raw, value, reg.text});
     }
+    return readings;
+}
+
+Payload payloadOf(const Request& request, std::span<const std::uint8_t> reply) {
+    switch (purposeFacts(request.purpose).reply) {
+    case ReplyShape::Registers:
+        return registerReadings(request.firstField(), decodeRegisterReply(reply));
+    case ReplyShape::RegistersAtRow:
+        // Already at their own rows: the calibration's read-back of one register.
+        return registerReadings(0, decodeRegisterReply(reply, request.firstField()));
     case ReplyShape::AnyStationOne:
     case ReplyShape::WriteEcho:
         return addressAt(reply, 0);

@@ -15,7 +15,8 @@ namespace kt::record {
 // How far a replay got.
 struct ReplayedPart {
     std::size_t handed = 0;
-    // The request number of the last exchange handed over; the next part follows it.
+    // The request number of the last exchange handed over (replaySpan: its key); the next part
+    // follows it.
     qint64 lastSeq = -1;
     // Nothing is left after it.
     bool complete = true;
@@ -34,5 +35,13 @@ inline constexpr int kReplayPartSize = 5000;
 std::optional<ReplayedPart> replaySession(const QSqlDatabase& database, qint64 visit,
                                           exchange::Observer& observer, qint64 afterSeq = -1,
                                           int limit = -1);
+
+// The ended register reads and parameter writes of session `session` (every instrument in it)
+// sent in [fromMs, toMs) after the exchange keyed `afterKey`, at most `limit`, in the order they
+// were sent, handed to `observer` as replaySession() hands them: a span of a long session read
+// back at full resolution, in parts. None when the record could not be read.
+std::optional<ReplayedPart> replaySpan(const QSqlDatabase& database, qint64 session, qint64 fromMs,
+                                       qint64 toMs, exchange::Observer& observer, int limit,
+                                       qint64 afterKey = -1);
 
 } // namespace kt::record

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kt::trend {
 
@@ -17,12 +18,15 @@ double epochSeconds(TimeMs at) {
 } // namespace
 
 Columns pixelColumns(const SeriesStore& store, TimeSpan span, int count) {
-    Columns columns{span, std::max(0, span.length() > 0 ? count : 0), {}};
-    columns.firstRead.reserve(static_cast<std::size_t>(columns.count) + 1);
-    for (int column = 0; column < columns.count; ++column) {
-        columns.firstRead.push_back(store.firstAtOrAfter(columns.columnStart(column)));
+    Columns columns{span, std::max(0, span.length() > 0 ? count : 0), {}, {}};
+    const auto entries = static_cast<std::size_t>(columns.count) + 1;
+    columns.firstBlock.reserve(entries);
+    columns.firstRead.reserve(entries);
+    for (int column = 0; column <= columns.count; ++column) {
+        const TimeMs start = column < columns.count ? columns.columnStart(column) : span.to;
+        columns.firstBlock.push_back(store.firstBlockAtOrAfter(start));
+        columns.firstRead.push_back(store.firstAtOrAfter(start));
     }
-    columns.firstRead.push_back(store.firstAtOrAfter(span.to));
     return columns;
 }
 
@@ -33,7 +37,7 @@ std::vector<PlotPoint> reduceSeries(const SeriesStore& store, int series, const 
     }
     const std::size_t first = columns.firstRead.front();
     const std::size_t end = columns.firstRead.back();
-    if (end - first <= 2 * static_cast<std::size_t>(columns.count)) {
+    if (!columns.reduced() && end - first <= 2 * static_cast<std::size_t>(columns.count)) {
         points.reserve(end - first);
         for (std::size_t index = first; index < end; ++index) {
             const float value = store.valueAt(series, index);
@@ -44,21 +48,21 @@ std::vector<PlotPoint> reduceSeries(const SeriesStore& store, int series, const 
     }
     points.reserve(2 * static_cast<std::size_t>(columns.count));
     for (int column = 0; column < columns.count; ++column) {
-        const std::size_t begin = columns.firstRead[static_cast<std::size_t>(column)];
-        const std::size_t next = columns.firstRead[static_cast<std::size_t>(column) + 1];
-        if (next == begin) {
-            continue;
+        const auto at = static_cast<std::size_t>(column);
+        Extent extent = store.extent(series, columns.firstRead[at], columns.firstRead[at + 1]);
+        for (std::size_t block = columns.firstBlock[at]; block < columns.firstBlock[at + 1];
+             ++block) {
+            extent.include(store.block(block).extents[series]);
         }
-        const Extent extent = store.extent(series, begin, next);
-        const double at = epochSeconds(columns.columnStart(column));
+        const double seconds = epochSeconds(columns.columnStart(column));
         if (extent.hasValues()) {
-            points.push_back({at, extent.low});
+            points.push_back({seconds, extent.low});
             if (extent.high != extent.low) {
-                points.push_back({at, extent.high});
+                points.push_back({seconds, extent.high});
             }
         }
         if (extent.missing) {
-            points.push_back({at, kNaN});
+            points.push_back({seconds, kNaN});
         }
     }
     return points;
@@ -66,25 +70,35 @@ std::vector<PlotPoint> reduceSeries(const SeriesStore& store, int series, const 
 
 std::vector<TimeSpan> failureRuns(const SeriesStore& store, const Columns& columns) {
     std::vector<TimeSpan> runs;
-    if (columns.count == 0) {
-        return runs;
-    }
-    const std::vector<std::size_t>& failures = store.failures();
-    auto failure = std::lower_bound(failures.begin(), failures.end(), columns.firstRead.front());
+    const std::deque<std::size_t>& failures = store.failures();
     int lastColumn = -2;
-    while (failure != failures.end() && *failure < columns.firstRead.back()) {
-        // The column that holds the failure: the last whose first read is not after it.
-        const auto holding =
-            std::upper_bound(columns.firstRead.begin(), columns.firstRead.end(), *failure) - 1;
-        const int column = static_cast<int>(holding - columns.firstRead.begin());
-        if (column > lastColumn + 1) {
-            runs.push_back({store.timeAt(*failure), 0});
+    for (int column = 0; column < columns.count; ++column) {
+        const auto at = static_cast<std::size_t>(column);
+        std::optional<TimeSpan> failed;
+        for (std::size_t index = columns.firstBlock[at]; index < columns.firstBlock[at + 1];
+             ++index) {
+            const ReducedBlock& block = store.block(index);
+            if (block.failures > 0) {
+                failed = TimeSpan{failed ? failed->from : block.firstFailure, block.lastFailure};
+            }
+        }
+        const auto firstHeld =
+            std::lower_bound(failures.begin(), failures.end(), columns.firstRead[at]);
+        const auto pastHeld =
+            std::lower_bound(firstHeld, failures.end(), columns.firstRead[at + 1]);
+        if (firstHeld != pastHeld) {
+            failed = TimeSpan{failed ? failed->from : store.timeAt(*firstHeld),
+                              store.timeAt(*(pastHeld - 1))};
+        }
+        if (!failed) {
+            continue;
+        }
+        if (column == lastColumn + 1) {
+            runs.back().to = failed->to;
+        } else {
+            runs.push_back(*failed);
         }
         lastColumn = column;
-        // The column's other failures only lengthen the run: on to the next column's first.
-        const auto pastColumn = std::lower_bound(failure, failures.end(), *(holding + 1));
-        runs.back().to = store.timeAt(*(pastColumn - 1));
-        failure = pastColumn;
     }
     return runs;
 }

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace kt::trend {
@@ -20,6 +22,12 @@ using TimeMs = std::int64_t;
 using ReadValues = std::array<float, kSeriesCount>;
 
 inline constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
+
+// The times of the first and the last read of the readings a trend shows.
+struct ReadTimes {
+    TimeMs first = 0;
+    TimeMs last = 0;
+};
 
 // The smallest and largest value of a run of reads, and whether a read in it had no value.
 struct Extent {
@@ -75,86 +83,99 @@ struct Sums {
     }
 };
 
-// Every read of a session at full resolution: one shared time column (8 bytes a read) and one
-// float per series and read (4 bytes), NaN for a read that failed or did not cover the row.
-// Beside them, per series, a pyramid of block extents (16 reads a block at the first level, 16
-// blocks at the next, ...) and the sums of each block of kSumsBlock reads, under one byte a read
-// together: the extent of any run of reads costs O(log n), its sums O(n / kSumsBlock). Columns
-// grow in chunks, so that a long session never copies what it holds.
+// A run of older reads no longer held one by one: its first and last time, its failures, and
+// per series its extent, its sums and its last value, so that any span made of whole blocks has
+// the same figures and draws the same spikes as its reads did.
+struct ReducedBlock {
+    TimeMs first = 0;
+    TimeMs last = 0;
+    std::size_t reads = 0;
+    std::size_t failures = 0;
+    TimeMs firstFailure = 0;
+    TimeMs lastFailure = 0;
+    std::array<Extent, kSeriesCount> extents;
+    std::array<Sums, kSeriesCount> sums;
+    std::array<float, kSeriesCount> lastValues{};
+
+    // `later` follows this block in time.
+    void include(const ReducedBlock& later);
+};
+
+// The reads of a session: the newest kHeldReads at full resolution, in chunks of kChunkReads
+// (one shared time of 8 bytes and one float per series, NaN for a read that failed or did not
+// cover the row, and per series a pyramid of extents of 16 and 256 reads and the sums of each
+// run of kSumsBlock reads); the older ones as at most kMostBlocks reduced blocks, which merge
+// pairwise when there would be more, so that a session of any length holds a bounded number of
+// bytes. Chunks are reserved whole and reused as they age; nothing is copied as the store grows.
+//
+// Indexes count every read of the session; those below heldFrom() are in the blocks only.
 class SeriesStore {
 public:
     static constexpr std::size_t kFanOut = 16;
-    static constexpr std::size_t kSumsBlock = 256;
+    static constexpr std::size_t kSumsBlock = kFanOut * kFanOut;
+    static constexpr std::size_t kChunkReads = kSumsBlock * kFanOut;
+    static constexpr std::size_t kHeldChunks = 16;
+    static constexpr std::size_t kHeldReads = kChunkReads * kHeldChunks;
+    static constexpr std::size_t kMostBlocks = 4096;
+
+    SeriesStore();
+    ~SeriesStore();
+    SeriesStore(SeriesStore&&) noexcept;
+    SeriesStore& operator=(SeriesStore&&) noexcept;
 
     // One read; `at` earlier than the last read counts as the last read's time (the wall clock
     // was set back), so that the time column stays sorted.
     void append(TimeMs at, const ReadValues& values);
     // A read that failed: a gap in every series.
     void appendFailure(TimeMs at);
-    void clear();
 
-    std::size_t size() const { return times_.size(); }
-    bool empty() const { return times_.empty(); }
-    TimeMs timeAt(std::size_t index) const { return times_[index]; }
-    float valueAt(int series, std::size_t index) const { return series_[series].values[index]; }
+    // Every read of the session, held or reduced.
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    TimeMs firstTime() const { return origin_; }
+    TimeMs lastTime() const { return timeAt(size_ - 1); }
+
+    // The oldest read held at full resolution; reads [heldFrom(), size()) are.
+    std::size_t heldFrom() const { return heldFrom_; }
+    TimeMs timeAt(std::size_t index) const;
+    float valueAt(int series, std::size_t index) const;
     bool failedAt(std::size_t index) const;
-    // The failed reads, in order.
-    const std::vector<std::size_t>& failures() const { return failures_; }
+    // The held failed reads, in order.
+    const std::deque<std::size_t>& failures() const { return failures_; }
 
-    // The first read at or after `at` (size() if none).
+    // The first held read at or after `at` (size() if none).
     std::size_t firstAtOrAfter(TimeMs at) const;
-    // Seconds from the first read to read `index`.
+    // Seconds from the first read of the session to read `index`.
     double secondsAt(std::size_t index) const;
 
-    // Reads [begin, end) of one series.
+    // Held reads [begin, end) of one series.
     Extent extent(int series, std::size_t begin, std::size_t end) const;
     Sums sums(int series, std::size_t begin, std::size_t end) const;
 
+    // The reduced blocks, oldest first; all but the last span blockReads() reads.
+    std::size_t blockCount() const { return blocks_.size(); }
+    const ReducedBlock& block(std::size_t index) const { return blocks_[index]; }
+    std::size_t blockReads() const { return blockReads_; }
+    // The first block whose first read is at or after `at` (blockCount() if none).
+    std::size_t firstBlockAtOrAfter(TimeMs at) const;
+
 private:
-    template <typename T> class ChunkedColumn {
-    public:
-        static constexpr std::size_t kChunk = 8192;
-        void push_back(T value) {
-            if (size_ % kChunk == 0) {
-                chunks_.emplace_back();
-                chunks_.back().reserve(kChunk);
-            }
-            chunks_.back().push_back(value);
-            ++size_;
-        }
-        T& back() { return chunks_.back().back(); }
-        const T& operator[](std::size_t index) const {
-            return chunks_[index / kChunk][index % kChunk];
-        }
-        // Read `index` and those after it up to the end of its chunk lie in one array.
-        const T* run(std::size_t index) const { return &(*this)[index]; }
-        std::size_t size() const { return size_; }
-        bool empty() const { return size_ == 0; }
-        void clear() {
-            chunks_.clear();
-            size_ = 0;
-        }
+    struct Chunk;
 
-    private:
-        std::vector<std::vector<T>> chunks_;
-        std::size_t size_ = 0;
-    };
-
-    static_assert(ChunkedColumn<float>::kChunk % kFanOut == 0, "a block lies in one chunk");
-
-    struct Series {
-        ChunkedColumn<float> values;
-        // levels[k][i]: the extent of reads [i * 16^(k+1), (i + 1) * 16^(k+1)).
-        std::vector<std::vector<Extent>> levels;
-        std::vector<Sums> blockSums;
-    };
-
-    void appendToSeries(Series& series, std::size_t index, float value);
+    Chunk& chunkOf(std::size_t index) const;
+    void startChunk();
+    void reduceOldestChunk();
+    void addReduced(const ReducedBlock& piece);
     Sums directSums(int series, std::size_t begin, std::size_t end) const;
 
-    ChunkedColumn<TimeMs> times_;
-    std::array<Series, kSeriesCount> series_;
-    std::vector<std::size_t> failures_;
+    std::size_t size_ = 0;
+    std::size_t heldFrom_ = 0;
+    TimeMs origin_ = 0;
+    std::deque<std::unique_ptr<Chunk>> chunks_;
+    std::unique_ptr<Chunk> spare_;
+    std::deque<std::size_t> failures_;
+    std::deque<ReducedBlock> blocks_;
+    std::size_t blockReads_ = kSumsBlock;
 };
 
 } // namespace kt::trend

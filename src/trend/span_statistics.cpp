@@ -5,22 +5,49 @@
 
 namespace kt::trend {
 
+namespace {
+
+// The last value of `series` among the held reads [begin, end), else of the blocks
+// [firstBlock, endBlock); NaN if none has one.
+double lastValue(const SeriesStore& store, int series, std::size_t firstBlock, std::size_t endBlock,
+                 std::size_t begin, std::size_t end) {
+    for (; end > begin; --end) {
+        const float value = store.valueAt(series, end - 1);
+        if (!std::isnan(value)) {
+            return value;
+        }
+    }
+    for (; endBlock > firstBlock; --endBlock) {
+        const float value = store.block(endBlock - 1).lastValues[series];
+        if (!std::isnan(value)) {
+            return value;
+        }
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace
+
 SpanStatistics spanStatistics(const SeriesStore& store, int series, TimeSpan span) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    SpanStatistics figures{0, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+    SpanStatistics figures{0, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, false};
+    const std::size_t firstBlock = store.firstBlockAtOrAfter(span.from);
+    const std::size_t endBlock = store.firstBlockAtOrAfter(span.to);
     const std::size_t begin = store.firstAtOrAfter(span.from);
-    std::size_t end = store.firstAtOrAfter(span.to);
-    const Sums sums = store.sums(series, begin, end);
+    const std::size_t end = store.firstAtOrAfter(span.to);
+    figures.reduced = endBlock > firstBlock;
+    Sums sums = store.sums(series, begin, end);
+    Extent extent = store.extent(series, begin, end);
+    for (std::size_t block = firstBlock; block < endBlock; ++block) {
+        sums.include(store.block(block).sums[series]);
+        extent.include(store.block(block).extents[series]);
+    }
     if (sums.count == 0) {
         return figures;
     }
-    const Extent extent = store.extent(series, begin, end);
-    while (std::isnan(store.valueAt(series, end - 1))) {
-        --end;
-    }
     const double n = sums.count;
     figures.count = static_cast<std::size_t>(n);
-    figures.last = store.valueAt(series, end - 1);
+    figures.last = lastValue(store, series, firstBlock, endBlock, begin, end);
     figures.minimum = extent.low;
     figures.maximum = extent.high;
     figures.mean = sums.value / n;

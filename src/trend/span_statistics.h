@@ -15,9 +15,12 @@ struct SpanStatistics {
     double mean = 0;
     double standardDeviation = 0; // of the sample (n - 1)
     double slopePerMinute = 0;    // least-squares line through the values over time
+    // Part of the span is reduced: its blocks whose first read is in the span count whole.
+    bool reduced = false;
 };
 
-// The figures of `series` over the reads in `span`. O(log n + n / SeriesStore::kSumsBlock).
+// The figures of `series` over the reads in `span`. O(log n + blocks + held reads /
+// SeriesStore::kSumsBlock).
 SpanStatistics spanStatistics(const SeriesStore& store, int series, TimeSpan span);
 
 } // namespace kt::trend

@@ -29,6 +29,10 @@ const std::array<QColor, kSeriesCount> kSeriesColours{
     QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22),
     QColor(0x17, 0xbe, 0xcf)};
 
+// The line of the first station's series, then of the second, ...: the colour says the row.
+const std::array<Qt::PenStyle, 5> kStationLines{Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                                Qt::DashDotLine, Qt::DashDotDotLine};
+
 const QColor kFailureColour(220, 30, 30, 110);
 const QColor kWriteColour(0, 120, 0);
 const std::array<QColor, 2> kMarkerColours{QColor(30, 30, 200), QColor(200, 30, 200)};
@@ -104,6 +108,10 @@ QColor seriesColour(int row) {
     return kSeriesColours[static_cast<std::size_t>(row)];
 }
 
+QString stationSeriesName(int station, const QString& name) {
+    return TrendPlot::tr("站 %1 %2").arg(station).arg(name);
+}
+
 TrendPlot::TrendPlot(QWidget* parent) : QObject(parent), plot_(new QCustomPlot(parent)) {
     plot_->setObjectName(QStringLiteral("trendPlot"));
     plot_->setNoAntialiasingOnDrag(true);
@@ -140,14 +148,8 @@ void TrendPlot::buildAxes() {
         axis->setTickLabelColor(kSeriesColours[row]);
         axis->setBasePen(QPen(kSeriesColours[row]));
         seriesAxes_[row] = axis;
-        QCPGraph* graph = plot_->addGraph(plot_->xAxis, unitAxes_[0]);
-        graph->setName(seriesName(row));
-        graph->setPen(QPen(kSeriesColours[row], 1));
-        graph->setAntialiased(false);
-        // The points are reduced to pixel columns already.
-        graph->setAdaptiveSampling(false);
-        graphs_[row] = graph;
     }
+    firstGraphs_ = makeGraphs(kStationLines[0]);
     failureAxis_ = plot_->axisRect()->addAxis(QCPAxis::atRight);
     failureAxis_->setVisible(false);
     failureAxis_->setRange(0, 1.0 / kFailureBandShare);
@@ -197,21 +199,97 @@ int TrendPlot::columns() const {
 }
 
 void TrendPlot::setSeriesShown(int row, bool shown) {
-    graphs_[row]->setVisible(shown);
-    // The shown series in row order, then the failure band.
+    rowsShown_[static_cast<std::size_t>(row)] = shown;
+    showGraphs();
+}
+
+bool TrendPlot::seriesShown(int row) const {
+    return rowsShown_[static_cast<std::size_t>(row)];
+}
+
+void TrendPlot::setStationShown(int station, bool shown) {
+    if (shown) {
+        hiddenStations_.erase(station);
+    } else {
+        hiddenStations_.insert(station);
+    }
+    showGraphs();
+}
+
+bool TrendPlot::stationShown(int station) const {
+    return !hiddenStations_.contains(station);
+}
+
+TrendPlot::Graphs TrendPlot::makeGraphs(Qt::PenStyle line) {
+    Graphs graphs{};
+    for (int row = 0; row < kSeriesCount; ++row) {
+        QCPGraph* graph = plot_->addGraph(plot_->xAxis, unitAxes_[0]);
+        graph->setName(seriesName(row));
+        graph->setPen(QPen(kSeriesColours[row], 1, line));
+        graph->setAntialiased(false);
+        graph->setVisible(false);
+        // The points are reduced to pixel columns already.
+        graph->setAdaptiveSampling(false);
+        graphs[static_cast<std::size_t>(row)] = graph;
+    }
+    return graphs;
+}
+
+std::vector<std::pair<int, TrendPlot::Graphs>> TrendPlot::graphSets() const {
+    if (graphs_.empty()) {
+        return {{0, firstGraphs_}};
+    }
+    return {graphs_.begin(), graphs_.end()};
+}
+
+void TrendPlot::takeStations(const TrendRecorder& readings) {
+    std::set<int> stations;
+    for (const StationReadings& station : readings.stations()) {
+        stations.insert(station.station);
+    }
+    if (stations == drawnStations_) {
+        return;
+    }
+    drawnStations_ = std::move(stations);
+    for (const int station : drawnStations_) {
+        if (!graphs_.contains(station)) {
+            graphs_.emplace(station,
+                            graphs_.empty()
+                                ? firstGraphs_
+                                : makeGraphs(kStationLines[graphs_.size() % kStationLines.size()]));
+        }
+    }
+    // The station in the names once there is more than one; the graphs of stations not in these
+    // readings (another session's) empty.
+    for (auto& [station, graphs] : graphs_) {
+        for (int row = 0; row < kSeriesCount; ++row) {
+            QCPGraph* graph = graphs[static_cast<std::size_t>(row)];
+            graph->setName(drawnStations_.size() > 1 ? stationSeriesName(station, seriesName(row))
+                                                     : seriesName(row));
+            if (!drawnStations_.contains(station)) {
+                graph->data()->clear();
+            }
+        }
+    }
+    showGraphs();
+}
+
+void TrendPlot::showGraphs() {
+    // The shown series by station and row, then the failure band.
     plot_->legend->clearItems();
-    for (QCPGraph* graph : graphs_) {
-        if (graph->visible()) {
-            graph->addToLegend();
+    for (const auto& [station, graphs] : graphSets()) {
+        for (int row = 0; row < kSeriesCount; ++row) {
+            QCPGraph* graph = graphs[static_cast<std::size_t>(row)];
+            graph->setVisible(seriesShown(row) && stationShown(station) &&
+                              (graphs_.empty() || drawnStations_.contains(station)));
+            if (graph->visible()) {
+                graph->addToLegend();
+            }
         }
     }
     failureBand_->addToLegend();
     legendWidth_ = -1;
     placeValueAxes();
-}
-
-bool TrendPlot::seriesShown(int row) const {
-    return graphs_[row]->visible();
 }
 
 void TrendPlot::setValueAxes(ValueAxes axes) {
@@ -225,11 +303,14 @@ void TrendPlot::placeValueAxes() {
         axis->setVisible(false);
     }
     for (int row = 0; row < kSeriesCount; ++row) {
-        const bool shown = graphs_[row]->visible();
         QCPAxis* axis = valueAxes_ == ValueAxes::PerUnit
                             ? unitAxes_[static_cast<std::size_t>(units.indexOf(registerUnit(row)))]
                             : seriesAxes_[row];
-        graphs_[row]->setValueAxis(axis);
+        bool shown = false;
+        for (const auto& [station, graphs] : graphSets()) {
+            graphs[static_cast<std::size_t>(row)]->setValueAxis(axis);
+            shown = shown || graphs[static_cast<std::size_t>(row)]->visible();
+        }
         seriesAxes_[row]->setVisible(valueAxes_ == ValueAxes::PerSeries && shown);
         if (shown) {
             axis->setVisible(true);
@@ -261,15 +342,28 @@ void TrendPlot::removeWriteMarks() {
     writeMarks_.clear();
 }
 
-void TrendPlot::draw(const SeriesStore& store, TimeSpan span,
+void TrendPlot::draw(const TrendRecorder& readings, TimeSpan span,
                      const std::array<std::optional<TimeMs>, 2>& markers) {
+    takeStations(readings);
     if (legendWidth_ != plot_->width()) {
         fitLegend();
     }
-    const Columns columns = pixelColumns(store, span, this->columns());
     drawTimeAxis(span);
-    drawSeries(store, columns);
-    drawFailures(store, columns);
+    std::map<QCPAxis*, QCPRange> extents;
+    std::vector<TimeSpan> failures;
+    for (const StationReadings& station : readings.stations()) {
+        const Columns columns = pixelColumns(station.store, span, this->columns());
+        drawSeries(graphs_.at(station.station), station.store, columns, extents);
+        if (stationShown(station.station)) {
+            const std::vector<TimeSpan> runs = failureRuns(station.store, columns);
+            failures.insert(failures.end(), runs.begin(), runs.end());
+        }
+    }
+    for (auto [axis, range] : extents) {
+        const double margin = std::max(range.size() * 0.05, std::abs(range.center()) * 1e-3 + 1e-3);
+        axis->setRange(range.lower - margin, range.upper + margin);
+    }
+    drawFailures(std::move(failures), span);
     showWriteMarks(span);
     drawMarkers(markers);
     plot_->replot();
@@ -290,10 +384,11 @@ void TrendPlot::drawTimeAxis(TimeSpan span) {
     timeTicker_->setTickCount(std::max(2, columns() / (labelWidth + kTimeTickGap)));
 }
 
-void TrendPlot::drawSeries(const SeriesStore& store, const Columns& columns) {
-    std::map<QCPAxis*, QCPRange> extents;
+void TrendPlot::drawSeries(const std::array<QCPGraph*, kSeriesCount>& graphs,
+                           const SeriesStore& store, const Columns& columns,
+                           std::map<QCPAxis*, QCPRange>& extents) {
     for (int row = 0; row < kSeriesCount; ++row) {
-        QCPGraph* graph = graphs_[row];
+        QCPGraph* graph = graphs[static_cast<std::size_t>(row)];
         if (!graph->visible()) {
             graph->data()->clear();
             continue;
@@ -319,20 +414,27 @@ void TrendPlot::drawSeries(const SeriesStore& store, const Columns& columns) {
             }
         }
     }
-    for (auto [axis, range] : extents) {
-        const double margin = std::max(range.size() * 0.05, std::abs(range.center()) * 1e-3 + 1e-3);
-        axis->setRange(range.lower - margin, range.upper + margin);
-    }
 }
 
-void TrendPlot::drawFailures(const SeriesStore& store, const Columns& columns) {
-    const double columnSeconds = axisSeconds(columns.span.length()) / std::max(1, columns.count);
-    QVector<QCPGraphData> band;
-    for (const TimeSpan& run : failureRuns(store, columns)) {
+void TrendPlot::drawFailures(std::vector<TimeSpan> runs, TimeSpan span) {
+    const double columnSeconds = axisSeconds(span.length()) / columns();
+    // The stations' runs in time order, each at least a column wide, those that overlap as one.
+    std::sort(runs.begin(), runs.end(),
+              [](const TimeSpan& one, const TimeSpan& other) { return one.from < other.from; });
+    std::vector<QCPRange> bands;
+    for (const TimeSpan& run : runs) {
         const double from = axisSeconds(run.from);
         const double to = std::max(axisSeconds(run.to), from + columnSeconds);
-        band << QCPGraphData(from, 0) << QCPGraphData(from, 1) << QCPGraphData(to, 1)
-             << QCPGraphData(to, 0);
+        if (!bands.empty() && from <= bands.back().upper) {
+            bands.back().upper = std::max(bands.back().upper, to);
+        } else {
+            bands.emplace_back(from, to);
+        }
+    }
+    QVector<QCPGraphData> band;
+    for (const QCPRange& range : bands) {
+        band << QCPGraphData(range.lower, 0) << QCPGraphData(range.lower, 1)
+             << QCPGraphData(range.upper, 1) << QCPGraphData(range.upper, 0);
     }
     failureBand_->data()->set(band, true);
 }

@@ -18,6 +18,9 @@ void TrendRecorder::exchangeEnded(const exchange::Ended& ended) {
     const exchange::Request& request = ended.request;
     const TimeMs at = exchange::epochMs(request.sentAt);
     if (request.purpose == exchange::Purpose::Write) {
+        if (writes_.size() == kMostWrites) {
+            writes_.erase(writes_.begin(), writes_.begin() + kMostWrites / 10);
+        }
         writes_.push_back({at, request.parameter, request.typed, ended.outcome});
     } else if (!isRegisterRead(request.purpose)) {
         return;
@@ -32,18 +35,34 @@ void TrendRecorder::exchangeEnded(const exchange::Ended& ended) {
                 values[row] = static_cast<float>(reading.value);
             }
         }
-        store_.append(at, values);
+        storeOf(request.station()).append(at, values);
     } else {
-        store_.appendFailure(at);
+        storeOf(request.station()).appendFailure(at);
     }
     if (changed_) {
         changed_();
     }
 }
 
-void TrendRecorder::clear() {
-    store_.clear();
-    writes_.clear();
+SeriesStore& TrendRecorder::storeOf(int station) {
+    const auto at = std::lower_bound(
+        stations_.begin(), stations_.end(), station,
+        [](const StationReadings& readings, int number) { return readings.station < number; });
+    if (at != stations_.end() && at->station == station) {
+        return at->store;
+    }
+    return stations_.insert(at, StationReadings{station, SeriesStore{}})->store;
+}
+
+std::optional<ReadTimes> TrendRecorder::readTimes() const {
+    std::optional<ReadTimes> times;
+    for (const StationReadings& readings : stations_) {
+        const ReadTimes own{readings.store.firstTime(), readings.store.lastTime()};
+        times = times
+                    ? ReadTimes{std::min(times->first, own.first), std::max(times->last, own.last)}
+                    : own;
+    }
+    return times;
 }
 
 QString writeMarkText(const WriteMark& mark) {

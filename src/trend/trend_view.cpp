@@ -42,13 +42,6 @@ constexpr int kFigureRowPadding = 6;
 // The least height the plot keeps when the figures take room.
 constexpr int kLeastPlotHeight = 180;
 
-std::optional<ReadTimes> readTimes(const SeriesStore& store) {
-    if (store.empty()) {
-        return std::nullopt;
-    }
-    return ReadTimes{store.timeAt(0), store.timeAt(store.size() - 1)};
-}
-
 QString figureText(double value, int decimals) {
     return std::isnan(value) ? QStringLiteral("—") : QString::number(value, 'f', decimals);
 }
@@ -67,7 +60,7 @@ enum FigureColumn {
 // Each column as wide as its widest text, the table as large as its shown rows and columns,
 // so that every figure is seen whole.
 QTableWidget* figureTable(QWidget* parent, const QString& objectName) {
-    auto* table = new QTableWidget(kSeriesCount, FigureColumns, parent);
+    auto* table = new QTableWidget(0, FigureColumns, parent);
     table->setObjectName(objectName);
     table->setHorizontalHeaderLabels(
         {TrendView::tr("曲线"), TrendView::tr("最新"), TrendView::tr("最小"), TrendView::tr("最大"),
@@ -84,29 +77,43 @@ QTableWidget* figureTable(QWidget* parent, const QString& objectName) {
     table->horizontalHeader()->setStretchLastSection(false);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int row = 0; row < kSeriesCount; ++row) {
-        for (int column = 0; column < FigureColumns; ++column) {
-            table->setItem(row, column, new QTableWidgetItem);
-        }
-        // The label alone: the unit is on the plot's axis and in its legend.
-        table->item(row, SeriesColumn)->setText(registerLabel(row));
-        table->item(row, SeriesColumn)->setToolTip(seriesName(row));
-        table->item(row, SeriesColumn)->setForeground(seriesColour(row));
-    }
     return table;
 }
 
-void fillFigureRow(QTableWidget* table, int row, const std::optional<SpanStatistics>& figures) {
+// Ten rows per station: each station's register rows, named by the station where there are
+// several.
+void labelFigureRows(QTableWidget* table, const std::vector<int>& stations) {
+    table->setRowCount(static_cast<int>(std::max<std::size_t>(1, stations.size())) * kSeriesCount);
+    for (int line = 0; line < table->rowCount(); ++line) {
+        const int row = line % kSeriesCount;
+        for (int column = 0; column < FigureColumns; ++column) {
+            if (table->item(line, column) == nullptr) {
+                table->setItem(line, column, new QTableWidgetItem);
+            }
+        }
+        // The label alone: the unit is on the plot's axis and in its legend.
+        const bool named = stations.size() > 1;
+        const int station = named ? stations[static_cast<std::size_t>(line / kSeriesCount)] : 0;
+        table->item(line, SeriesColumn)
+            ->setText(named ? stationSeriesName(station, registerLabel(row)) : registerLabel(row));
+        table->item(line, SeriesColumn)
+            ->setToolTip(named ? stationSeriesName(station, seriesName(row)) : seriesName(row));
+        table->item(line, SeriesColumn)->setForeground(seriesColour(row));
+    }
+}
+
+void fillFigureRow(QTableWidget* table, int line, const std::optional<SpanStatistics>& figures) {
+    const int row = line % kSeriesCount;
     const int decimals = registerRow(row).decimals;
     const auto text = [&](double SpanStatistics::*figure, int extra) {
         return figures ? figureText((*figures).*figure, decimals + extra) : QString();
     };
-    table->item(row, LastColumn)->setText(text(&SpanStatistics::last, 0));
-    table->item(row, MinimumColumn)->setText(text(&SpanStatistics::minimum, 0));
-    table->item(row, MaximumColumn)->setText(text(&SpanStatistics::maximum, 0));
-    table->item(row, MeanColumn)->setText(text(&SpanStatistics::mean, 1));
-    table->item(row, DeviationColumn)->setText(text(&SpanStatistics::standardDeviation, 1));
-    table->item(row, SlopeColumn)->setText(text(&SpanStatistics::slopePerMinute, 1));
+    table->item(line, LastColumn)->setText(text(&SpanStatistics::last, 0));
+    table->item(line, MinimumColumn)->setText(text(&SpanStatistics::minimum, 0));
+    table->item(line, MaximumColumn)->setText(text(&SpanStatistics::maximum, 0));
+    table->item(line, MeanColumn)->setText(text(&SpanStatistics::mean, 1));
+    table->item(line, DeviationColumn)->setText(text(&SpanStatistics::standardDeviation, 1));
+    table->item(line, SlopeColumn)->setText(text(&SpanStatistics::slopePerMinute, 1));
 }
 
 // A figure table under its title.
@@ -148,6 +155,8 @@ TrendView::TrendView(TrendRecorder& readings, QWidget* parent)
     });
     earlierPartDue_.setSingleShot(true);
     connect(&earlierPartDue_, &QTimer::timeout, this, &TrendView::loadEarlierPart);
+    recordedPartDue_.setSingleShot(true);
+    connect(&recordedPartDue_, &QTimer::timeout, this, &TrendView::loadRecordedPart);
     figuresDue_.setSingleShot(true);
     figuresDue_.setInterval(kFiguresFollowingMs);
     connect(&figuresDue_, &QTimer::timeout, this, &TrendView::fillFigures);
@@ -216,6 +225,7 @@ void TrendView::buildControls() {
     seriesButton->setText(tr("曲线"));
     seriesButton->setPopupMode(QToolButton::InstantPopup);
     auto* seriesMenu = new QMenu(seriesButton);
+    seriesMenu_ = seriesMenu;
     for (int row = 0; row < kSeriesCount; ++row) {
         QAction* action = seriesMenu->addAction(seriesName(row));
         action->setCheckable(true);
@@ -248,6 +258,10 @@ void TrendView::buildControls() {
     auto* sessionControls = new QHBoxLayout;
     sessionControls->addWidget(sessionTitle_, 1);
     sessionControls->addWidget(liveButton_);
+    reducedNote_ = new QLabel(this);
+    reducedNote_->setObjectName(QStringLiteral("trendReducedNote"));
+    reducedNote_->setWordWrap(true);
+    reducedNote_->hide();
 
     // The plot takes what the controls and the figures leave, down to its least height.
     plot_->widget()->setMinimumHeight(kLeastPlotHeight);
@@ -256,6 +270,7 @@ void TrendView::buildControls() {
     layout->addLayout(viewControls);
     layout->addLayout(markControls);
     layout->addLayout(sessionControls);
+    layout->addWidget(reducedNote_);
     layout->addWidget(plot_->widget(), 1);
     layout->addWidget(figuresArea_);
 }
@@ -279,12 +294,143 @@ void TrendView::buildFigures() {
     figuresArea_->setFrameShape(QFrame::NoFrame);
     figuresArea_->setWidgetResizable(true);
     figuresArea_->setWidget(figures);
+    labelFigureRows(viewFigures_, stations_);
+    labelFigureRows(markerFigures_, stations_);
     for (int row = 0; row < kSeriesCount; ++row) {
-        viewFigures_->setRowHidden(row, row >= kFirstShownRows);
-        markerFigures_->setRowHidden(row, row >= kFirstShownRows);
         plot_->setSeriesShown(row, row < kFirstShownRows);
     }
+    showFigureRows();
     fillFigures();
+}
+
+void TrendView::takeStations() {
+    std::vector<int> stations;
+    for (const StationReadings& readings : drawn().stations()) {
+        stations.push_back(readings.station);
+    }
+    if (stations == stations_) {
+        return;
+    }
+    stations_ = std::move(stations);
+    labelFigureRows(viewFigures_, stations_);
+    labelFigureRows(markerFigures_, stations_);
+    showFigureRows();
+    for (QAction* action : stationActions_) {
+        seriesMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    stationActions_.clear();
+    if (stations_.size() > 1) {
+        stationActions_.push_back(seriesMenu_->addSeparator());
+        for (const int station : stations_) {
+            QAction* action = seriesMenu_->addAction(tr("站 %1").arg(station));
+            action->setCheckable(true);
+            action->setChecked(stationShown(station));
+            connect(action, &QAction::toggled, this,
+                    [this, station](bool shown) { setStationShown(station, shown); });
+            stationActions_.push_back(action);
+        }
+    }
+    fitFigureTables(true);
+}
+
+void TrendView::showFigureRows() {
+    for (int line = 0; line < viewFigures_->rowCount(); ++line) {
+        const auto slot = static_cast<std::size_t>(line / kSeriesCount);
+        const bool shown = seriesShown(line % kSeriesCount) &&
+                           (slot >= stations_.size() || stationShown(stations_[slot]));
+        viewFigures_->setRowHidden(line, !shown);
+        markerFigures_->setRowHidden(line, !shown);
+    }
+}
+
+bool TrendView::reachesReducedReads(const TrendRecorder& readings, TimeSpan span,
+                                    std::size_t* blockReads) const {
+    bool reaches = false;
+    for (const StationReadings& station : readings.stations()) {
+        const SeriesStore& store = station.store;
+        if (store.firstBlockAtOrAfter(span.from) < store.firstBlockAtOrAfter(span.to) ||
+            (store.blockCount() > 0 && span.from < store.block(store.blockCount() - 1).last)) {
+            reaches = true;
+            if (blockReads != nullptr) {
+                *blockReads = std::max(*blockReads, store.blockReads());
+            }
+        }
+    }
+    return reaches;
+}
+
+void TrendView::takeRecordedReads() {
+    const TimeSpan span = spanInView();
+    const bool wanted = !earlier_ && recordedSpan_ && span.length() <= kLongestRecordedSpanMs &&
+                        reachesReducedReads(shown(), span);
+    const auto holds = [span](TimeSpan read) {
+        return read.from <= span.from && span.to <= read.to;
+    };
+    if (!wanted || (recorded_ && !holds(recordedFor_))) {
+        recorded_.reset();
+    }
+    if (recordedParts_ && (!wanted || !holds(recordingFor_))) {
+        recordedPartDue_.stop();
+        recordedParts_ = nullptr;
+        recording_.reset();
+    }
+    if (!wanted || recorded_ || recordedParts_) {
+        return;
+    }
+    // Half a span's width on either side too, so that dragging a little reads nothing again.
+    recordingFor_ = {span.from - span.length() / 2, span.to + span.length() / 2};
+    recording_ = std::make_unique<TrendRecorder>();
+    recordedParts_ = recordedSpan_(recordingFor_);
+    recordedPartDue_.start();
+}
+
+void TrendView::loadRecordedPart() {
+    if (!recordedParts_) {
+        return;
+    }
+    const std::optional<bool> more = recordedParts_(*recording_);
+    if (more && *more) {
+        recordedPartDue_.start();
+        return;
+    }
+    recordedParts_ = nullptr;
+    if (more) {
+        recorded_ = std::move(recording_);
+        recordedFor_ = recordingFor_;
+        scheduleRedraw();
+    }
+    recording_.reset();
+}
+
+QString TrendView::reducedNote() const {
+    if (recorded_) {
+        return tr("这一段较早的读数取自调试记录，逐次显示。");
+    }
+    std::size_t blockReads = 0;
+    if (!reachesReducedReads(shown(), spanInView(), &blockReads)) {
+        return {};
+    }
+    const QString reduced =
+        tr("视图内较早的读数已按每 %1 次读取合并：曲线画每段的最小与最大值，统计按整段计。")
+            .arg(blockReads);
+    // An earlier session is read back from the record whole.
+    const bool recorded = earlier_ || (everyReadRecorded_ && everyReadRecorded_());
+    return reduced + (recorded ? tr("每次读数都保存在调试记录中。")
+                               : tr("本次运行不保存调试记录：这一段的逐次读数已不在。"));
+}
+
+void TrendView::showReducedNote() {
+    const QString note = reducedNote();
+    if (note != reducedNote_->text()) {
+        reducedNote_->setText(note);
+    }
+    reducedNote_->setVisible(!note.isEmpty());
+}
+
+const SeriesStore& TrendView::storeAt(std::size_t slot) const {
+    const auto& stations = drawn().stations();
+    return slot < stations.size() ? stations[slot].store : drawn().store();
 }
 
 void TrendView::setFollowedSpan(FollowedSpan span) {
@@ -302,14 +448,29 @@ void TrendView::setValueAxes(ValueAxes axes) {
 void TrendView::setSeriesShown(int row, bool shown) {
     seriesActions_[row]->setChecked(shown);
     plot_->setSeriesShown(row, shown);
-    viewFigures_->setRowHidden(row, !shown);
-    markerFigures_->setRowHidden(row, !shown);
+    showFigureRows();
     fitFigureTables(true);
     scheduleRedraw();
 }
 
 bool TrendView::seriesShown(int row) const {
     return plot_->seriesShown(row);
+}
+
+void TrendView::setStationShown(int station, bool shown) {
+    plot_->setStationShown(station, shown);
+    const auto at = std::find(stations_.begin(), stations_.end(), station);
+    if (at != stations_.end() && !stationActions_.empty()) {
+        // After the separator, one choice per station.
+        stationActions_[static_cast<std::size_t>(at - stations_.begin()) + 1]->setChecked(shown);
+    }
+    showFigureRows();
+    fitFigureTables(true);
+    scheduleRedraw();
+}
+
+bool TrendView::stationShown(int station) const {
+    return plot_->stationShown(station);
 }
 
 void TrendView::setPaused(bool paused) {
@@ -395,16 +556,16 @@ void TrendView::clearMarkers() {
     scheduleRedraw();
 }
 
-SpanStatistics TrendView::figuresInView(int row) const {
-    return spanStatistics(shown().store(), row, spanInView());
+SpanStatistics TrendView::figuresInView(int row, std::size_t slot) const {
+    return spanStatistics(storeAt(slot), row, spanInView());
 }
 
-std::optional<SpanStatistics> TrendView::figuresBetweenMarkers(int row) const {
+std::optional<SpanStatistics> TrendView::figuresBetweenMarkers(int row, std::size_t slot) const {
     const auto span = markedSpan();
     if (!span) {
         return std::nullopt;
     }
-    return spanStatistics(shown().store(), row, *span);
+    return spanStatistics(storeAt(slot), row, *span);
 }
 
 void TrendView::showEvent(QShowEvent* event) {
@@ -458,8 +619,11 @@ void TrendView::redraw() {
 void TrendView::draw() {
     dirty_ = false;
     ++redraws_;
-    state_.followReads(readTimes(shown().store()), QDateTime::currentMSecsSinceEpoch());
-    plot_->draw(shown().store(), spanInView(), state_.markers());
+    state_.followReads(shown().readTimes(), QDateTime::currentMSecsSinceEpoch());
+    takeRecordedReads();
+    takeStations();
+    plot_->draw(drawn(), spanInView(), state_.markers());
+    showReducedNote();
     // Following, the figures change with every read: they are refreshed a few times a second.
     if (!following()) {
         fillFigures();
@@ -474,12 +638,14 @@ void TrendView::fillFigures() {
     markerTitle_->setText(
         marked ? tr("标记间 %1 s").arg(QString::number((marked->length() - 1) / 1000.0, 'f', 3))
                : tr("标记间（在图上单击右键放置两个标记）"));
-    for (int row = 0; row < kSeriesCount; ++row) {
-        if (!seriesShown(row)) {
+    for (int line = 0; line < viewFigures_->rowCount(); ++line) {
+        if (viewFigures_->isRowHidden(line)) {
             continue;
         }
-        fillFigureRow(viewFigures_, row, figuresInView(row));
-        fillFigureRow(markerFigures_, row, figuresBetweenMarkers(row));
+        const int row = line % kSeriesCount;
+        const auto slot = static_cast<std::size_t>(line / kSeriesCount);
+        fillFigureRow(viewFigures_, line, figuresInView(row, slot));
+        fillFigureRow(markerFigures_, line, figuresBetweenMarkers(row, slot));
     }
     // Without markers the title says how to place them; an empty table would only take room.
     markerFigures_->setVisible(marked.has_value());
@@ -501,8 +667,8 @@ void TrendView::fitFigureTables(bool afresh) {
             width += columnWidth;
         }
         int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
-        for (int row = 0; row < kSeriesCount; ++row) {
-            height += table->isRowHidden(row) ? 0 : table->verticalHeader()->defaultSectionSize();
+        for (int line = 0; line < table->rowCount(); ++line) {
+            height += table->isRowHidden(line) ? 0 : table->verticalHeader()->defaultSectionSize();
         }
         table->setFixedSize(width, height);
     }
@@ -555,9 +721,15 @@ bool TrendView::exportCsv(const QString& path, QString* error) {
             rows.push_back(row);
         }
     }
+    std::vector<const StationReadings*> stations;
+    for (const StationReadings& readings : drawn().stations()) {
+        if (stationShown(readings.station)) {
+            stations.push_back(&readings);
+        }
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(readingsCsv(shown().store(), spanInView(), rows)) < 0 || !file.commit()) {
+        file.write(readingsCsv(stations, spanInView(), rows)) < 0 || !file.commit()) {
         if (error != nullptr) {
             *error = file.errorString();
         }

@@ -11,12 +11,6 @@ namespace kt::trend {
 // How much of the session the time axis shows while it follows the readings.
 enum class FollowedSpan { LastMinute, LastTenMinutes, LastHour, WholeSession };
 
-// The times of the first and the last read of the readings a trend shows.
-struct ReadTimes {
-    TimeMs first = 0;
-    TimeMs last = 0;
-};
-
 // What a trend shows, without drawing it: the span of time in view, whether it follows the
 // newest reading over the chosen span or stays where the operator zoomed or dragged it to,
 // whether it is paused, and the two markers.

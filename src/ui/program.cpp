@@ -12,10 +12,12 @@
 #include "ui/selection_list.h"
 
 #include <QCoreApplication>
+
 #include <QDateTime>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <cstdio>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,6 +130,24 @@ void Program::addRecordView() {
 void Program::addTrendView() {
     trendTab_ = analysis_.addView(QCoreApplication::translate("kt::Program", "趋势图"), [this] {
         auto* trendView = new trend::TrendView(trendReadings_);
+        trendView->setEveryReadRecorded([this] { return recordStore_.accepting(); });
+        trendView->setRecordedSpan([this](trend::TimeSpan span) -> trend::RecordedSpanParts {
+            return [this, span, after = qint64(-1)](
+                       exchange::Observer& readings) mutable -> std::optional<bool> {
+                const std::optional<qint64> session = recordStore_.sessionId();
+                if (!recordStore_.recording() || !session) {
+                    return std::nullopt;
+                }
+                const auto part =
+                    record::replaySpan(recordStore_.database(), *session, span.from, span.to,
+                                       readings, record::kReplayPartSize, after);
+                if (!part) {
+                    return std::nullopt;
+                }
+                after = part->lastSeq;
+                return !part->complete;
+            };
+        });
         QObject::connect(recordView_, &record::RecordView::trendAsked, trendView,
                          [this, trendView](qint64 visit, const QString& title) {
                              trendView->showEarlierSession(
@@ -159,6 +179,15 @@ std::optional<QString> Program::logTrafficTo(const QString& path) {
     }
     trafficFile_ = std::move(file);
     controller_.exchanges().addObserver(trafficFile_.get());
+    if (!hangup_) {
+        hangup_ = std::make_unique<HangupSignal>();
+        QObject::connect(hangup_.get(), &HangupSignal::received, hangup_.get(), [this] {
+            if (const auto failure = trafficFile_->reopen()) {
+                std::fprintf(stderr, "kt4400r-tool: cannot reopen the traffic log %s: %s\n",
+                             qUtf8Printable(trafficFile_->path()), qUtf8Printable(*failure));
+            }
+        });
+    }
     return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/calibration_view.h"
 #include "ui/find_view.h"
 #include "ui/frame_batched_view.h"
+#include "ui/hangup_signal.h"
 #include "ui/main_window.h"
 #include "ui/message_box_sink.h"
 
@@ -70,7 +71,8 @@ public:
     // Every ended exchange, kept for the "通信记录" tab, and that tab.
     const traffic::TrafficLog& traffic() const { return trafficLog_; }
     int trafficTab() const { return trafficTab_; }
-    // Appends every ended exchange to `path` from now on; the reason when it cannot be written.
+    // Appends every ended exchange to `path` from now on, reopening it on SIGHUP (after
+    // logrotate moved it away); the reason when it cannot be written.
     std::optional<QString> logTrafficTo(const QString& path);
 
 private:
@@ -115,6 +117,7 @@ private:
     // Before the controller: they outlive the exchanges it reports.
     traffic::TrafficLog trafficLog_;
     std::unique_ptr<traffic::TrafficFile> trafficFile_;
+    std::unique_ptr<HangupSignal> hangup_;
     CommControl comm_;
     FrmMain controller_;
     AnalysisWindow analysis_;

@@ -126,6 +126,26 @@ private slots:
         QCOMPARE(seen, QList<int>({3600, 3600, 7200, 7200}));
     }
 
+    void theHoursAreALineEach() {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+        std::deque<kt::traffic::HourCounts> hours(2);
+        hours[0].fromMs =
+            QDateTime(QDate(2026, 12, 31), QTime(8, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+        hours[0].reads = 72'000;
+        hours[0].outcomes[static_cast<std::size_t>(kt::exchange::Outcome::Ok)] = 71'990;
+        hours[0].outcomes[static_cast<std::size_t>(kt::exchange::Outcome::NoReply)] = 10;
+        hours[1].fromMs = hours[0].fromMs + kt::traffic::Store::kHourMs;
+        const QString csv = kt::traffic::hourCountsCsv(hours);
+        qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(csv, QStringLiteral("hour_start,reads,ok,crc-error,wrong-station,wrong-function,"
+                                     "exception,short,no-reply\r\n"
+                                     "2026-12-31T16:00:00.000+08:00,72000,71990,0,0,0,0,0,10\r\n"
+                                     "2026-12-31T17:00:00.000+08:00,0,0,0,0,0,0,0,0\r\n"));
+    }
+
     void eachExchangeIsOneLine_data() {
         QTest::addColumn<Entry>("entry");
         QTest::addColumn<QString>("line");

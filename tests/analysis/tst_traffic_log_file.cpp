@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -132,6 +133,38 @@ bool isGoodReadLine(const QString& line, const QString& port, QString* why) {
            fields[8].isEmpty() && fields[9].toDouble() >= 0 && fields[9].toDouble() < 1000;
 }
 
+// What the tests on a display share: an X server, the sim, a folder for the log.
+struct DisplayedRun {
+    // Empty once all is up, else what is missing.
+    QString start() {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+            return QStringLiteral("Xvfb and xdotool are not installed (Debian packages xvfb, "
+                                  "xdotool); this test needs them");
+        }
+        if (!display.start()) {
+            return QStringLiteral("Xvfb did not start");
+        }
+        return sim.start() ? QString() : sim.failure();
+    }
+    Tool startTool() const {
+        return Tool(sim.linkPath(), dir.filePath(QStringLiteral("config")), display.name(),
+                    {QStringLiteral("--traffic-log"), log});
+    }
+    // The tool's main window on the display; empty when it is not there.
+    QString mainWindow() {
+        return display
+            .xdotool(
+                {"search", "--sync", "--onlyvisible", "--name", QStringLiteral("^") + kMainTitle})
+            .section(u'\n', 0, 0);
+    }
+
+    OwnDisplay display;
+    SimProcess sim;
+    QTemporaryDir dir;
+    QString log = dir.filePath(QStringLiteral("traffic.csv"));
+};
+
 } // namespace
 
 class TestTrafficLogFile : public QObject {
@@ -139,29 +172,20 @@ class TestTrafficLogFile : public QObject {
 
 private slots:
     void eachReadIsALineAtOnceAndARestartAppends() {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-            QFAIL("Xvfb and xdotool are not installed (Debian packages xvfb, xdotool); this "
-                  "test needs them");
-        }
-        OwnDisplay display;
-        QVERIFY2(display.start(), "Xvfb did not start");
-        SimProcess sim;
-        QVERIFY2(sim.start(), qPrintable(sim.failure()));
-        QTemporaryDir dir;
-        const QString log = dir.filePath(QStringLiteral("traffic.csv"));
+        DisplayedRun on;
+        const QString missing = on.start();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+        const QString& log = on.log;
 
         for (int run = 1; run <= 2; ++run) {
-            Tool tool(sim.linkPath(), dir.filePath(QStringLiteral("config")), display.name(),
-                      {QStringLiteral("--traffic-log"), log});
+            Tool tool = on.startTool();
             QVERIFY2(tool.shown(), qPrintable(tool.errors));
-            const QString window = display.xdotool(
-                {"search", "--sync", "--onlyvisible", "--name", QStringLiteral("^") + kMainTitle});
+            const QString window = on.mainWindow();
             QVERIFY2(!window.isEmpty(), "the tool's window is not on the display");
             const int before = int(linesOf(log).size());
             QCOMPARE(before, run == 1 ? 1 : 3); // the header on a new file, then what it holds
             for (int read = 1; read <= 2; ++read) {
-                clickRead(display, window.section(u'\n', 0, 0));
+                clickRead(on.display, window);
                 QTRY_COMPARE_WITH_TIMEOUT(int(linesOf(log).size()), before + read, 3000);
             }
             // Killed at once: every line has reached the file already.
@@ -173,7 +197,36 @@ private slots:
         QCOMPARE(lines[0], kHeader);
         for (int index = 1; index < lines.size(); ++index) {
             QString why;
-            QVERIFY2(isGoodReadLine(lines[index], sim.linkPath(), &why), qPrintable(why));
+            QVERIFY2(isGoodReadLine(lines[index], on.sim.linkPath(), &why), qPrintable(why));
+        }
+    }
+
+    // As logrotate does it: the file moved away, then SIGHUP. The next read goes to a new file
+    // under the old name, after its header; the moved file keeps what it had.
+    void aHangupStartsANewFile() {
+        DisplayedRun on;
+        const QString missing = on.start();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+        const QString& log = on.log;
+        const QString moved = log + QStringLiteral(".1");
+        Tool tool = on.startTool();
+        QVERIFY2(tool.shown(), qPrintable(tool.errors));
+        const QString window = on.mainWindow();
+        QVERIFY2(!window.isEmpty(), "the tool's window is not on the display");
+        clickRead(on.display, window);
+        QTRY_COMPARE_WITH_TIMEOUT(int(linesOf(log).size()), 2, 3000);
+        QVERIFY(QFile::rename(log, moved));
+        QCOMPARE(::kill(static_cast<pid_t>(tool.process.processId()), SIGHUP), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 3000);
+        clickRead(on.display, window);
+        QTRY_COMPARE_WITH_TIMEOUT(int(linesOf(log).size()), 2, 3000);
+        QCOMPARE(tool.process.state(), QProcess::Running);
+        for (const QString& path : {moved, log}) {
+            const QStringList lines = linesOf(path);
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines[0], kHeader);
+            QString why;
+            QVERIFY2(isGoodReadLine(lines[1], on.sim.linkPath(), &why), qPrintable(why));
         }
     }
 

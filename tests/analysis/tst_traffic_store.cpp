@@ -120,6 +120,66 @@ private slots:
         QCOMPARE(seen, counts);
         QVERIFY(store.size() <= 2);
     }
+
+    // Reads as "minute:outcome" from the first, "w" before the minute for a write; the hours as
+    // "reads/ok/no-reply/crc-error" each.
+    void countsTheReadsOfEachHour_data() {
+        QTest::addColumn<QString>("reads");
+        QTest::addColumn<QString>("hours");
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("one hour") << "0:ok 10:no 59:ok"
+                                  << "3/2/1/0";
+        QTest::newRow("the hour's border: its first minute is the next hour's")
+            << "0:ok 59:crc 60:ok"
+            << "2/1/0/1 1/1/0/0";
+        QTest::newRow("an hour without reads is there with none") << "0:ok 130:no"
+                                                                  << "1/1/0/0 0/0/0/0 1/0/1/0";
+        QTest::newRow("writes are no reads") << "0:ok w5:no 6:ok"
+                                             << "2/2/0/0";
+        QTest::newRow("a clock set back counts in the latest hour") << "0:ok 70:ok 30:no"
+                                                                    << "1/1/0/0 2/1/1/0";
+    }
+    void countsTheReadsOfEachHour() {
+        QFETCH(QString, reads);
+        QFETCH(QString, hours);
+        constexpr std::int64_t kStart = 1'767'225'600'000;
+        Store store(4);
+        for (QString read : reads.split(u' ', Qt::SkipEmptyParts)) {
+            Entry entry;
+            entry.purpose = kt::exchange::Purpose::Poll;
+            if (read.startsWith(u'w')) {
+                entry.purpose = kt::exchange::Purpose::Write;
+                read.remove(0, 1);
+            }
+            const QStringList parts = read.split(u':');
+            entry.sentAtMs = kStart + parts[0].toLongLong() * 60'000 + 7;
+            entry.outcome = parts[1] == QLatin1String("ok")   ? Outcome::Ok
+                            : parts[1] == QLatin1String("no") ? Outcome::NoReply
+                                                              : Outcome::CrcError;
+            store.append(entry);
+        }
+        QStringList seen;
+        for (const kt::traffic::HourCounts& hour : store.hours()) {
+            QCOMPARE(hour.fromMs,
+                     kStart + 7 + Store::kHourMs * static_cast<std::int64_t>(seen.size()));
+            seen << QStringLiteral("%1/%2/%3/%4")
+                        .arg(hour.reads)
+                        .arg(hour.count(Outcome::Ok))
+                        .arg(hour.count(Outcome::NoReply))
+                        .arg(hour.count(Outcome::CrcError));
+        }
+        QCOMPARE(seen.join(u' '), hours);
+    }
+
+    // A reply longer than any asked for (noise on the line) is kept cut.
+    void keepsTheStartOfALongReply() {
+        Store store(2);
+        Entry entry = entryAt(1);
+        entry.received = QByteArray(5000, '\x55');
+        store.append(entry);
+        QCOMPARE(store.at(0).received, QByteArray(Store::kKeptReplyBytes, '\x55'));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTrafficStore)

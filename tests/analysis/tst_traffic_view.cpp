@@ -1,6 +1,7 @@
 // The "通信记录" tab, driven by real exchanges on a pseudo-terminal: the program sends, the test
 // answers as the instrument (well, with a broken CRC, with an exception, not at all).
 #include "analysis/traffic_view.h"
+#include "exchange/outcome_text.h"
 #include "recording_sink.h"
 #include "tool_on_pty.h"
 
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using kt::traffic::TrafficModel;
@@ -201,6 +203,31 @@ private slots:
         tab.show();
         QVERIFY(tab.model().isLive());
         QCOMPARE(tab.rows(), 2);
+    }
+
+    // The hours' table beside the counts: this session's hour, its reads by outcome, and the
+    // same saved as CSV.
+    void showsAndSavesTheReadsOfEachHour() {
+        TrafficTab tab;
+        QVERIFY(tab.readAnswered(kGoodReply));
+        QVERIFY(tab.readAnswered(kCrcBroken));
+        const QTableWidget* hours = tab.view->hoursTable();
+        QVERIFY(hours->isHidden());
+        tab.view->setHoursShown(true);
+        QVERIFY(hours->isVisible());
+        QCOMPARE(hours->rowCount(), 1);
+        QCOMPARE(hours->item(0, 1)->text(), QStringLiteral("2"));
+        QCOMPARE(hours->item(0, 2)->text(), QStringLiteral("1")); // 正常
+        QCOMPARE(hours->horizontalHeaderItem(3)->text(),
+                 kt::exchange::outcomeWords(kt::exchange::Outcome::CrcError));
+        QCOMPARE(hours->item(0, 3)->text(), QStringLiteral("1"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hours.csv"));
+        QVERIFY(tab.view->saveHoursAs(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QVERIFY2(lines.value(1).contains(",2,1,1,0,0,0,0,0"), lines.value(1).constData());
     }
 
     void copiesTheSelectedRowsTabSeparated() {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -139,6 +140,98 @@ private slots:
     }
 
     // Parts of two, each after the last one's request, hand over the same exchanges.
+    // A read from register 8 comes back as it was read: each register's value by its own row
+    // (the scaling factor 1.0000), the box's text as the window showed it.
+    void aReadFromALaterRegisterComesBackByItsOwnRows() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("record.sqlite"));
+        ExchangeFeed feed;
+        feed.registers[8] = 10000;
+        {
+            kt::record::RecordStore store;
+            store.open(path);
+            kt::record::Recorder recorder(store, {QDateTime::currentMSecsSinceEpoch(), 28800,
+                                                  QStringLiteral("王工"), QStringLiteral("1.0.0")});
+            recorder.exchangeEnded(feed.deviceInfo(QStringLiteral("KT4400R-TH, V2.1")));
+            recorder.exchangeEnded(feed.read(Purpose::Read, 2, 8));
+            store.commitNow();
+        }
+        kt::record::RecordStore store;
+        store.open(path);
+        Collected collected;
+        QVERIFY(kt::record::replaySession(
+            store.database(), visitOf(store.database(), QStringLiteral("KT4400R-TH, V2.1")),
+            collected));
+        QCOMPARE(collected.exchanges.size(), std::size_t{1});
+        const auto* readings = std::get_if<std::vector<kt::exchange::RegisterReading>>(
+            &collected.exchanges[0].payload);
+        QVERIFY(readings != nullptr);
+        QCOMPARE(readings->size(), std::size_t{2});
+        QCOMPARE(readings->at(0).value, 1.0);
+        QCOMPARE(readings->at(0).text, QStringLiteral("100.00"));
+    }
+
+    // A span of the session, whichever instrument: the exchanges sent in it, in order, found
+    // by their time in a record that holds earlier sessions too.
+    void aSpanOfTheSessionComesBack() {
+        RecordedSession session(200);
+        {
+            // A later session of the same instrument in the same file.
+            kt::record::RecordStore store;
+            store.open(session.path);
+            kt::record::Recorder later(store, {QDateTime::currentMSecsSinceEpoch() + 1000, 28800,
+                                               QStringLiteral("李工"), QStringLiteral("1.0.0")});
+            later.exchangeEnded(session.feed.read());
+            store.commitNow();
+        }
+        kt::record::RecordStore store;
+        store.open(session.path);
+        QSqlQuery ofVisit(store.database());
+        ofVisit.prepare(QStringLiteral("SELECT session_id FROM visit WHERE id = ?"));
+        ofVisit.addBindValue(visitOf(store.database(), QStringLiteral("KT4400R-TH, V2.1")));
+        QVERIFY(ofVisit.exec() && ofVisit.next());
+        const qint64 sessionId = ofVisit.value(0).toLongLong();
+        // The 200 later polls end 50 ms before the feed's clock; the one after them is the
+        // later session's.
+        const qint64 end = millisecondsOf(session.feed.now) - 50;
+        // In parts of four, each after the one before.
+        Collected collected;
+        std::vector<std::size_t> parts;
+        for (qint64 after = -1;;) {
+            const auto part = kt::record::replaySpan(store.database(), sessionId, end - 150 * 50,
+                                                     end - 140 * 50, collected, 4, after);
+            QVERIFY(part.has_value());
+            parts.push_back(part->handed);
+            after = part->lastSeq;
+            if (part->complete) {
+                break;
+            }
+        }
+        QCOMPARE(parts, (std::vector<std::size_t>{4, 4, 2}));
+        QCOMPARE(collected.exchanges.size(), std::size_t{10});
+        for (std::size_t index = 0; index < collected.exchanges.size(); ++index) {
+            const Ended& ended = collected.exchanges[index];
+            QCOMPARE(millisecondsOf(ended.request.sentAt),
+                     end - 150 * 50 + static_cast<qint64>(index) * 50);
+            QCOMPARE(ended.request.purpose, Purpose::Poll);
+            QCOMPARE(ended.request.device, QStringLiteral("/dev/pts/77"));
+            const auto* readings =
+                std::get_if<std::vector<kt::exchange::RegisterReading>>(&ended.payload);
+            QVERIFY(readings != nullptr);
+            QCOMPARE(readings->at(0).value, 25.0);
+        }
+        // The whole session, the other instrument's poll and the writes included; not the
+        // later session's read.
+        Collected whole;
+        QCOMPARE(kt::record::replaySpan(store.database(), sessionId, 0, end + 60'000, whole, 1000)
+                     ->handed,
+                 session.sent.size() + 1 + 200);
+        QCOMPARE(
+            kt::record::replaySpan(store.database(), sessionId, end + 1, end + 60'000, whole, 1000)
+                ->handed,
+            std::size_t{0});
+    }
+
     void thePartsFollowOneAnother() {
         RecordedSession session;
         kt::record::RecordStore store;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using kt::trend::kSeriesCount;
@@ -105,6 +106,88 @@ bool near(double actual, double expected, double tolerance) {
     return std::abs(actual - expected) <= tolerance * std::max(1.0, std::abs(expected));
 }
 
+// Every read fed to a store, kept by the test to figure what the store must show.
+struct FedRead {
+    TimeMs at = 0;
+    float value = 0;
+};
+
+// The reads whose figures a span of `store` is made of, found from the reads themselves: the
+// held reads in the span, and each run of blockReads() reads before heldFrom() (the reduced
+// blocks) whose first read is in it, whole. As minutes from the base and values; reads without
+// a value left out.
+std::vector<std::pair<double, double>>
+coveredReads(const SeriesStore& store, const std::vector<FedRead>& reads, TimeSpan span) {
+    std::vector<std::pair<double, double>> covered;
+    const auto take = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t read = begin; read < end; ++read) {
+            if (!std::isnan(reads[read].value)) {
+                covered.emplace_back(static_cast<double>(reads[read].at - kBase) / 60000.0,
+                                     reads[read].value);
+            }
+        }
+    };
+    for (std::size_t first = 0; first < store.heldFrom(); first += store.blockReads()) {
+        if (reads[first].at >= span.from && reads[first].at < span.to) {
+            take(first, std::min(first + store.blockReads(), store.heldFrom()));
+        }
+    }
+    for (std::size_t read = store.heldFrom(); read < reads.size(); ++read) {
+        if (reads[read].at >= span.from && reads[read].at < span.to) {
+            take(read, read + 1);
+        }
+    }
+    return covered;
+}
+
+// A session of `count` reads at 50 ms, values drifting with noise and a spike now and then,
+// one read in a hundred failed, and a pause of ten minutes in the polling after each read in
+// `pausesAfter`.
+SeriesStore longSession(int count, const std::vector<int>& pausesAfter,
+                        std::vector<FedRead>& reads) {
+    SeriesStore store;
+    QRandomGenerator random(13);
+    TimeMs at = kBase;
+    for (int read = 0; read < count; ++read) {
+        at += 50;
+        if (std::find(pausesAfter.begin(), pausesAfter.end(), read) != pausesAfter.end()) {
+            at += 600'000;
+        }
+        if (random.bounded(100) == 0) {
+            store.appendFailure(at);
+            reads.push_back({at, kt::trend::kNoValue});
+            continue;
+        }
+        const float spike = random.bounded(5000) == 0 ? 40.0f : 0.0f;
+        const auto value =
+            static_cast<float>(20.0 + read * 1e-5 + random.bounded(100) / 1000.0) + spike;
+        ReadValues reading;
+        reading.fill(kt::trend::kNoValue);
+        reading[4] = value;
+        store.append(at, reading);
+        reads.push_back({at, value});
+    }
+    return store;
+}
+
+// The deviation and the slope to `tolerance`, the others to 1e-9.
+void compareFigures(const kt::trend::SpanStatistics& figures, const Expected& expected,
+                    double tolerance) {
+    QCOMPARE(static_cast<int>(figures.count), expected.count);
+    QVERIFY2(near(figures.last, expected.last, 1e-9), "last");
+    QVERIFY2(near(figures.minimum, expected.minimum, 1e-9), "minimum");
+    QVERIFY2(near(figures.maximum, expected.maximum, 1e-9), "maximum");
+    QVERIFY2(near(figures.mean, expected.mean, 1e-9), "mean");
+    QVERIFY2(near(figures.standardDeviation, expected.deviation, tolerance),
+             qPrintable(QStringLiteral("deviation %1, expected %2")
+                            .arg(figures.standardDeviation)
+                            .arg(expected.deviation)));
+    QVERIFY2(near(figures.slopePerMinute, expected.slope, tolerance),
+             qPrintable(QStringLiteral("slope %1, expected %2")
+                            .arg(figures.slopePerMinute)
+                            .arg(expected.slope)));
+}
+
 } // namespace
 
 class TestTrendReduction : public QObject {
@@ -181,8 +264,8 @@ private slots:
         QCOMPARE(texts.join(QLatin1Char(' ')), runs);
     }
 
-    // The pyramid and the block sums against the reads themselves, over many runs of reads of
-    // a long store with failures in it.
+    // The pyramid and the block sums against the reads themselves, over many runs of the held
+    // reads of a long store with failures in it.
     void extentsAndSumsMatchTheReads() {
         SeriesStore store;
         QRandomGenerator random(7);
@@ -201,8 +284,10 @@ private slots:
             values.push_back(reading[5]);
             store.append(at, reading);
         }
+        const auto held = static_cast<int>(store.heldFrom());
+        QVERIFY(held > 0);
         for (int trial = 0; trial < 300; ++trial) {
-            const int begin = random.bounded(kReads);
+            const int begin = held + random.bounded(kReads - held);
             const int end = begin + random.bounded(kReads - begin) + 1;
             float low = INFINITY, high = -INFINITY;
             bool missing = false;
@@ -259,56 +344,112 @@ private slots:
             }
         }
         const Expected expected = expectedFigures(expectedPoints);
-        const auto figures = kt::trend::spanStatistics(store, 2, spanOf(from, to));
-        QCOMPARE(static_cast<int>(figures.count), expected.count);
-        QVERIFY2(near(figures.last, expected.last, 1e-9), "last");
-        QVERIFY2(near(figures.minimum, expected.minimum, 1e-9), "minimum");
-        QVERIFY2(near(figures.maximum, expected.maximum, 1e-9), "maximum");
-        QVERIFY2(near(figures.mean, expected.mean, 1e-9), "mean");
-        QVERIFY2(near(figures.standardDeviation, expected.deviation, 1e-6),
-                 qPrintable(QStringLiteral("deviation %1, expected %2")
-                                .arg(figures.standardDeviation)
-                                .arg(expected.deviation)));
-        QVERIFY2(near(figures.slopePerMinute, expected.slope, 1e-6),
-                 qPrintable(QStringLiteral("slope %1, expected %2")
-                                .arg(figures.slopePerMinute)
-                                .arg(expected.slope)));
+        compareFigures(kt::trend::spanStatistics(store, 2, spanOf(from, to)), expected, 1e-6);
     }
 
-    // Late in an eight-hour session, over a short span and a long one: the block sums keep
-    // their figures.
+    // Late in an eight-hour session, over short spans and a long one that reaches into the
+    // reduced blocks: the figures of the reads each covers.
     void figuresLateInALongSession() {
         SeriesStore store;
         QRandomGenerator random(11);
         constexpr int kReads = 576'000;
-        std::vector<std::pair<double, double>> all;
+        std::vector<FedRead> reads;
         for (int read = 0; read < kReads; ++read) {
             ReadValues reading;
             reading.fill(0);
             const double minutes = read * 50 / 60000.0;
             reading[0] =
                 static_cast<float>(25.0 + 0.01 * minutes + (random.bounded(100) - 50) / 1000.0);
-            all.emplace_back(minutes, reading[0]);
+            reads.push_back({kBase + read * 50, reading[0]});
             store.append(kBase + read * 50, reading);
         }
-        for (const int reads : {20, 1200, 100'000}) {
-            const std::vector<std::pair<double, double>> tail(all.end() - reads, all.end());
-            const Expected expected = expectedFigures(tail);
-            const auto figures =
-                kt::trend::spanStatistics(store, 0, spanOf((kReads - reads) * 50, kReads * 50));
-            QCOMPARE(static_cast<int>(figures.count), reads);
-            QVERIFY2(near(figures.mean, expected.mean, 1e-9), "mean");
-            QVERIFY2(near(figures.standardDeviation, expected.deviation, 1e-4),
-                     qPrintable(QStringLiteral("%1 reads: deviation %2, expected %3")
-                                    .arg(reads)
-                                    .arg(figures.standardDeviation)
-                                    .arg(expected.deviation)));
-            QVERIFY2(near(figures.slopePerMinute, expected.slope, 1e-4),
-                     qPrintable(QStringLiteral("%1 reads: slope %2, expected %3")
-                                    .arg(reads)
-                                    .arg(figures.slopePerMinute)
-                                    .arg(expected.slope)));
+        for (const int span : {20, 1200, 100'000}) {
+            const TimeSpan last = spanOf((kReads - span) * 50, kReads * 50);
+            const auto figures = kt::trend::spanStatistics(store, 0, last);
+            const std::vector<std::pair<double, double>> covered = coveredReads(store, reads, last);
+            QCOMPARE(figures.reduced, span == 100'000);
+            compareFigures(figures, expectedFigures(covered), 1e-4);
         }
+    }
+
+    // Spans of a session long enough to be mostly reduced, against the reads they cover.
+    void figuresOfReducedSpans_data() {
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<int>("fromRead");
+        QTest::addColumn<int>("toRead");
+        QTest::addColumn<bool>("reduced");
+        // 300,000 reads with pauses after reads 100,000 and 250,000; held from read 233,472.
+        QTest::newRow("inside blocks, long ago") << 300'000 << 1037 << 5100 << true;
+        QTest::newRow("inside one block") << 300'000 << 2050 << 2100 << false;
+        QTest::newRow("from inside a block across a block border")
+            << 300'000 << 2050 << 2400 << true;
+        QTest::newRow("across the full-resolution border") << 300'000 << 232'001 << 234'777 << true;
+        QTest::newRow("across a pause in the reduced reads")
+            << 300'000 << 99'013 << 101'009 << true;
+        QTest::newRow("across a pause in the held reads") << 300'000 << 249'990 << 250'100 << false;
+        QTest::newRow("the whole session") << 300'000 << 0 << 300'000 << true;
+        // Enough reads that the blocks have merged pairwise.
+        QTest::newRow("merged blocks, inside them") << 2'400'000 << 10'003 << 70'001 << true;
+        QTest::newRow("merged blocks, across the border")
+            << 2'400'000 << 2'300'100 << 2'340'000 << true;
+    }
+    void figuresOfReducedSpans() {
+        QFETCH(int, reads);
+        QFETCH(int, fromRead);
+        QFETCH(int, toRead);
+        QFETCH(bool, reduced);
+        std::vector<FedRead> fed;
+        const SeriesStore store = longSession(reads, {100'000, 250'000}, fed);
+        QCOMPARE(store.size(), fed.size());
+        if (reads > 2'000'000) {
+            QVERIFY2(store.blockReads() > SeriesStore::kSumsBlock, "the blocks merged");
+        }
+        QVERIFY(store.blockCount() <= SeriesStore::kMostBlocks);
+        const TimeSpan span{fed[static_cast<std::size_t>(fromRead)].at,
+                            toRead < reads ? fed[static_cast<std::size_t>(toRead)].at
+                                           : fed.back().at + 1};
+        const auto figures = kt::trend::spanStatistics(store, 4, span);
+        QCOMPARE(figures.reduced, reduced);
+        compareFigures(figures, expectedFigures(coveredReads(store, fed, span)), 1e-4);
+
+        // The curve over the span keeps its extremes, spikes included, in any width.
+        for (const int width : {7, 640, 3000}) {
+            double low = INFINITY, high = -INFINITY;
+            for (const PlotPoint& point :
+                 kt::trend::reduceSeries(store, 4, kt::trend::pixelColumns(store, span, width))) {
+                if (!std::isnan(point.value)) {
+                    low = std::min(low, point.value);
+                    high = std::max(high, point.value);
+                }
+            }
+            const Expected expected = expectedFigures(coveredReads(store, fed, span));
+            if (expected.count > 0) {
+                QCOMPARE(low, expected.minimum);
+                QCOMPARE(high, expected.maximum);
+            }
+        }
+    }
+
+    // Failures long ago are still marked, at the times they failed.
+    void marksReducedFailures() {
+        SeriesStore store;
+        ReadValues reading;
+        reading.fill(1);
+        for (int read = 0; read < 100'000; ++read) {
+            const TimeMs at = kBase + read * 50;
+            if (read == 777 || read == 780) {
+                store.appendFailure(at);
+            } else {
+                store.append(at, reading);
+            }
+        }
+        QVERIFY(store.heldFrom() > 780);
+        QStringList texts;
+        for (const TimeSpan& run : kt::trend::failureRuns(
+                 store, kt::trend::pixelColumns(store, spanOf(0, 100'000 * 50), 500))) {
+            texts << QStringLiteral("%1-%2").arg(run.from - kBase).arg(run.to - kBase);
+        }
+        QCOMPARE(texts.join(QLatin1Char(' ')), QStringLiteral("38850-39000"));
     }
 
     void aClockSetBackKeepsTheTimesInOrder() {

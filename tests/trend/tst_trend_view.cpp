@@ -663,6 +663,74 @@ private slots:
         QCOMPARE(parts, 1);
     }
 
+    // A span that reaches into the reads held only as blocks says so, and what the record
+    // keeps of them; the newest reads alone say nothing.
+    void aSpanOfReducedReadsSaysSo() {
+        ShownTrend trend;
+        const auto reads = static_cast<int>(kt::trend::SeriesStore::kHeldReads + 10'000);
+        for (int read = 0; read < reads; ++read) {
+            trend.feed(registerRead(kBase + read * 50, {20.0 + read % 7}));
+        }
+        trend.view.setFollowedSpan(kt::trend::FollowedSpan::LastMinute);
+        trend.view.redrawNow();
+        QCOMPARE(trend.view.reducedNote(), QString());
+        const auto* note = trend.view.findChild<QLabel*>(QStringLiteral("trendReducedNote"));
+        QVERIFY(note->isHidden());
+
+        trend.view.setFollowedSpan(kt::trend::FollowedSpan::WholeSession);
+        trend.view.redrawNow();
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("每 256 次读取合并")),
+                 qPrintable(note->text()));
+        QVERIFY2(note->text().contains(QStringLiteral("不保存调试记录")), qPrintable(note->text()));
+        // The spike-free values draw their whole range, reduced or not.
+        QCOMPARE(trend.view.figuresInView(0).minimum, 20.0);
+        QCOMPARE(trend.view.figuresInView(0).maximum, 26.0);
+        QVERIFY(trend.view.figuresInView(0).reduced);
+
+        trend.view.setEveryReadRecorded([] { return true; });
+        trend.view.redrawNow();
+        QVERIFY2(note->text().contains(QStringLiteral("保存在调试记录中")),
+                 qPrintable(note->text()));
+
+        // Zoomed into a minute long ago, the reads come back from the record one by one; a
+        // span a little further on is among those read already.
+        std::vector<kt::trend::TimeSpan> asked;
+        trend.view.setRecordedSpan([&asked](kt::trend::TimeSpan span) {
+            asked.push_back(span);
+            // In parts of a thousand reads.
+            return [span, at = (span.from + 49) / 50 * 50](
+                       kt::exchange::Observer& readings) mutable -> std::optional<bool> {
+                for (int read = 0; read < 1000 && at < span.to; ++read, at += 50) {
+                    readings.exchangeEnded(
+                        registerRead(at, {20.0 + static_cast<double>((at - kBase) / 50 % 7)}));
+                }
+                return at < span.to;
+            };
+        });
+        trend.view.showSpan({kBase + 60'000, kBase + 120'000});
+        trend.view.redrawNow();
+        // Drawn from the blocks until all parts are read.
+        QVERIFY(!trend.view.drawingRecordedReads());
+        QTRY_VERIFY_WITH_TIMEOUT(trend.view.drawingRecordedReads(), 2000);
+        trend.view.redrawNow();
+        QCOMPARE(asked.size(), std::size_t{1});
+        const auto points = graphPoints(trend.graph(0));
+        QCOMPARE(points.size(), std::size_t{1200});
+        QCOMPARE(points.front(), (std::pair<double, double>{60, 20.0 + 1200 % 7}));
+        QCOMPARE(trend.view.figuresInView(0).count, std::size_t{1200});
+        QVERIFY(!trend.view.figuresInView(0).reduced);
+        QVERIFY2(note->text().contains(QStringLiteral("取自调试记录")), qPrintable(note->text()));
+        trend.view.showSpan({kBase + 70'000, kBase + 130'000});
+        trend.view.redrawNow();
+        QCOMPARE(asked.size(), std::size_t{1});
+
+        // Back to the newest reads: the live ones.
+        trend.view.follow();
+        trend.view.redrawNow();
+        QVERIFY(!trend.view.drawingRecordedReads());
+    }
+
     // The whole program: a single read answered, then one unanswered, reach the trend as a
     // reading and a gap.
     void theProgramsReadsReachTheTrend() {
@@ -671,16 +739,82 @@ private slots:
         tool.click("comDoOnce");
         QCOMPARE(tool.nextFrame().size(), 8);
         tool.instrument->write(QByteArray::fromHex("0103020064B9AF"));
-        const kt::trend::SeriesStore& store = tool.program->trendReadings().store();
-        QTRY_COMPARE_WITH_TIMEOUT(store.size(), std::size_t{1}, 2000);
-        QCOMPARE(store.valueAt(0, 0), 1.0f);
-        QVERIFY(std::isnan(store.valueAt(1, 0)));
+        const auto store = [&]() -> const kt::trend::SeriesStore& {
+            return tool.program->trendReadings().store();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(store().size(), std::size_t{1}, 2000);
+        QCOMPARE(store().valueAt(0, 0), 1.0f);
+        QVERIFY(std::isnan(store().valueAt(1, 0)));
         tool.click("comDoOnce");
         QCOMPARE(tool.nextFrame().size(), 8);
-        QTRY_COMPARE_WITH_TIMEOUT(store.size(), std::size_t{2}, 3000);
-        QVERIFY(store.failedAt(1));
+        QTRY_COMPARE_WITH_TIMEOUT(store().size(), std::size_t{2}, 3000);
+        QVERIFY(store().failedAt(1));
         auto* tabs = tool.program->analysis().tabs();
         QCOMPARE(tabs->tabText(tool.program->trendTab()), QStringLiteral("趋势图"));
+    }
+
+    // Two stations read in turn, as a technician with two instruments on one line does: each has
+    // its own curves, named by the station, with its own values only (no jump between them).
+    void twoStationsReadInTurnDrawTwoCurves() {
+        ToolOnPty tool;
+        tool.type("txtDataLength", QStringLiteral("1"));
+        // 站 1 at 20.00 ℃, 站 2 at 30.00 ℃, each read twice, in turn.
+        const QByteArray replies[] = {QByteArray::fromHex("01030207D0BBE8"),
+                                      QByteArray::fromHex("0203020BB8FB06")};
+        for (int read = 0; read < 4; ++read) {
+            tool.type("txtStationID", QString::number(read % 2 + 1));
+            tool.click("comDoOnce");
+            QCOMPARE(tool.nextFrame().at(0), char(read % 2 + 1));
+            tool.instrument->write(replies[read % 2]);
+            QTRY_COMPARE_WITH_TIMEOUT(tool.program->trendReadings().stations().size(),
+                                      static_cast<std::size_t>(std::min(read + 1, 2)), 2000);
+            const auto& station = tool.program->trendReadings().stations()[read % 2];
+            QTRY_COMPARE_WITH_TIMEOUT(station.store.size(), std::size_t(read / 2 + 1), 2000);
+        }
+        tool.program->analysis().bringUp(tool.program->trendTab());
+        auto* view =
+            qobject_cast<kt::trend::TrendView*>(tool.program->analysis().tabs()->currentWidget());
+        QVERIFY(view != nullptr);
+        view->redrawNow();
+        QStringList drawn;
+        for (int index = 0; index < view->plot()->graphCount(); ++index) {
+            const QCPGraph* graph = view->plot()->graph(index);
+            if (!graph->visible() || graph->data()->isEmpty() ||
+                !graph->name().contains(kt::registerLabel(0))) {
+                continue;
+            }
+            QStringList values;
+            for (const auto& [seconds, value] : graphPoints(graph)) {
+                values << QString::number(value);
+            }
+            drawn << graph->name() + QStringLiteral(": ") + values.join(u' ');
+        }
+        QCOMPARE(drawn, (QStringList{QStringLiteral("站 1 温度值 (℃): 20 20"),
+                                     QStringLiteral("站 2 温度值 (℃): 30 30")}));
+        QCOMPARE(view->figuresInView(0, 1).maximum, 30.0);
+        QCOMPARE(view->figuresInView(0, 0).maximum, 20.0);
+
+        view->setStationShown(1, false);
+        view->redrawNow();
+        QVERIFY(!view->plot()->graph(0)->visible());
+    }
+
+    // A read from register 8: the boxes fill from the first as ever, the trend has each
+    // register under its own row, decoded by that row (the scaling factor 1.0000, not 100.00).
+    void eachRegisterIsDecodedByItsOwnRow() {
+        ToolOnPty tool;
+        tool.type("txtStartID", QStringLiteral("8"));
+        tool.type("txtDataLength", QStringLiteral("2"));
+        tool.click("comDoOnce");
+        QCOMPARE(tool.nextFrame(), QByteArray::fromHex("01030008000245C9"));
+        tool.instrument->write(QByteArray::fromHex("0103042710000A7145"));
+        const kt::trend::TrendRecorder& readings = tool.program->trendReadings();
+        QTRY_COMPARE_WITH_TIMEOUT(readings.store().size(), std::size_t{1}, 2000);
+        const kt::trend::SeriesStore& store = readings.store();
+        QCOMPARE(store.valueAt(8, 0), 1.0f);
+        QCOMPARE(store.valueAt(9, 0), 10.0f);
+        QVERIFY(std::isnan(store.valueAt(0, 0)));
+        QCOMPARE(tool.program->view().valueText(0), QStringLiteral("100.00"));
     }
 };
 
