@@ -2,7 +2,7 @@
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev qt6-tools-dev
     qt6-l10n-tools libqcustomplot-dev libsqlite3-dev)
 RUNTIME_PACKAGES=(qt6-qpa-plugins libqt6sql6-sqlite fonts-wqy-zenhei fonts-liberation2
-    libxkbcommon-x11-0 libxcb-cursor0 libqcustomplot2.1-qt6)
+    libxkbcommon-x11-0 libxcb-cursor0 libqcustomplot2.1-qt6 qt6-translations-l10n)
 # scripts/package: dpkg-shlibdeps and dpkg-buildflags, and the file type CPack asks about.
 PACKAGING_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES=(mbpoll poppler-utils clang libclang-rt-14-dev "${PACKAGING_PACKAGES[@]}" lintian xvfb

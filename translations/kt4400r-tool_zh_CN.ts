@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>kt::LanguageChoice</name>
+    <message>
+        <source>界面语言，下次启动时生效</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::LineAccess</name>
     <message>
         <source>串口未打开：请先在主窗口打开串口。</source>
@@ -162,6 +169,46 @@
     </message>
     <message>
         <source>读设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭串口</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超始地址</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读地址</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <comment>whole caption</comment>
         <translation type="unfinished"></translation>
     </message>
 </context>

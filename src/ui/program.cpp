@@ -7,12 +7,14 @@
 #include "record/session_replay.h"
 #include "serial/port_resolver.h"
 #include "trend/trend_view.h"
+#include "ui/language_choice.h"
 #include "ui/selection_list.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,6 +42,10 @@ Program::Program(MessageSink* messages)
     addTrendView();
     addFindView();
     addCalibrationView();
+}
+
+void Program::offerLanguageChoice(Language shown) {
+    analysis_.tabs()->setCornerWidget(new LanguageChoice(shown));
 }
 
 record::RecordView& Program::recordView() {
