@@ -69,11 +69,11 @@
     </message>
     <message>
         <source>打开串口</source>
-        <translation>Open</translation>
+        <translation>Open port</translation>
     </message>
     <message>
         <source>关闭串口</source>
-        <translation>Close</translation>
+        <translation>Close port</translation>
     </message>
     <message>
         <source>串口发送数据</source>
@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>读地址</source>
-        <translation>Read addr.</translation>
+        <translation>Read address</translation>
     </message>
     <message>
         <source>PV27及PV45系列通过产品内部拔码开关修改地址，软件修改仅限PV21系列</source>
@@ -187,24 +187,9 @@
         <translation>Stop bits</translation>
     </message>
     <message>
-        <source>打开串口</source>
-        <comment>whole caption</comment>
-        <translation>Open port</translation>
-    </message>
-    <message>
-        <source>关闭串口</source>
-        <comment>whole caption</comment>
-        <translation>Close port</translation>
-    </message>
-    <message>
         <source>超始地址</source>
         <comment>whole caption</comment>
         <translation>Start address</translation>
-    </message>
-    <message>
-        <source>读地址</source>
-        <comment>whole caption</comment>
-        <translation>Read address</translation>
     </message>
     <message>
         <source>设备信息</source>
@@ -263,7 +248,7 @@
     </message>
     <message>
         <source>湿度误差校准</source>
-        <translation>Humid. offset</translation>
+        <translation>Humidity offset</translation>
     </message>
     <message>
         <source>光照误差校准</source>
@@ -271,11 +256,11 @@
     </message>
     <message>
         <source>水分误差校准</source>
-        <translation>Moist. offset</translation>
+        <translation>Moisture offset</translation>
     </message>
     <message>
         <source>水分缩放系数</source>
-        <translation>Moist. scale</translation>
+        <translation>Moisture scale</translation>
     </message>
     <message>
         <source>波特率</source>
@@ -743,22 +728,6 @@
 </context>
 <context>
     <name>kt::find</name>
-    <message>
-        <source>地址</source>
-        <translation>Station</translation>
-    </message>
-    <message>
-        <source>波特率</source>
-        <translation>Baud rate</translation>
-    </message>
-    <message>
-        <source>设备信息</source>
-        <translation>Device info</translation>
-    </message>
-    <message>
-        <source>应答</source>
-        <translation>Reply</translation>
-    </message>
     <message>
         <source>正常应答</source>
         <translation>Normal reply</translation>
@@ -1276,6 +1245,18 @@ This run does not write it.</translation>
         <source>记录中没有报告编号为 %1 的校准</source>
         <translation>The record holds no calibration with report no. %1</translation>
     </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
 </context>
 <context>
     <name>kt::record::RecordStore</name>
@@ -1700,6 +1681,10 @@ This run does not write it.</translation>
         <source>线路中断</source>
         <translation>Line broken</translation>
     </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
 </context>
 <context>
     <name>kt::traffic::TrafficModel</name>
@@ -1730,17 +1715,6 @@ This run does not write it.</translation>
     <message>
         <source>往返(ms)</source>
         <translation>Round trip (ms)</translation>
-    </message>
-</context>
-<context>
-    <name>kt::trend</name>
-    <message>
-        <source>时间</source>
-        <translation>Time</translation>
-    </message>
-    <message>
-        <source>读取</source>
-        <translation>Read</translation>
     </message>
 </context>
 <context>

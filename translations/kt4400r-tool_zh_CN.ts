@@ -187,22 +187,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>打开串口</source>
-        <comment>whole caption</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>关闭串口</source>
-        <comment>whole caption</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>超始地址</source>
-        <comment>whole caption</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>读地址</source>
         <comment>whole caption</comment>
         <translation type="unfinished"></translation>
     </message>
@@ -744,22 +729,6 @@
 <context>
     <name>kt::find</name>
     <message>
-        <source>地址</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>波特率</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备信息</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>应答</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>正常应答</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1275,6 +1244,18 @@
         <source>记录中没有报告编号为 %1 的校准</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::RecordStore</name>
@@ -1699,6 +1680,10 @@
         <source>线路中断</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::traffic::TrafficModel</name>
@@ -1728,17 +1713,6 @@
     </message>
     <message>
         <source>往返(ms)</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kt::trend</name>
-    <message>
-        <source>时间</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>读取</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

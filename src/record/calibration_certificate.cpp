@@ -95,7 +95,8 @@ QString valueText(Quantity quantity, const std::optional<double>& value) {
 
 QString quantityName(Quantity quantity) {
     const int row = calibration::readingRow(quantity);
-    return QStringLiteral("%1（%2）").arg(registerLabel(row).simplified(), registerUnit(row));
+    return translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "%1（%2）"))
+        .arg(registerLabel(row).simplified(), registerUnit(row));
 }
 
 QString verdictText(Verdict verdict) {
@@ -177,8 +178,9 @@ QString referenceFacts(const CalibrationRun& run) {
                                          run.reference.typed[static_cast<std::size_t>(quantity)]),
                                registerUnit(calibration::readingRow(quantity)));
         }
-        reference = translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "输入的标准值：%1"))
-                        .arg(values.join(QStringLiteral("，")));
+        reference =
+            translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "输入的标准值：%1"))
+                .arg(values.join(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "，"))));
     }
     const auto& standard = run.standard;
     QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\">");
@@ -279,14 +281,17 @@ QString correctionTable(const CalibrationRecord& record) {
             : correction.confirmed
                 ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "已确认"))
                 : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "未确认"));
-        html += QStringLiteral("<tr>") +
-                cell(registerLabel(calibration::correctionRow(quantity)).simplified()) +
-                cell(valueText(quantity, correction.before)) +
-                cell(valueText(quantity, correction.proposed)) +
-                cell(valueText(quantity, correction.written)) + cell(confirmed) +
-                cell(valueText(quantity, reading.correctionAfter)) +
-                cell(notes.isEmpty() ? QStringLiteral("—") : notes.join(QStringLiteral("；"))) +
-                QStringLiteral("</tr>");
+        html +=
+            QStringLiteral("<tr>") +
+            cell(registerLabel(calibration::correctionRow(quantity)).simplified()) +
+            cell(valueText(quantity, correction.before)) +
+            cell(valueText(quantity, correction.proposed)) +
+            cell(valueText(quantity, correction.written)) + cell(confirmed) +
+            cell(valueText(quantity, reading.correctionAfter)) +
+            cell(notes.isEmpty()
+                     ? QStringLiteral("—")
+                     : notes.join(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "；")))) +
+            QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
 }

@@ -3,7 +3,6 @@
 #include "core/csv_text.h"
 #include "operations/register_table.h"
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <cmath>
@@ -11,15 +10,12 @@
 namespace kt::trend {
 
 QByteArray readingsCsv(const SeriesStore& store, TimeSpan span, const std::vector<int>& rows) {
-    QString text = QStringLiteral("\uFEFF") + QCoreApplication::translate("kt::trend", "时间");
+    // The columns' names are the same in every language: scripts read the file by them.
+    QString text = QStringLiteral("\uFEFF时间");
     for (const int row : rows) {
-        const QString unit = registerUnit(row);
-        text += QLatin1Char(',') +
-                csvField(unit.isEmpty() ? registerLabel(row)
-                                        : QStringLiteral("%1 (%2)").arg(registerLabel(row), unit));
+        text += QLatin1Char(',') + csvField(registerFileColumn(row));
     }
-    text +=
-        QLatin1Char(',') + QCoreApplication::translate("kt::trend", "读取") + QLatin1String("\r\n");
+    text += QStringLiteral(",读取\r\n");
     const std::size_t end = store.firstAtOrAfter(span.to);
     LocalOffsets offsets;
     for (std::size_t index = store.firstAtOrAfter(span.from); index < end; ++index) {

@@ -399,12 +399,8 @@ void MainWindow::buildSerialFrame() {
     paintBackground(panel, kLightGrey);
     buildIndicator(panel);
 
-    wholeCaptionInTooltip(
-        addButton(frame, QStringLiteral("cmdCom"), tr("打开串口"), {120, 2520, 975, 375}, 24),
-        tr("打开串口", "whole caption"));
-    wholeCaptionInTooltip(
-        addButton(frame, QStringLiteral("Command1"), tr("关闭串口"), {1320, 2520, 975, 375}, 74),
-        tr("关闭串口", "whole caption"));
+    addButton(frame, QStringLiteral("cmdCom"), tr("打开串口"), {120, 2520, 975, 375}, 24);
+    addButton(frame, QStringLiteral("Command1"), tr("关闭串口"), {1320, 2520, 975, 375}, 74);
 
     auto makeHexBox = [&](const QString& name, int y, int h, int tab) {
         auto* box = new QPlainTextEdit(frame);
@@ -492,9 +488,7 @@ void MainWindow::buildAddressFrame() {
     txtSetID_[1] = addTextBox(frame, QStringLiteral("txtSetID(1)"), QStringLiteral("1"),
                               {1920, 360, 555, 270}, 12);
     addButton(frame, QStringLiteral("cmdChangeID"), tr("执行"), {2760, 240, 1215, 375}, 13);
-    wholeCaptionInTooltip(
-        addButton(frame, QStringLiteral("cmdReadAdd"), tr("读地址"), {4560, 240, 1215, 375}, 10),
-        tr("读地址", "whole caption"));
+    addButton(frame, QStringLiteral("cmdReadAdd"), tr("读地址"), {4560, 240, 1215, 375}, 10);
     makeLabel(frame, QStringLiteral("Label2(13)"),
               tr("PV27及PV45系列通过产品内部拔码开关修改地址，软件修改仅限PV21系列"), 240, 840,
               5895, 255);
