@@ -70,11 +70,12 @@ int main(int argc, char* argv[]) {
     // the system's.
     std::optional<kt::Translations> translations;
     kt::Language language = kt::Language::Chinese;
-    const auto translate = [&translations, &language, &options, &languageOption] {
+    const auto translate = [&translations, &language, &options,
+                            &languageOption](kt::QtTexts qtTexts) {
         kt::nameToolSettings();
         language =
             kt::chosenLanguage(kt::languageNamed(options.value(languageOption)), QLocale::system());
-        translations.emplace(language);
+        translations.emplace(language, qtTexts);
         options.setApplicationDescription(QCoreApplication::translate(
             "main", "Modbus RTU master for KT4400R display instruments."));
     };
@@ -95,14 +96,14 @@ int main(int argc, char* argv[]) {
     if (!parsed || options.isSet(helpOption) || options.isSet(QStringLiteral("help-all")) ||
         options.isSet(versionOption) || recordOptions.command(options)) {
         QCoreApplication app(argc, argv);
-        translate();
+        translate(kt::QtTexts::AsTheyAre);
         options.process(app);
         return kt::record::runRecordCommand(options, recordOptions);
     }
 
     kt::prepareWindowSystem();
     QApplication app(argc, argv);
-    translate();
+    translate(kt::QtTexts::Translated);
     // Lets the desktop match the window to kt4400r-tool.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kt4400r-tool"));
     options.process(app);

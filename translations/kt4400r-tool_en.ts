@@ -401,7 +401,7 @@
     </message>
     <message>
         <source>写入修正值</source>
-        <translation>Write corrections</translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>等待读数稳定（校准后）</source>
@@ -413,11 +413,11 @@
     </message>
     <message>
         <source>请核对建议的修正值，按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。</source>
-        <translation>Check the proposed corrections: &quot;Write corrections&quot; writes them to the instruments, &quot;Don&apos;t write&quot; ends with the results before.</translation>
+        <translation>Check the proposed corrections: &quot;Write&quot; writes them to the instruments, &quot;Don&apos;t write&quot; ends with the results before.</translation>
     </message>
     <message>
         <source>在主窗口选择并打开串口后，填写参考与标准器，按“开始校准”。</source>
-        <translation>Open a port in the main window, fill in the reference and the standard, then press &quot;Start calibration&quot;.</translation>
+        <translation>Open a port in the main window, fill in the reference and the standard, then press &quot;Start&quot;.</translation>
     </message>
     <message>
         <source>空：主窗口的设备地址；或如 1,3,5-7</source>
@@ -469,7 +469,7 @@
     </message>
     <message>
         <source>开始校准</source>
-        <translation>Start calibration</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>停止</source>
@@ -639,27 +639,27 @@
     <name>kt::exchange</name>
     <message>
         <source>单次读取</source>
-        <translation>Single read</translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>循环读取</source>
-        <translation>Loop read</translation>
+        <translation>Poll</translation>
     </message>
     <message>
         <source>参数设置</source>
-        <translation>Parameter write</translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>读地址</source>
-        <translation>Read address</translation>
+        <translation>Get addr.</translation>
     </message>
     <message>
         <source>修改地址</source>
-        <translation>Address change</translation>
+        <translation>Set addr.</translation>
     </message>
     <message>
         <source>读设备信息</source>
-        <translation>Read info</translation>
+        <translation>Get info</translation>
     </message>
     <message>
         <source>正常</source>
@@ -671,11 +671,11 @@
     </message>
     <message>
         <source>地址不符</source>
-        <translation>Wrong station</translation>
+        <translation>Bad station</translation>
     </message>
     <message>
         <source>功能码不符</source>
-        <translation>Wrong function</translation>
+        <translation>Bad function</translation>
     </message>
     <message>
         <source>异常应答</source>
@@ -683,7 +683,7 @@
     </message>
     <message>
         <source>应答不完整</source>
-        <translation>Incomplete reply</translation>
+        <translation>Short reply</translation>
     </message>
     <message>
         <source>无应答</source>
@@ -1305,7 +1305,7 @@ This run does not write it.</translation>
     <name>kt::record::RecordView</name>
     <message>
         <source>保存PDF报告…</source>
-        <translation>Save PDF report…</translation>
+        <translation>PDF report…</translation>
     </message>
     <message>
         <source>打印…</source>
@@ -1429,7 +1429,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>在趋势图中查看</source>
-        <translation>Show in the trend</translation>
+        <translation>Show trend</translation>
     </message>
     <message>
         <source>%1  %2</source>
@@ -1437,7 +1437,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>更正操作人员…</source>
-        <translation>Correct the operator…</translation>
+        <translation>Correct operator…</translation>
     </message>
     <message>
         <source>更正操作人员</source>
@@ -1714,7 +1714,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>往返(ms)</source>
-        <translation>Round trip (ms)</translation>
+        <translation>RTT (ms)</translation>
     </message>
 </context>
 <context>

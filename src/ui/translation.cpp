@@ -56,13 +56,13 @@ bool loadTranslation(QTranslator& translator, const QLocale& locale) {
                            QStringLiteral(":/i18n"));
 }
 
-Translations::Translations(Language language) {
+Translations::Translations(Language language, QtTexts qtTexts) {
     const QLocale locale = localeOf(language);
     if (loadTranslation(tool_, locale)) {
         QCoreApplication::installTranslator(&tool_);
     }
     // Qt's own texts are English; only Chinese has a catalogue to load (qt6-translations-l10n).
-    if (language == Language::Chinese &&
+    if (qtTexts == QtTexts::Translated && language == Language::Chinese &&
         qt_.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&qt_);

@@ -30,12 +30,16 @@ void rememberLanguage(Language language);
 // `translator`; false when there is none, and the texts stay the source texts.
 bool loadTranslation(QTranslator& translator, const QLocale& locale);
 
+// Whether Qt's own texts follow the language: in the windows (the buttons, dialogs and context
+// menus Qt draws), not on the command line, whose help and messages are English as Qt's are.
+enum class QtTexts { Translated, AsTheyAre };
+
 // The catalogues of one language, installed into the application while this lives: the tool's
-// own and Qt's (the buttons, dialogs and context menus Qt draws). A catalogue that is missing
-// leaves its texts as they are, without a word.
+// own and, with QtTexts::Translated, Qt's. A catalogue that is missing leaves its texts as they
+// are, without a word.
 class Translations {
 public:
-    explicit Translations(Language language);
+    explicit Translations(Language language, QtTexts qtTexts = QtTexts::Translated);
     Translations(const Translations&) = delete;
     Translations& operator=(const Translations&) = delete;
 
