@@ -26,7 +26,9 @@
 //       beside the main one, following the newest exchange; --traffic-log FILE appends every
 //       exchange to FILE, as the tool's option of that name. --record FILE keeps the
 //       commissioning record in FILE as kt4400r-tool does by default; without it nothing is
-//       recorded, as with kt4400r-tool --no-record.
+//       recorded, as with kt4400r-tool --no-record. --language en|zh_CN shows the program in
+//       that language; without it, in the locale's, as kt4400r-tool chooses it, with the same
+//       catalogues loaded.
 #include "process_usage.h"
 
 #include "core/message_sink.h"
@@ -34,11 +36,13 @@
 #include "modbus/instrument_protocol.h"
 #include "trend/trend_view.h"
 #include "ui/program.h"
+#include "ui/translation.h"
 #include "ui/window_system_setup.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -195,7 +199,8 @@ int usage() {
         "       kt4400r-drive idle [--seconds S]\n"
         "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
         "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n"
-        "                          [--analysis] [--traffic-log FILE] [--record FILE]\n");
+        "                          [--analysis] [--traffic-log FILE] [--record FILE]\n"
+        "       (each also [--language en|zh_CN])\n");
     return 2;
 }
 
@@ -211,6 +216,7 @@ struct Options {
     bool analysis = false;
     std::string trafficLog;
     std::string record;
+    std::optional<kt::Language> language;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -247,6 +253,11 @@ std::optional<Options> parse(int argc, char** argv) {
             options.trafficLog = value;
         } else if (arg == "--record") {
             options.record = value;
+        } else if (arg == "--language") {
+            options.language = kt::languageNamed(QString::fromLocal8Bit(value));
+            if (!options.language) {
+                return std::nullopt;
+            }
         } else {
             return std::nullopt;
         }
@@ -322,6 +333,7 @@ long counterValue(kt::Program& program) {
 int runPoll(QApplication& app, const Options& options) {
     CountingSink sink;
     kt::Program program(&sink);
+    program.offerLanguageChoice(options.language.value_or(kt::Language::Chinese));
     if (!options.record.empty()) {
         program.recordTo(QString::fromStdString(options.record));
     }
@@ -459,7 +471,7 @@ int runPoll(QApplication& app, const Options& options) {
 
 int main(int argc, char** argv) {
     const std::int64_t mainNs = monotonicNs();
-    const auto options = parse(argc, argv);
+    auto options = parse(argc, argv);
     if (!options) {
         return usage();
     }
@@ -470,6 +482,8 @@ int main(int argc, char** argv) {
     // Qt sees no arguments of ours.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    options->language = kt::chosenLanguage(options->language, QLocale::system());
+    const kt::Translations translations(*options->language);
     int code = 0;
     if (options->mode == "start") {
         code = runStart(app, mainNs);
