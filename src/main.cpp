@@ -30,6 +30,10 @@ int main(int argc, char* argv[]) {
             argc, argv,
             [](const kt::calibration::CalibrationRun& run,
                const kt::calibration::CalibrationOutputs& outputs) {
+                // The certificates in the language of the locale or the one chosen in the second
+                // window.
+                const kt::Translations translations(
+                    kt::chosenLanguage(std::nullopt, QLocale::system()), kt::QtTexts::AsTheyAre);
                 kt::calibration::CalibrationRun kept = run;
                 kept.standard = kt::calibration::rememberedStandard(QDate::currentDate());
                 return kt::record::keepCalibration(kept, outputs.recordPath,

@@ -39,7 +39,10 @@ Language chosenLanguage(std::optional<Language> commandLine, const QLocale& syst
     if (const std::optional<Language> remembered = rememberedLanguage()) {
         return *remembered;
     }
-    return system.language() == QLocale::English ? Language::English : Language::Chinese;
+    // The language of messages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), not of numbers.
+    const QStringList preferred = system.uiLanguages();
+    const QLocale shown = preferred.isEmpty() ? system : QLocale(preferred.first());
+    return shown.language() == QLocale::English ? Language::English : Language::Chinese;
 }
 
 std::optional<Language> rememberedLanguage() {
