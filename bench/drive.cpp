@@ -28,7 +28,8 @@
 //       commissioning record in FILE as kt4400r-tool does by default; without it nothing is
 //       recorded, as with kt4400r-tool --no-record. --language en|zh_CN shows the program in
 //       that language; without it, in the locale's, as kt4400r-tool chooses it, with the same
-//       catalogues loaded.
+//       catalogues loaded. --tab N shows the second window at its tab N (0 the traffic log to
+//       4 the calibration), as the screenshots of each tab want.
 #include "process_usage.h"
 
 #include "core/message_sink.h"
@@ -200,7 +201,7 @@ int usage() {
         "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
         "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n"
         "                          [--analysis] [--traffic-log FILE] [--record FILE]\n"
-        "       (each also [--language en|zh_CN])\n");
+        "       (each also [--language en|zh_CN]; poll also [--tab N])\n");
     return 2;
 }
 
@@ -217,6 +218,7 @@ struct Options {
     std::string trafficLog;
     std::string record;
     std::optional<kt::Language> language;
+    int tab = -1;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -253,6 +255,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.trafficLog = value;
         } else if (arg == "--record") {
             options.record = value;
+        } else if (arg == "--tab") {
+            options.tab = std::atoi(value);
         } else if (arg == "--language") {
             options.language = kt::languageNamed(QString::fromLocal8Bit(value));
             if (!options.language) {
@@ -355,6 +359,9 @@ int runPoll(QApplication& app, const Options& options) {
     }
     if (options.analysis) {
         program.analysis().bringUp(program.trafficTab());
+    }
+    if (options.tab >= 0) {
+        program.analysis().bringUp(options.tab);
     }
     if (!options.trafficLog.empty()) {
         if (const auto failure = program.logTrafficTo(QString::fromStdString(options.trafficLog))) {

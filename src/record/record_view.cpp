@@ -99,9 +99,6 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     instruments_->setSelectionBehavior(QAbstractItemView::SelectRows);
     instruments_->setSelectionMode(QAbstractItemView::SingleSelection);
     instruments_->verticalHeader()->hide();
-    // The columns as wide as their texts and the instrument's name the rest, so that the table
-    // fits the second window's least width.
-    instruments_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     instruments_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(instruments_, &QTableWidget::currentCellChanged, this,
             [this](int row) { chooseInstrument(row); });

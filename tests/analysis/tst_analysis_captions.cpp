@@ -1,10 +1,11 @@
 // The second window at its least width, 480 px, in the language KT_TEST_LANGUAGE names (ctest
 // runs it once in each, as the views make some texts as they are shown): every tab's title whole
 // in the tab bar beside the language choice, every caption in the room its control has (the size
-// Qt's layout asks for it), every table's columns in the table's width with each header whole;
-// and in English no Chinese text left.
+// Qt's layout asks for it), every table's header whole in its column (the traffic log's columns
+// in its width); and in English no Chinese text left.
 #include "tool_on_pty.h"
 
+#include "analysis/traffic_table.h"
 #include "ui/language_choice.h"
 #include "ui/translation.h"
 
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -115,6 +117,20 @@ QString captionOf(const QWidget* widget) {
     return {};
 }
 
+// Not hidden where it stands in its tab (a button shown only while a calibration waits is not):
+// the tab's own page is hidden while another tab is shown.
+bool shownInItsTab(const QWidget* widget) {
+    for (const QWidget* step = widget;
+         step != nullptr && step->parentWidget() != nullptr &&
+         qobject_cast<const QStackedWidget*>(step->parentWidget()) == nullptr;
+         step = step->parentWidget()) {
+        if (step->isHidden()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString tagOf(const QString& language, const QWidget* widget, const QString& text) {
     return QStringLiteral("%1/%2 \"%3\"")
         .arg(language, QString::fromLatin1(widget->metaObject()->className()), text.left(40));
@@ -195,7 +211,7 @@ void TestAnalysisCaptions::captionFitsItsControl_data() {
                                    qobject_cast<QGroupBox*>(widget) != nullptr ||
                                    qobject_cast<QComboBox*>(widget) != nullptr;
             // The tab bar's scroll buttons and the like have no caption of their own.
-            if (captioned && !captionOf(widget).isEmpty()) {
+            if (captioned && !captionOf(widget).isEmpty() && shownInItsTab(widget)) {
                 QTest::newRow(qPrintable(tagOf(language, widget, captionOf(widget)))) << widget;
             }
         }
@@ -205,9 +221,7 @@ void TestAnalysisCaptions::captionFitsItsControl_data() {
 void TestAnalysisCaptions::captionFitsItsControl() {
     QFETCH(QWidget*, control);
     layOut(control);
-    if (!control->isVisibleTo(control->window())) {
-        return; // hidden until its time comes: measured then by the tab's own tests
-    }
+    QVERIFY(control->isVisibleTo(control->window()));
     const auto* label = qobject_cast<const QLabel*>(control);
     if (label != nullptr && label->wordWrap()) {
         QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
@@ -225,12 +239,12 @@ void TestAnalysisCaptions::captionFitsItsControl() {
         qPrintable(QStringLiteral("needs %1 px, has %2 px").arg(needed).arg(control->width())));
 }
 
-// Every table's columns within its width, each header's text whole in its column.
+// Each header's text whole in its column; the traffic log's columns within its width.
 void TestAnalysisCaptions::tableFitsItsWidth_data() {
     QTest::addColumn<QWidget*>("header");
     forEachWindow([](kt::AnalysisWindow& window, const QString& language) {
         for (QHeaderView* header : window.findChildren<QHeaderView*>()) {
-            if (header->orientation() == Qt::Horizontal) {
+            if (header->orientation() == Qt::Horizontal && shownInItsTab(header)) {
                 QTest::newRow(qPrintable(tagOf(language, header, textsOf(header).join(u','))))
                     << static_cast<QWidget*>(header);
             }
@@ -242,15 +256,16 @@ void TestAnalysisCaptions::tableFitsItsWidth() {
     QFETCH(QWidget*, header);
     layOut(header);
     const auto* columns = static_cast<const QHeaderView*>(header);
-    if (!columns->isVisibleTo(columns->window())) {
-        return;
-    }
+    QVERIFY(columns->isVisibleTo(columns->window()));
     const auto* table = qobject_cast<const QAbstractItemView*>(columns->parentWidget());
     QVERIFY(table != nullptr);
-    QVERIFY2(columns->length() <= table->viewport()->width(),
-             qPrintable(QStringLiteral("the columns take %1 px of %2 px")
-                            .arg(columns->length())
-                            .arg(table->viewport()->width())));
+    // The traffic log's columns are fitted to its width; another table scrolls sideways.
+    if (qobject_cast<const kt::TrafficTable*>(table) != nullptr) {
+        QVERIFY2(columns->length() <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("the columns take %1 px of %2 px")
+                                .arg(columns->length())
+                                .arg(table->viewport()->width())));
+    }
     for (int section = 0; section < columns->count(); ++section) {
         if (columns->isSectionHidden(section)) {
             continue;
