@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -39,6 +40,8 @@ private slots:
     void tabsFitBesideTheLanguageChoice();
     void captionFitsItsControl_data();
     void captionFitsItsControl();
+    void formFitsItsWidth_data();
+    void formFitsItsWidth();
     void tableFitsItsWidth_data();
     void tableFitsItsWidth();
     void everyEnglishTextTranslated_data();
@@ -237,6 +240,32 @@ void TestAnalysisCaptions::captionFitsItsControl() {
     QVERIFY2(
         needed <= control->width(),
         qPrintable(QStringLiteral("needs %1 px, has %2 px").arg(needed).arg(control->width())));
+}
+
+// A tab's form in a scrolling area scrolls down, never sideways: its fields in its width.
+void TestAnalysisCaptions::formFitsItsWidth_data() {
+    QTest::addColumn<QWidget*>("area");
+    forEachWindow([](kt::AnalysisWindow& window, const QString& language) {
+        int number = 0;
+        for (QScrollArea* area : window.findChildren<QScrollArea*>()) {
+            if (shownInItsTab(area) && area->widget() != nullptr) {
+                QTest::newRow(qPrintable(tagOf(language, area, QString::number(++number))))
+                    << static_cast<QWidget*>(area);
+            }
+        }
+    });
+}
+
+void TestAnalysisCaptions::formFitsItsWidth() {
+    QFETCH(QWidget*, area);
+    layOut(area);
+    const auto* scrolling = static_cast<const QScrollArea*>(area);
+    QVERIFY(scrolling->isVisibleTo(scrolling->window()));
+    const int needed = scrolling->widget()->minimumSizeHint().width();
+    QVERIFY2(needed <= scrolling->viewport()->width(),
+             qPrintable(QStringLiteral("the form needs %1 px, has %2 px")
+                            .arg(needed)
+                            .arg(scrolling->viewport()->width())));
 }
 
 // Each header's text whole in its column; the traffic log's columns within its width.
