@@ -19,7 +19,7 @@
     <name>kt::LanguageChoice</name>
     <message>
         <source>界面语言，下次启动时生效</source>
-        <translation>The tool's language, from the next start</translation>
+        <translation>The tool&apos;s language, from the next start</translation>
     </message>
 </context>
 <context>
@@ -413,15 +413,15 @@
     </message>
     <message>
         <source>请核对建议的修正值，按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。</source>
-        <translation>Check the proposed corrections: "Write" writes them to the instruments, "Don't write" ends with the results before.</translation>
+        <translation>Check the proposed corrections: &quot;Write&quot; writes them to the instruments, &quot;Don&apos;t write&quot; ends with the results before.</translation>
     </message>
     <message>
         <source>在主窗口选择并打开串口后，填写参考与标准器，按“开始校准”。</source>
-        <translation>Open a port in the main window, fill in the reference and the standard, then press "Start".</translation>
+        <translation>Open a port in the main window, fill in the reference and the standard, then press &quot;Start&quot;.</translation>
     </message>
     <message>
         <source>空：主窗口的设备地址；或如 1,3,5-7</source>
-        <translation>Empty: the main window's station; or e.g. 1,3,5-7</translation>
+        <translation>Empty: the main window&apos;s; or 1,3,5-7</translation>
     </message>
     <message>
         <source>取查找结果</source>
@@ -477,7 +477,7 @@
     </message>
     <message>
         <source>不写入</source>
-        <translation>Don't write</translation>
+        <translation>Don&apos;t write</translation>
     </message>
     <message>
         <source>生成证书…</source>
@@ -505,11 +505,11 @@
     </message>
     <message>
         <source>“查找设备”还没有找到仪表。</source>
-        <translation>"Find" has found no instrument yet.</translation>
+        <translation>&quot;Find&quot; has found no instrument yet.</translation>
     </message>
     <message>
         <source>被校仪表的地址有误，应为 1-247 之内，如 1,3,5-7。</source>
-        <translation>The instruments' stations are wrong: within 1-247, such as 1,3,5-7.</translation>
+        <translation>The instruments&apos; stations are wrong: within 1-247, such as 1,3,5-7.</translation>
     </message>
     <message>
         <source>参考站不能是被校仪表之一。</source>
@@ -517,7 +517,7 @@
     </message>
     <message>
         <source>正在校准…（主窗口的命令暂不可用）</source>
-        <translation>Calibrating… (the main window's commands wait)</translation>
+        <translation>Calibrating… (the main window&apos;s commands wait)</translation>
     </message>
     <message>
         <source>读取中…</source>
@@ -813,7 +813,7 @@
     </message>
     <message>
         <source>在主窗口选择并打开串口后，按“开始查找”。</source>
-        <translation>Open a port in the main window, then press "Start search".</translation>
+        <translation>Open a port in the main window, then press &quot;Start search&quot;.</translation>
     </message>
     <message>
         <source>请至少选择一个波特率。</source>
@@ -833,7 +833,7 @@
     </message>
     <message>
         <source>正在查找…（主窗口的命令暂不可用）</source>
-        <translation>Searching… (the main window's commands wait)</translation>
+        <translation>Searching… (the main window&apos;s commands wait)</translation>
     </message>
     <message>
         <source>使用</source>
@@ -1027,7 +1027,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>核验员：</source>
-        <translation>Checked by:</translation>
+        <translation>Checked by: </translation>
     </message>
     <message>
         <source>合格</source>
@@ -1107,7 +1107,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>标准器编号</source>
-        <translation>Standard's serial no.</translation>
+        <translation>Standard&apos;s serial no.</translation>
     </message>
     <message>
         <source>检定/校准证书编号</source>
@@ -1203,11 +1203,11 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>校准员：</source>
-        <translation>Calibrated by:</translation>
+        <translation>Calibrated by: </translation>
     </message>
     <message>
         <source>日期：</source>
-        <translation>Date:</translation>
+        <translation>Date: </translation>
     </message>
     <message>
         <source>参考与标准器</source>
@@ -1223,7 +1223,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>结论：</source>
-        <translation>Verdict:</translation>
+        <translation>Verdict: </translation>
     </message>
     <message>
         <source>报告编号：%1</source>
@@ -1298,7 +1298,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>调试记录的日志不能写回文件 %1（%2）：记录仍写入日志 %1-wal</source>
-        <translation>The record's journal cannot be written back to %1 (%2): the record still goes to the journal %1-wal</translation>
+        <translation>The record&apos;s journal cannot be written back to %1 (%2): the record still goes to the journal %1-wal</translation>
     </message>
 </context>
 <context>
@@ -1321,7 +1321,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>按设备信息或日期（YYYY-MM-DD）查找</source>
-        <translation>Find by device info or date (YYYY-MM-DD)</translation>
+        <translation>Info or YYYY-MM-DD</translation>
     </message>
     <message>
         <source>刷新</source>
@@ -1389,7 +1389,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>“%1”与哪台仪表是同一台？</source>
-        <translation>Which instrument is the same as "%1"?</translation>
+        <translation>Which instrument is the same as &quot;%1&quot;?</translation>
     </message>
     <message>
         <source>保存调试报告</source>
@@ -1445,7 +1445,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>这次调试的操作人员（更正会连同原来的名字一起记下）：</source>
-        <translation>This session's operator (the correction is kept with the earlier name):</translation>
+        <translation>This session&apos;s operator (the correction is kept with the earlier name):</translation>
     </message>
     <message>
         <source>没能更正：调试记录现在不能写入。</source>
@@ -1608,15 +1608,15 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>调试人员签名：</source>
-        <translation>Commissioned by (signature):</translation>
+        <translation>Commissioned by (signature): </translation>
     </message>
     <message>
         <source>日期：</source>
-        <translation>Date:</translation>
+        <translation>Date: </translation>
     </message>
     <message>
         <source>审核人签名：</source>
-        <translation>Checked by (signature):</translation>
+        <translation>Checked by (signature): </translation>
     </message>
     <message>
         <source>%1 %2：合并仪表条目</source>
@@ -1628,7 +1628,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>%1 %2：%3由“%4”改为“%5”</source>
-        <translation>%1 %2: %3 changed from "%4" to "%5"</translation>
+        <translation>%1 %2: %3 changed from &quot;%4&quot; to &quot;%5&quot;</translation>
     </message>
     <message>
         <source>记录的更正</source>
