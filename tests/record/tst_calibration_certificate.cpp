@@ -5,6 +5,7 @@
 
 #include "record/calibration_certificate.h"
 #include "record/record_store.h"
+#include "ui/translation.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -44,6 +45,19 @@ QString pageText(const QString& pdf, int page) {
                    {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                     QString::number(page), pdf, QStringLiteral("-")})
         .remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Every number the PDF's pages show (readings, errors, tolerances, dates, times, stations, the
+// report number's digits), in the order of their values: the facts, whatever the language.
+QStringList numbersIn(const QString& pdf) {
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QStringList numbers;
+    const QRegularExpression number(QStringLiteral("[-±]?\\d+(?:[.:]\\d+)*"));
+    for (const QRegularExpressionMatch& match : number.globalMatch(text)) {
+        numbers << match.captured();
+    }
+    numbers.sort();
+    return numbers;
 }
 
 QString compact(QString text) {
@@ -143,6 +157,35 @@ private slots:
         for (const QString& fact : shown) {
             QVERIFY2(whole.contains(compact(fact)),
                      qPrintable(fact + QStringLiteral("\n") + whole));
+        }
+    }
+
+    // In English the same numbers stand on the certificate, and what the operator typed as typed.
+    void englishCertificateCarriesTheSameFacts_data() {
+        QTest::addColumn<CalibrationRecord>("record");
+        const CalibrationRun run = calibration_fixture::run();
+        QTest::newRow("passes as left") << recordOf(run, 0, QStringLiteral("KT-2027-000001"));
+        QTest::newRow("error grew") << recordOf(run, 1, QStringLiteral("KT-2027-000002"));
+        QTest::newRow("no answer") << recordOf(run, 2, QStringLiteral("KT-2027-000003"));
+    }
+
+    void englishCertificateCarriesTheSameFacts() {
+        QFETCH(CalibrationRecord, record);
+        QTemporaryDir folder;
+        const QString chinese = folder.filePath(QStringLiteral("zh_CN.pdf"));
+        const QString english = folder.filePath(QStringLiteral("en.pdf"));
+        QVERIFY(kt::record::writeCertificatePdf(record, chinese));
+        {
+            const kt::Translations translations(kt::Language::English);
+            QVERIFY(kt::record::writeCertificatePdf(record, english));
+        }
+        const QStringList numbers = numbersIn(chinese);
+        QVERIFY(!numbers.isEmpty());
+        QCOMPARE(numbersIn(english), numbers);
+        const QString text = pageText(english, 1);
+        QVERIFY2(text.contains(QStringLiteral("KT4400RCalibrationCertificate")), qPrintable(text));
+        for (const QString& typed : {record.run.standard.name, record.instrument().deviceInfo}) {
+            QVERIFY2(text.contains(compact(typed)), qPrintable(typed + u'\n' + text));
         }
     }
 
