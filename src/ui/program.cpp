@@ -14,7 +14,6 @@
 #include <QDateTime>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -45,7 +44,8 @@ Program::Program(MessageSink* messages)
 }
 
 void Program::offerLanguageChoice(Language shown) {
-    analysis_.tabs()->setCornerWidget(new LanguageChoice(shown));
+    // Built with the views: its texts would load a font for their characters at start.
+    analysis_.addCornerView([shown] { return new LanguageChoice(shown); });
 }
 
 record::RecordView& Program::recordView() {

@@ -4,6 +4,7 @@
 // catalogue whole.
 #include "serial/port_assignment.h"
 #include "tool_on_pty.h"
+#include "ui/language_choice.h"
 #include "ui/main_window.h"
 #include "ui/translation.h"
 
@@ -137,6 +138,32 @@ private slots:
             kt::rememberLanguage(*kt::languageNamed(remembered));
         }
         QCOMPARE(kt::chosenLanguage(kt::languageNamed(commandLine), QLocale(locale)), chosen);
+    }
+
+    // The second window's choice shows this start's language and keeps the one chosen, which
+    // the next start then shows.
+    void theChoiceIsRemembered_data() {
+        QTest::addColumn<kt::Language>("shown");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<kt::Language>("chosen");
+        QTest::newRow("to English")
+            << kt::Language::Chinese << Qt::Key_Down << kt::Language::English;
+        QTest::newRow("to Chinese") << kt::Language::English << Qt::Key_Up << kt::Language::Chinese;
+    }
+
+    void theChoiceIsRemembered() {
+        QFETCH(kt::Language, shown);
+        QFETCH(Qt::Key, key);
+        QFETCH(kt::Language, chosen);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        kt::LanguageChoice choice(shown);
+        QCOMPARE(choice.currentData().value<kt::Language>(), shown);
+        QCOMPARE(kt::rememberedLanguage(), std::nullopt);
+        QTest::keyClick(&choice, key);
+        QCOMPARE(kt::rememberedLanguage(), chosen);
+        QCOMPARE(kt::chosenLanguage(std::nullopt, QLocale(QStringLiteral("de_DE"))), chosen);
     }
 
     void languageNames_data() {
