@@ -337,7 +337,7 @@ long counterValue(kt::Program& program) {
 int runPoll(QApplication& app, const Options& options) {
     CountingSink sink;
     kt::Program program(&sink);
-    program.offerLanguageChoice(options.language.value_or(kt::Language::Chinese));
+    program.offerLanguageChoice(*options.language);
     if (!options.record.empty()) {
         program.recordTo(QString::fromStdString(options.record));
     }

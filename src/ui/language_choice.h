@@ -12,7 +12,7 @@ class LanguageChoice : public QComboBox {
     Q_OBJECT
 
 public:
-    LanguageChoice(Language shown, QWidget* parent = nullptr);
+    explicit LanguageChoice(Language shown, QWidget* parent = nullptr);
 };
 
 } // namespace kt
