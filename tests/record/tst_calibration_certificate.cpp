@@ -48,7 +48,8 @@ QString pageText(const QString& pdf, int page) {
 }
 
 // Every number the PDF's pages show (readings, errors, tolerances, dates, times, stations, the
-// report number's digits), in the order of their values: the facts, whatever the language.
+// report number's digits), each once, in the order of their values: the facts, whatever the
+// language (whose longer words may take one more page, which repeats its header).
 QStringList numbersIn(const QString& pdf) {
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QStringList numbers;
@@ -56,6 +57,7 @@ QStringList numbersIn(const QString& pdf) {
     for (const QRegularExpressionMatch& match : number.globalMatch(text)) {
         numbers << match.captured();
     }
+    numbers.removeDuplicates();
     numbers.sort();
     return numbers;
 }
