@@ -34,6 +34,8 @@ private slots:
     void labelTextClearOfTheBoxesDrawnOverIt();
     void everyEnglishTextTranslated_data();
     void everyEnglishTextTranslated();
+    void shortenedCaptionsHaveTheWholeOneAsTooltip_data();
+    void shortenedCaptionsHaveTheWholeOneAsTooltip();
 
 private:
     // The control `name` of the window in the language of the current row.
@@ -345,6 +347,34 @@ void CaptionsTest::everyEnglishTextTranslated() {
         QVERIFY2(character.script() != QChar::Script_Han,
                  qPrintable(QStringLiteral("\"%1\" is left in Chinese").arg(text)));
     }
+}
+
+// English shortens the captions that have no room for their whole words; Chinese, the design's
+// own texts, adds no tooltip.
+void CaptionsTest::shortenedCaptionsHaveTheWholeOneAsTooltip_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tooltip");
+    const auto addRow = [](const char* language, const char* name, const char* tooltip) {
+        QTest::addRow("%s/%s", language, name)
+            << QString::fromLatin1(name) << QString::fromLatin1(tooltip);
+    };
+    const std::pair<const char*, const char*> shortened[] = {{"Label5(2)", "Baud rate"},
+                                                             {"Label5(1)", "Data bits"},
+                                                             {"Label5(3)", "Stop bits"},
+                                                             {"Label8(1)", "Start address"},
+                                                             {"Label8(5)", "Device info"}};
+    for (const auto& [name, whole] : shortened) {
+        addRow("en", name, whole);
+        addRow("zh_CN", name, "");
+    }
+}
+
+void CaptionsTest::shortenedCaptionsHaveTheWholeOneAsTooltip() {
+    QFETCH(QString, name);
+    QFETCH(QString, tooltip);
+    const QWidget* label = control(name);
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->toolTip(), tooltip);
 }
 
 QTEST_MAIN(CaptionsTest)
