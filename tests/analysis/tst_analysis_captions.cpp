@@ -48,8 +48,8 @@ private slots:
     void everyEnglishTextTranslated();
 
 private:
-    // Rows for each language's second window.
-    template <typename AddRows> void forEachWindow(AddRows addRows);
+    // Rows for the second window, in the language under test.
+    template <typename AddRows> void withWindow(AddRows addRows);
     // Makes the tab of `widget` the current one and lays it out.
     static void layOut(QWidget* widget);
 
@@ -141,7 +141,7 @@ QString tagOf(const QString& language, const QWidget* widget, const QString& tex
 
 } // namespace
 
-template <typename AddRows> void TestAnalysisCaptions::forEachWindow(AddRows addRows) {
+template <typename AddRows> void TestAnalysisCaptions::withWindow(AddRows addRows) {
     if (tool_) {
         addRows(analysisOf(*tool_), language_);
     }
@@ -176,7 +176,7 @@ void TestAnalysisCaptions::initTestCase() {
 
 void TestAnalysisCaptions::tabsFitBesideTheLanguageChoice_data() {
     QTest::addColumn<QWidget*>("window");
-    forEachWindow([](kt::AnalysisWindow& window, const QString& language) {
+    withWindow([](kt::AnalysisWindow& window, const QString& language) {
         QTest::newRow(qPrintable(language)) << static_cast<QWidget*>(&window);
     });
 }
@@ -207,7 +207,7 @@ void TestAnalysisCaptions::tabsFitBesideTheLanguageChoice() {
 // One row per caption: labels, buttons, check boxes, frames and lists, in every tab.
 void TestAnalysisCaptions::captionFitsItsControl_data() {
     QTest::addColumn<QWidget*>("control");
-    forEachWindow([](kt::AnalysisWindow& window, const QString& language) {
+    withWindow([](kt::AnalysisWindow& window, const QString& language) {
         for (QWidget* widget : window.findChildren<QWidget*>()) {
             const bool captioned = qobject_cast<QLabel*>(widget) != nullptr ||
                                    qobject_cast<QAbstractButton*>(widget) != nullptr ||
@@ -245,7 +245,7 @@ void TestAnalysisCaptions::captionFitsItsControl() {
 // A tab's form in a scrolling area scrolls down, never sideways: its fields in its width.
 void TestAnalysisCaptions::formFitsItsWidth_data() {
     QTest::addColumn<QWidget*>("area");
-    forEachWindow([](kt::AnalysisWindow& window, const QString& language) {
+    withWindow([](kt::AnalysisWindow& window, const QString& language) {
         int number = 0;
         for (QScrollArea* area : window.findChildren<QScrollArea*>()) {
             if (shownInItsTab(area) && area->widget() != nullptr) {
@@ -271,7 +271,7 @@ void TestAnalysisCaptions::formFitsItsWidth() {
 // Each header's text whole in its column; the traffic log's columns within its width.
 void TestAnalysisCaptions::tableFitsItsWidth_data() {
     QTest::addColumn<QWidget*>("header");
-    forEachWindow([](kt::AnalysisWindow& window, const QString& language) {
+    withWindow([](kt::AnalysisWindow& window, const QString& language) {
         for (QHeaderView* header : window.findChildren<QHeaderView*>()) {
             if (header->orientation() == Qt::Horizontal && shownInItsTab(header)) {
                 QTest::newRow(qPrintable(tagOf(language, header, textsOf(header).join(u','))))
