@@ -984,7 +984,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>已删除 %1 个早于 %2 天且没有写入的会话</source>
-        <translation>Deleted %1 sessions older than %2 days without writes</translation>
+        <translation>Sessions without writes older than %2 day(s) deleted: %1</translation>
     </message>
     <message>
         <source>不能读取调试记录：%1</source>
@@ -1421,7 +1421,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>已删除 %1 个会话；有写入的会话都已保留。</source>
-        <translation>Deleted %1 sessions; every session with writes is kept.</translation>
+        <translation>Sessions deleted: %1; every session with writes is kept.</translation>
     </message>
     <message>
         <source>没能删除：调试记录现在不能写入。</source>
@@ -1596,11 +1596,11 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>注意：%1 项写入中有 %2 项没有读回确认。</source>
-        <translation>Note: %2 of %1 writes were not confirmed by a read back.</translation>
+        <translation>Note: writes not confirmed by a read back: %2 of %1.</translation>
     </message>
     <message>
         <source>全部 %1 项写入均已读回确认。</source>
-        <translation>All %1 writes were confirmed by a read back.</translation>
+        <translation>Every write (%1) was confirmed by a read back.</translation>
     </message>
     <message>
         <source>%1 站号由 %2 改为 %3：%4，%5</source>
@@ -1667,7 +1667,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>收到 %1 字节，应答应为 %2 字节</source>
-        <translation>Received %1 bytes, the reply should be %2 bytes</translation>
+        <translation>Received %1 of the reply&apos;s %2 bytes</translation>
     </message>
     <message>
         <source>未等到应答：已发出下一个请求或关闭串口</source>
