@@ -32,6 +32,10 @@
 //       has stopped, times N redraws of the trend over the whole session and N over its oldest
 //       three minutes (read long ago, so reduced in a long session), printing each one's p50 and
 //       p99, and prints the resident memory at the polling's start too.
+//       --language en|zh_CN shows the program in
+//       that language; without it, in the locale's, as kt4400r-tool chooses it, with the same
+//       catalogues loaded. --tab N shows the second window at its tab N (0 the traffic log to
+//       4 the calibration), as the screenshots of each tab want.
 #include "percentile.h"
 #include "process_usage.h"
 
@@ -40,6 +44,7 @@
 #include "modbus/instrument_protocol.h"
 #include "trend/trend_view.h"
 #include "ui/program.h"
+#include "ui/translation.h"
 #include "ui/window_system_setup.h"
 
 #include <qcustomplot.h>
@@ -47,6 +52,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -204,7 +210,8 @@ int usage() {
         "       kt4400r-drive poll --interval MS --seconds S [--preset-count N] [--hidden]\n"
         "                          [--trend [--trend-span 0-3]] [--screenshot PATH]\n"
         "                          [--analysis] [--traffic-log FILE] [--record FILE]\n"
-        "                          [--record-server URI] [--redraws N]\n");
+        "                          [--record-server URI] [--redraws N]\n"
+        "       (each also [--language en|zh_CN]; poll also [--tab N])\n");
     return 2;
 }
 
@@ -222,6 +229,8 @@ struct Options {
     std::string record;
     std::string recordServer;
     int redraws = 0;
+    std::optional<kt::Language> language;
+    int tab = -1;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -262,6 +271,13 @@ std::optional<Options> parse(int argc, char** argv) {
             options.recordServer = value;
         } else if (arg == "--redraws") {
             options.redraws = std::atoi(value);
+        } else if (arg == "--tab") {
+            options.tab = std::atoi(value);
+        } else if (arg == "--language") {
+            options.language = kt::languageNamed(QString::fromLocal8Bit(value));
+            if (!options.language) {
+                return std::nullopt;
+            }
         } else {
             return std::nullopt;
         }
@@ -352,6 +368,7 @@ void timeRedraws(kt::trend::TrendView& view, kt::trend::TimeSpan span, int count
 int runPoll(QApplication& app, const Options& options) {
     CountingSink sink;
     kt::Program program(&sink);
+    program.offerLanguageChoice(*options.language);
     if (!options.record.empty()) {
         program.recordTo(QString::fromStdString(options.record));
         if (!options.recordServer.empty()) {
@@ -377,6 +394,9 @@ int runPoll(QApplication& app, const Options& options) {
     }
     if (options.analysis) {
         program.analysis().bringUp(program.trafficTab());
+    }
+    if (options.tab >= 0) {
+        program.analysis().bringUp(options.tab);
     }
     if (!options.trafficLog.empty()) {
         if (const auto failure = program.logTrafficTo(QString::fromStdString(options.trafficLog))) {
@@ -505,7 +525,7 @@ int runPoll(QApplication& app, const Options& options) {
 
 int main(int argc, char** argv) {
     const std::int64_t mainNs = monotonicNs();
-    const auto options = parse(argc, argv);
+    auto options = parse(argc, argv);
     if (!options) {
         return usage();
     }
@@ -516,6 +536,8 @@ int main(int argc, char** argv) {
     // Qt sees no arguments of ours.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    options->language = kt::chosenLanguage(options->language, QLocale::system());
+    const kt::Translations translations(*options->language);
     int code = 0;
     if (options->mode == "start") {
         code = runStart(app, mainNs);

@@ -2,7 +2,7 @@
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev qt6-tools-dev
     qt6-l10n-tools libqcustomplot-dev libsqlite3-dev libpq-dev)
 RUNTIME_PACKAGES=(qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql fonts-wqy-zenhei
-    fonts-liberation2 libxkbcommon-x11-0 libxcb-cursor0 libqcustomplot2.1-qt6)
+    fonts-liberation2 libxkbcommon-x11-0 libxcb-cursor0 libqcustomplot2.1-qt6 qt6-translations-l10n)
 # scripts/package: dpkg-shlibdeps and dpkg-buildflags, and the file type CPack asks about.
 PACKAGING_PACKAGES=(dpkg-dev file)
 # The shared record's tests start a PostgreSQL 15 server of their own (postgresql-15's initdb,

@@ -16,9 +16,9 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[]) {
     // --traffic-log's file, for the commands without a window as for the window.
@@ -47,6 +47,10 @@ int main(int argc, char* argv[]) {
         // A bench that shares its record numbers its certificates as one.
         hooks.keep = [](const kt::calibration::CalibrationRun& run,
                         const kt::calibration::CalibrationOutputs& outputs) {
+            // The certificates in the language of the locale or the one chosen in the second
+            // window.
+            const kt::Translations translations(
+                kt::chosenLanguage(std::nullopt, QLocale::system()), kt::QtTexts::AsTheyAre);
             return kt::record::keepCalibration(run, kt::record::keptRecordPath(outputs),
                                                !kt::record::rememberedSharing().uri.isEmpty(),
                                                outputs.certificatesDir);
@@ -74,12 +78,22 @@ int main(int argc, char* argv[]) {
     options.addOption(trafficLogOption);
     const kt::record::RecordOptions recordOptions;
     recordOptions.addTo(options);
-    // Before any text is made; with no catalogue for the system's language, the source texts.
-    QTranslator translator;
-    const auto translate = [&translator, &options] {
-        if (kt::loadTranslation(translator, QLocale::system())) {
-            QCoreApplication::installTranslator(&translator);
-        }
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        QStringLiteral("Show the tool in LANGUAGE, en or zh_CN, whatever the system's locale or "
+                       "the choice in the second window."),
+        QStringLiteral("LANGUAGE"));
+    options.addOption(languageOption);
+    // Before any text is made: the language named on the command line, else the remembered or
+    // the system's.
+    std::optional<kt::Translations> translations;
+    kt::Language language = kt::Language::Chinese;
+    const auto translate = [&translations, &language, &options,
+                            &languageOption](kt::QtTexts qtTexts) {
+        kt::nameToolSettings();
+        language =
+            kt::chosenLanguage(kt::languageNamed(options.value(languageOption)), QLocale::system());
+        translations.emplace(language, qtTexts);
         options.setApplicationDescription(QCoreApplication::translate(
             "main", "Modbus RTU master for KT4400R display instruments."));
     };
@@ -91,18 +105,23 @@ int main(int argc, char* argv[]) {
         arguments.append(QString::fromLocal8Bit(argv[index]));
     }
     const bool parsed = options.parse(arguments);
+    if (parsed && options.isSet(languageOption) &&
+        !kt::languageNamed(options.value(languageOption))) {
+        std::fprintf(stderr, "kt4400r-tool: --language takes en or zh_CN, not '%s'\n",
+                     qUtf8Printable(options.value(languageOption)));
+        return 1;
+    }
     if (!parsed || options.isSet(helpOption) || options.isSet(QStringLiteral("help-all")) ||
         options.isSet(versionOption) || recordOptions.command(options)) {
         QCoreApplication app(argc, argv);
-        translate();
+        translate(kt::QtTexts::AsTheyAre);
         options.process(app);
         return kt::record::runRecordCommand(options, recordOptions);
     }
 
     kt::prepareWindowSystem();
     QApplication app(argc, argv);
-    kt::nameToolSettings();
-    translate();
+    translate(kt::QtTexts::Translated);
     // Lets the desktop match the window to kt4400r-tool.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kt4400r-tool"));
     options.process(app);
@@ -111,6 +130,7 @@ int main(int argc, char* argv[]) {
     // packaging check or a puzzled technician that the window is up and the event loop runs.
     const QLoggingCategory startup("kt4400r.startup", QtWarningMsg);
     kt::Program program;
+    program.offerLanguageChoice(language);
     if (options.isSet(recordOptions.noRecord)) {
         program.recordNowhere();
     } else {

@@ -83,7 +83,17 @@ int AnalysisWindow::addView(const QString& title, ViewMaker make) {
     return tabs_->addTab(new QWidget, title);
 }
 
+void AnalysisWindow::addCornerView(ViewMaker make) {
+    cornerMaker_ = std::move(make);
+}
+
 void AnalysisWindow::buildViews() {
+    if (cornerMaker_) {
+        QWidget* corner = std::exchange(cornerMaker_, {})();
+        tabs_->setCornerWidget(corner);
+        // Made while the window is being shown, after its children were.
+        corner->show();
+    }
     if (makers_.empty()) {
         return;
     }

@@ -24,6 +24,8 @@ public:
     // buildViews() is called): the tool starts without them. The tab's index.
     using ViewMaker = std::function<QWidget*()>;
     int addView(const QString& title, ViewMaker make);
+    // Puts the widget `make` builds beside the tabs, when the views are built.
+    void addCornerView(ViewMaker make);
     // Builds every view not built yet, in tab order.
     void buildViews();
     // The tab index of `view`, or -1.
@@ -60,6 +62,7 @@ private:
     bool placed_ = false;
     // The tabs' makers, in tab order; empty once the views are built.
     std::vector<ViewMaker> makers_;
+    ViewMaker cornerMaker_;
     bool remembering_ = false;
     std::function<bool()> mayClose_;
 };

@@ -112,7 +112,7 @@ QString detail(const Entry& entry) {
             parts << translated(QT_TRANSLATE_NOOP("kt::traffic", "应答时限已过"));
         }
     }
-    return parts.join(QStringLiteral("；"));
+    return parts.join(translated(QT_TRANSLATE_NOOP("kt::traffic", "；")));
 }
 
 QString lineLostWords() {

@@ -2,16 +2,15 @@
 
 #include "core/csv_text.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 namespace kt::find {
 
 QString findsCsv(const std::vector<Found>& finds) {
-    QString csv = csvRow({QCoreApplication::translate("kt::find", "地址"),
-                          QCoreApplication::translate("kt::find", "波特率"),
-                          QCoreApplication::translate("kt::find", "设备信息"),
-                          QCoreApplication::translate("kt::find", "应答")});
+    // The columns' names are the same in every language: scripts read the file by them. The
+    // answer is said in the operator's language, as in the tab.
+    QString csv = csvRow({QStringLiteral("地址"), QStringLiteral("波特率"),
+                          QStringLiteral("设备信息"), QStringLiteral("应答")});
     for (const Found& find : finds) {
         csv += csvRow({QString::number(find.station), QString::number(find.baud), find.deviceInfo,
                        answerText(find)});

@@ -48,6 +48,16 @@ QString registerLabel(int row) {
     return QCoreApplication::translate(kRegisterTableContext, kRows[row].label);
 }
 
+QString registerFileLabel(int row) {
+    return QString::fromUtf8(kRows[row].label);
+}
+
+QString registerFileColumn(int row) {
+    const QString unit = registerUnit(row);
+    return unit.isEmpty() ? registerFileLabel(row)
+                          : QStringLiteral("%1 (%2)").arg(registerFileLabel(row), unit);
+}
+
 QString registerUnit(int row) {
     return QString::fromUtf8(kRows[row].unit);
 }

@@ -52,6 +52,10 @@ const RegisterRow& registerRow(int row);
 // The row's label and unit, translated.
 QString registerLabel(int row);
 QString registerUnit(int row);
+// The row's label in the files the tool writes, and its column's name there ("label (unit)"):
+// the source words in every language, as scripts read the files by them.
+QString registerFileLabel(int row);
+QString registerFileColumn(int row);
 // The note beside the row's box, translated ("" for none).
 QString registerNote(int row);
 

@@ -104,7 +104,8 @@ QString valueText(Quantity quantity, const std::optional<double>& value) {
 
 QString quantityName(Quantity quantity) {
     const int row = calibration::readingRow(quantity);
-    return QStringLiteral("%1（%2）").arg(registerLabel(row).simplified(), registerUnit(row));
+    return translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "%1（%2）"))
+        .arg(registerLabel(row).simplified(), registerUnit(row));
 }
 
 // A text in the certificate's red, which says what does not conform or is missing.
@@ -469,7 +470,7 @@ QString correctionTable(const CalibrationRecord& record) {
                 cell(valueText(quantity, correction.proposed)) +
                 cell(valueText(quantity, correction.written)) + cell(confirmed) +
                 cell(valueText(quantity, reading.correctionAfter)) +
-                cell(notes.isEmpty() ? QStringLiteral("—") : notes.join(QStringLiteral("；"))) +
+                cell(notes.isEmpty() ? QStringLiteral("—") : notes.join(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "；")))) +
                 QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");

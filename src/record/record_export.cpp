@@ -75,7 +75,7 @@ QString exportWrites(const QSqlDatabase& database, const QString& file, qint64 s
             const int row = protocol::kFirstParameterRow + write.parameter;
             csv.line({session.timeText(write.at), session.operatorName,
                       QStringLiteral("COM%1").arg(session.com), QString::number(session.station),
-                      session.deviceInfo, registerLabel(row),
+                      session.deviceInfo, registerFileLabel(row),
                       session.asFound ? session.asFound->text(row) : QString(), write.typedText,
                       QString::number(write.sent), session.asLeftOf(write),
                       confirmedToken(write.confirmed), session.serialNumber});
@@ -114,9 +114,7 @@ QString exportReadings(const QSqlDatabase& database, const QString& file, qint64
     QStringList header{QStringLiteral("time"), QStringLiteral("station"),
                        QStringLiteral("device_info")};
     for (int row = 0; row < protocol::kRegisterCount; ++row) {
-        const QString unit = registerUnit(row);
-        header.append(unit.isEmpty() ? registerLabel(row)
-                                     : QStringLiteral("%1 (%2)").arg(registerLabel(row), unit));
+        header.append(registerFileColumn(row));
     }
     header.append(QStringLiteral("serial_number"));
     csv.line(header);

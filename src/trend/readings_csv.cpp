@@ -3,7 +3,6 @@
 #include "core/csv_text.h"
 #include "operations/register_table.h"
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <cmath>
@@ -13,18 +12,15 @@ namespace kt::trend {
 QByteArray readingsCsv(const std::vector<const StationReadings*>& stations, TimeSpan span,
                        const std::vector<int>& rows) {
     const bool named = stations.size() > 1;
-    QString text = QStringLiteral("\uFEFF") + QCoreApplication::translate("kt::trend", "时间");
+    // The columns' names are the same in every language: scripts read the file by them.
+    QString text = QStringLiteral("\uFEFF时间");
     if (named) {
-        text += QLatin1Char(',') + QCoreApplication::translate("kt::trend", "站号");
+        text += QStringLiteral(",站号");
     }
     for (const int row : rows) {
-        const QString unit = registerUnit(row);
-        text += QLatin1Char(',') +
-                csvField(unit.isEmpty() ? registerLabel(row)
-                                        : QStringLiteral("%1 (%2)").arg(registerLabel(row), unit));
+        text += QLatin1Char(',') + csvField(registerFileColumn(row));
     }
-    text +=
-        QLatin1Char(',') + QCoreApplication::translate("kt::trend", "读取") + QLatin1String("\r\n");
+    text += QStringLiteral(",读取\r\n");
     LocalOffsets offsets;
     for (const StationReadings* station : stations) {
         const SeriesStore& store = station->store;

@@ -140,6 +140,16 @@ void centreLinesOfLowLabels(QWidget* window) {
     }
 }
 
+// A language may shorten a caption to fit its control: the whole caption (the same text,
+// disambiguated as "whole caption") is then the control's tooltip. In the source language the
+// two are one text, and the control has no tooltip.
+template <typename Control> Control* wholeCaptionInTooltip(Control* control, const QString& whole) {
+    if (control->text() != whole) {
+        control->setToolTip(whole);
+    }
+    return control;
+}
+
 bool everyPixelOpaque(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -369,13 +379,19 @@ void MainWindow::buildSerialFrame() {
     combo1_ = makeList(QStringLiteral("Combo1"), ports, 240, 25);
     combo1_->setCurrentIndex(-1);
 
-    makeLabel(frame, QStringLiteral("Label5(2)"), tr("波特率"), 360, 600, 612, 252);
+    wholeCaptionInTooltip(
+        makeLabel(frame, QStringLiteral("Label5(2)"), tr("波特率"), 360, 600, 612, 252),
+        tr("波特率", "whole caption"));
     combo2_ = makeList(QStringLiteral("Combo2"), {}, 600, 23);
     makeLabel(frame, QStringLiteral("Label5(0)"), tr("校验位"), 360, 960, 612, 252);
     makeList(QStringLiteral("Combo3"), {tr("无校验")}, 960, 19);
-    makeLabel(frame, QStringLiteral("Label5(1)"), tr("数据位"), 360, 1320, 612, 252);
+    wholeCaptionInTooltip(
+        makeLabel(frame, QStringLiteral("Label5(1)"), tr("数据位"), 360, 1320, 612, 252),
+        tr("数据位", "whole caption"));
     makeList(QStringLiteral("Combo4"), {QStringLiteral("8")}, 1320, 18);
-    makeLabel(frame, QStringLiteral("Label5(3)"), tr("停止位"), 360, 1680, 612, 252);
+    wholeCaptionInTooltip(
+        makeLabel(frame, QStringLiteral("Label5(3)"), tr("停止位"), 360, 1680, 612, 252),
+        tr("停止位", "whole caption"));
     makeList(QStringLiteral("Combo5"), {QStringLiteral("1")}, 1680, 17);
 
     auto* panel = new QWidget(frame);
@@ -458,6 +474,8 @@ void MainWindow::buildModbusFrame() {
         makeField("Label8(3)", tr("功 能 码"), 1560, 855, "txtFunID", QStringLiteral("3"), 2280, 1);
     txtStartID_ = makeField("Label8(1)", tr("超始地址"), 2880, 855, "txtStartID",
                             QStringLiteral("0"), 3600, 3);
+    wholeCaptionInTooltip(frame->findChild<QLabel*>(QStringLiteral("Label8(1)")),
+                          tr("超始地址", "whole caption"));
     txtDataLength_ =
         makeField("Label8(2)", tr("数据长度"), 4320, 735, "txtDataLength", QString(), 5040, 2);
 }
@@ -540,7 +558,9 @@ void MainWindow::buildDataFrame() {
     addButton(frame, QStringLiteral("cmdStopOnce"), tr("停止"), {5160, 4200, 855, 375}, 68);
 
     // This row lies below the frame's lower edge, which clips it; Tab still reaches it.
-    makeLabel(frame, QStringLiteral("Label8(5)"), tr("设备信息"), 360, 5400, 975, 255);
+    wholeCaptionInTooltip(
+        makeLabel(frame, QStringLiteral("Label8(5)"), tr("设备信息"), 360, 5400, 975, 255),
+        tr("设备信息", "whole caption"));
     txtType_ = addTextBox(frame, QStringLiteral("TXTtype"), QStringLiteral("1000"),
                           {1440, 5400, 1935, 270}, 76);
     addButton(frame, QStringLiteral("Command2"), tr("读设备信息"), {3600, 5400, 1215, 375}, 75);

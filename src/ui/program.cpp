@@ -9,6 +9,7 @@
 #include "record/session_replay.h"
 #include "serial/port_resolver.h"
 #include "trend/trend_view.h"
+#include "ui/language_choice.h"
 #include "ui/selection_list.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,11 @@ Program::Program(MessageSink* messages)
     addTrendView();
     addFindView();
     addCalibrationView();
+}
+
+void Program::offerLanguageChoice(Language shown) {
+    // Built with the views: its texts would load a font for their characters at start.
+    analysis_.addCornerView([shown] { return new LanguageChoice(shown); });
 }
 
 record::RecordView& Program::recordView() {

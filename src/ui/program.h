@@ -18,6 +18,7 @@
 #include "ui/hangup_signal.h"
 #include "ui/main_window.h"
 #include "ui/message_box_sink.h"
+#include "ui/translation.h"
 
 #include <memory>
 #include <optional>
@@ -48,6 +49,8 @@ public:
 
     // Startup, then the window is shown centred.
     void start();
+    // Offers the choice of the language beside the second window's tabs, showing `shown`.
+    void offerLanguageChoice(Language shown);
 
     MainWindow& window() { return window_; }
     // The second window; F2 in the main window brings it up.

@@ -6,6 +6,7 @@
 #include "calibration/traceability.h"
 #include "record/calibration_certificate.h"
 #include "record/record_store.h"
+#include "ui/translation.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -45,6 +46,21 @@ QString pageText(const QString& pdf, int page) {
                    {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                     QString::number(page), pdf, QStringLiteral("-")})
         .remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Every number the PDF's pages show (readings, errors, tolerances, dates, times, stations, the
+// report number's digits), each once, in the order of their values: the facts, whatever the
+// language (whose longer words may take one more page, which repeats its header).
+QStringList numbersIn(const QString& pdf) {
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QStringList numbers;
+    const QRegularExpression number(QStringLiteral("[-±]?\\d+(?:[.:]\\d+)*"));
+    for (const QRegularExpressionMatch& match : number.globalMatch(text)) {
+        numbers << match.captured();
+    }
+    numbers.removeDuplicates();
+    numbers.sort();
+    return numbers;
 }
 
 QString compact(QString text) {
@@ -223,6 +239,35 @@ private slots:
         }
         QVERIFY2(pageText(reprint, 1).contains(QStringLiteral("副本（原件签发日期2027-01-01）")),
                  qPrintable(pageText(reprint, 1)));
+    }
+
+    // In English the same numbers stand on the certificate, and what the operator typed as typed.
+    void englishCertificateCarriesTheSameFacts_data() {
+        QTest::addColumn<CalibrationRecord>("record");
+        const CalibrationRun run = calibration_fixture::run();
+        QTest::newRow("passes as left") << recordOf(run, 0, QStringLiteral("KT-2027-000001"));
+        QTest::newRow("error grew") << recordOf(run, 1, QStringLiteral("KT-2027-000002"));
+        QTest::newRow("no answer") << recordOf(run, 2, QStringLiteral("KT-2027-000003"));
+    }
+
+    void englishCertificateCarriesTheSameFacts() {
+        QFETCH(CalibrationRecord, record);
+        QTemporaryDir folder;
+        const QString chinese = folder.filePath(QStringLiteral("zh_CN.pdf"));
+        const QString english = folder.filePath(QStringLiteral("en.pdf"));
+        QVERIFY(kt::record::writeCertificatePdf(record, chinese));
+        {
+            const kt::Translations translations(kt::Language::English);
+            QVERIFY(kt::record::writeCertificatePdf(record, english));
+        }
+        const QStringList numbers = numbersIn(chinese);
+        QVERIFY(!numbers.isEmpty());
+        QCOMPARE(numbersIn(english), numbers);
+        const QString text = pageText(english, 1);
+        QVERIFY2(text.contains(QStringLiteral("KT4400RCalibrationCertificate")), qPrintable(text));
+        for (const QString& typed : {record.run.standard.name, record.instrument().deviceInfo}) {
+            QVERIFY2(text.contains(compact(typed)), qPrintable(typed + u'\n' + text));
+        }
     }
 
     void aRunGivesOneCertificateAnInstrumentNamedByItsReportNumber() {

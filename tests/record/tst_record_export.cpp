@@ -7,9 +7,12 @@
 
 #include "record/record_export.h"
 #include "record/record_queries.h"
+#include "record/record_report.h"
 #include "record/recorder.h"
+#include "ui/translation.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +25,18 @@ constexpr int kRunLimitMs = 10000;
 
 HeadlessRun runTool(const QStringList& arguments) {
     return runHeadless(QStringLiteral(KT4400R_TOOL_PATH), arguments, kRunLimitMs);
+}
+
+// The numbers of a report's text, without its markup, in the order of their values.
+QStringList numbersIn(QString html) {
+    html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    QStringList numbers;
+    const QRegularExpression number(QStringLiteral("[-±]?\\d+(?:[.:]\\d+)*"));
+    for (const QRegularExpressionMatch& match : number.globalMatch(html)) {
+        numbers << match.captured();
+    }
+    numbers.sort();
+    return numbers;
 }
 
 QStringList linesOf(const QString& path) {
@@ -49,11 +64,39 @@ const QString kWriteHeader =
 class TestRecordExport : public QObject {
     Q_OBJECT
 
+private:
+    static void languages() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("zh_CN") << QStringLiteral("zh_CN");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
         path_ = folder_.filePath(QStringLiteral("record.sqlite"));
         Commissioning::write(path_);
+    }
+
+    // The commissioning report in English carries the same numbers as the Chinese one, and what
+    // was typed as typed.
+    void englishReportCarriesTheSameFacts() {
+        kt::record::RecordStore store;
+        store.open(path_);
+        const auto sessions = kt::record::sessionsWithWrites(store.database(), 0);
+        QCOMPARE(sessions.size(), 1u);
+        const QString chinese = kt::record::reportHtml(sessions.front());
+        QString english;
+        {
+            const kt::Translations translations(kt::Language::English);
+            english = kt::record::reportHtml(sessions.front());
+        }
+        QVERIFY(english != chinese);
+        QCOMPARE(numbersIn(english), numbersIn(chinese));
+        for (const QString& typed : {QStringLiteral("王工"), QStringLiteral("KT4400R-TH, V2.1")}) {
+            QVERIFY2(english.contains(typed), qPrintable(typed));
+        }
+        QVERIFY(english.contains(QStringLiteral("KT4400R Commissioning Report")));
     }
 
     void theSessionHoldsItsTablesAndWritesInOrder() {
@@ -97,10 +140,15 @@ private slots:
         QCOMPARE(int(kt::record::instruments(store.database(), search).size()), found);
     }
 
+    // The files' words are the same in every language: scripts read them by those.
+    void theWriteExportHasOneRowPerWrite_data() { languages(); }
+
     void theWriteExportHasOneRowPerWrite() {
+        QFETCH(QString, language);
         const QString csv = folder_.filePath(QStringLiteral("writes.csv"));
         const HeadlessRun run =
-            runTool({QStringLiteral("--export-record"), csv, QStringLiteral("--record"), path_});
+            runTool({QStringLiteral("--language"), language, QStringLiteral("--export-record"), csv,
+                     QStringLiteral("--record"), path_});
         QVERIFY2(run.code == 0, qPrintable(run.err));
         const QStringList lines = linesOf(csv);
         QCOMPARE(lines.size(), 4);
@@ -152,11 +200,15 @@ private slots:
                  qPrintable(readings[3]));
     }
 
+    void theReadingExportHasEveryReading_data() { languages(); }
+
     void theReadingExportHasEveryReading() {
+        QFETCH(QString, language);
         const QString csv = folder_.filePath(QStringLiteral("readings.csv"));
         const HeadlessRun run =
-            runTool({QStringLiteral("--export-readings"), csv, QStringLiteral("--record"), path_,
-                     QStringLiteral("--since"), QDate::currentDate().toString(Qt::ISODate)});
+            runTool({QStringLiteral("--language"), language, QStringLiteral("--export-readings"),
+                     csv, QStringLiteral("--record"), path_, QStringLiteral("--since"),
+                     QDate::currentDate().toString(Qt::ISODate)});
         QVERIFY2(run.code == 0, qPrintable(run.err));
         const QStringList lines = linesOf(csv);
         QCOMPARE(lines.size(), 1 + 7);

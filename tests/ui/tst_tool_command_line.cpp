@@ -32,6 +32,15 @@ void TstToolCommandLine::answersWithoutDisplay_data() {
         << "";
     QTest::newRow("unknown option") << QStringList{"--no-such-option"} << 1 << ""
                                     << "Unknown option 'no-such-option'";
+    QTest::newRow("unknown language") << QStringList{"--language", "de"} << 1 << ""
+                                      << "--language takes en or zh_CN, not 'de'";
+    // The record's messages in the language named, whatever the locale.
+    QTest::newRow("English message")
+        << QStringList{"--language", "en", "--prune-record", "x"} << 2 << ""
+        << "--prune-record takes a number of days: x";
+    QTest::newRow("Chinese message")
+        << QStringList{"--language", "zh_CN", "--prune-record", "x"} << 2 << ""
+        << "--prune-record 需要天数：x";
 }
 
 void TstToolCommandLine::answersWithoutDisplay() {

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 #include "ui/selection_list.h"
+#include "ui/translation.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -13,10 +14,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 // The window's font, and every caption in the room its control gives it, as the layout was
 // drawn: for a font whose Chinese characters are 12 px wide and whose Latin letters, digits and
-// blanks are 6 px.
+// blanks are 6 px; in each language, the window in English with no Chinese text left.
 class CaptionsTest : public QObject {
     Q_OBJECT
 
@@ -29,11 +32,19 @@ private slots:
     void captionFitsItsControl();
     void labelTextClearOfTheBoxesDrawnOverIt_data();
     void labelTextClearOfTheBoxesDrawnOverIt();
+    void everyEnglishTextTranslated_data();
+    void everyEnglishTextTranslated();
+    void shortenedCaptionsHaveTheWholeOneAsTooltip_data();
+    void shortenedCaptionsHaveTheWholeOneAsTooltip();
 
 private:
+    // The control `name` of the window in the language of the current row.
     QWidget* control(const QString& name) const;
+    // A row for each language's window, tagged "<language>/<tag>".
+    template <typename AddRows> void forEachWindow(AddRows addRows);
 
-    kt::MainWindow window_;
+    // Each built with its language's catalogues installed.
+    std::map<QString, std::unique_ptr<kt::MainWindow>> windows_;
 };
 
 namespace {
@@ -116,19 +127,33 @@ QRect labelInkRows(const QLabel* label) {
 } // namespace
 
 QWidget* CaptionsTest::control(const QString& name) const {
-    return window_.findChild<QWidget*>(name);
+    const QString tag = QString::fromUtf8(QTest::currentDataTag());
+    const auto window = windows_.find(tag.section(u'/', 0, 0));
+    return window == windows_.end() ? nullptr : window->second->findChild<QWidget*>(name);
+}
+
+template <typename AddRows> void CaptionsTest::forEachWindow(AddRows addRows) {
+    for (const auto& [language, window] : windows_) {
+        addRows(*window, language + u'/');
+    }
 }
 
 // The baud list as startup fills it; shown, so that every control has laid out its parts.
 void CaptionsTest::initTestCase() {
-    window_.setBaudEntries({QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"),
-                            QStringLiteral("19200"), QStringLiteral("38400")});
-    window_.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window_));
+    for (const kt::Language language : {kt::Language::Chinese, kt::Language::English}) {
+        const kt::Translations translations(language);
+        auto window = std::make_unique<kt::MainWindow>();
+        window->setBaudEntries({QStringLiteral("2400"), QStringLiteral("4800"),
+                                QStringLiteral("9600"), QStringLiteral("19200"),
+                                QStringLiteral("38400")});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        windows_[kt::nameOf(language)] = std::move(window);
+    }
 }
 
 void CaptionsTest::windowFontIsThePackagedOne() {
-    const QFont font = window_.font();
+    const QFont font = windows_.at(QStringLiteral("en"))->font();
     QCOMPARE(font.family(), kFamily);
     QCOMPARE(font.pointSize(), 9);
     QVERIFY2(resolvedFamily(font) == kFamily,
@@ -140,14 +165,16 @@ void CaptionsTest::windowFontIsThePackagedOne() {
 
 void CaptionsTest::textBoxesHaveTheLayoutsMetrics_data() {
     QTest::addColumn<QString>("name");
-    for (const QLineEdit* box : window_.findChildren<QLineEdit*>()) {
-        const QString name =
-            box->objectName().isEmpty() ? box->parentWidget()->objectName() : box->objectName();
-        QTest::newRow(qPrintable(name)) << name;
-    }
-    for (const QPlainTextEdit* box : window_.findChildren<QPlainTextEdit*>()) {
-        QTest::newRow(qPrintable(box->objectName())) << box->objectName();
-    }
+    forEachWindow([](const kt::MainWindow& window, const QString& language) {
+        for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
+            const QString name =
+                box->objectName().isEmpty() ? box->parentWidget()->objectName() : box->objectName();
+            QTest::newRow(qPrintable(language + name)) << name;
+        }
+        for (const QPlainTextEdit* box : window.findChildren<QPlainTextEdit*>()) {
+            QTest::newRow(qPrintable(language + box->objectName())) << box->objectName();
+        }
+    });
 }
 
 void CaptionsTest::textBoxesHaveTheLayoutsMetrics() {
@@ -171,26 +198,28 @@ void CaptionsTest::textBoxesHaveTheLayoutsMetrics() {
 void CaptionsTest::captionFitsItsControl_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    auto addRow = [](const QString& name, const QString& text, const QString& tag) {
-        QTest::newRow(qPrintable(tag)) << name << text;
-    };
-    for (const QLabel* label : window_.findChildren<QLabel*>()) {
-        if (!label->text().isEmpty()) {
-            addRow(label->objectName(), label->text(), label->objectName());
+    forEachWindow([](const kt::MainWindow& window, const QString& language) {
+        auto addRow = [&language](const QString& name, const QString& text, const QString& tag) {
+            QTest::newRow(qPrintable(language + tag)) << name << text;
+        };
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                addRow(label->objectName(), label->text(), label->objectName());
+            }
         }
-    }
-    for (const QPushButton* button : window_.findChildren<QPushButton*>()) {
-        addRow(button->objectName(), button->text(), button->objectName());
-    }
-    for (const QGroupBox* frame : window_.findChildren<QGroupBox*>()) {
-        addRow(frame->objectName(), frame->title(), frame->objectName());
-    }
-    for (const kt::SelectionList* list : window_.findChildren<kt::SelectionList*>()) {
-        for (int i = 0; i < list->count(); ++i) {
-            addRow(list->objectName(), list->itemText(i),
-                   list->objectName() + u' ' + list->itemText(i));
+        for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+            addRow(button->objectName(), button->text(), button->objectName());
         }
-    }
+        for (const QGroupBox* frame : window.findChildren<QGroupBox*>()) {
+            addRow(frame->objectName(), frame->title(), frame->objectName());
+        }
+        for (const kt::SelectionList* list : window.findChildren<kt::SelectionList*>()) {
+            for (int i = 0; i < list->count(); ++i) {
+                addRow(list->objectName(), list->itemText(i),
+                       list->objectName() + u' ' + list->itemText(i));
+            }
+        }
+    });
 }
 
 void CaptionsTest::captionFitsItsControl() {
@@ -231,19 +260,25 @@ void CaptionsTest::captionFitsItsControl() {
 
 // The text boxes of these rows stand over a label: on its blanks, or on its right end.
 void CaptionsTest::labelTextClearOfTheBoxesDrawnOverIt_data() {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("Label2(7)") << QStringList{QStringLiteral("txtSetID(0)"),
-                                              QStringLiteral("txtSetID(1)")};
-    QTest::newRow("Label8(0)") << QStringList{QStringLiteral("txtStationID")};
-    QTest::newRow("Label8(3)") << QStringList{QStringLiteral("txtFunID")};
-    QTest::newRow("Label8(1)") << QStringList{QStringLiteral("txtStartID")};
-    QTest::newRow("Label8(2)") << QStringList{QStringLiteral("txtDataLength")};
+    forEachWindow([](const kt::MainWindow&, const QString& language) {
+        auto addRow = [&language](const char* label, const QStringList& boxes) {
+            QTest::newRow(qPrintable(language + QString::fromLatin1(label)))
+                << QString::fromLatin1(label) << boxes;
+        };
+        addRow("Label2(7)", {QStringLiteral("txtSetID(0)"), QStringLiteral("txtSetID(1)")});
+        addRow("Label8(0)", {QStringLiteral("txtStationID")});
+        addRow("Label8(3)", {QStringLiteral("txtFunID")});
+        addRow("Label8(1)", {QStringLiteral("txtStartID")});
+        addRow("Label8(2)", {QStringLiteral("txtDataLength")});
+    });
 }
 
 void CaptionsTest::labelTextClearOfTheBoxesDrawnOverIt() {
+    QFETCH(QString, name);
     QFETCH(QStringList, boxes);
-    const auto* label =
-        qobject_cast<QLabel*>(control(QString::fromLatin1(QTest::currentDataTag())));
+    const auto* label = qobject_cast<QLabel*>(control(name));
     QVERIFY(label != nullptr);
     const QObjectList& stack = label->parentWidget()->children();
     const QFontMetrics metrics(label->font());
@@ -271,6 +306,75 @@ void CaptionsTest::labelTextClearOfTheBoxesDrawnOverIt() {
                                     .arg(box->geometry().right())));
         }
     }
+}
+
+// Every text of the English window, captions, list entries, tooltips and title, with no Chinese
+// character left; a caption shortened to fit has its whole text in the tooltip.
+void CaptionsTest::everyEnglishTextTranslated_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    const kt::MainWindow& window = *windows_.at(QStringLiteral("en"));
+    const auto addRow = [](const QString& name, const QString& what, const QString& text) {
+        QTest::newRow(qPrintable(QStringLiteral("en/%1 %2").arg(name, what))) << name << text;
+    };
+    addRow(window.objectName(), QStringLiteral("title"), window.windowTitle());
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty()) {
+            continue;
+        }
+        if (!widget->toolTip().isEmpty()) {
+            addRow(widget->objectName(), QStringLiteral("tooltip"), widget->toolTip());
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            addRow(label->objectName(), QStringLiteral("text"), label->text());
+        } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+            addRow(button->objectName(), QStringLiteral("text"), button->text());
+        } else if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+            addRow(frame->objectName(), QStringLiteral("title"), frame->title());
+        } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
+            for (int i = 0; i < list->count(); ++i) {
+                addRow(list->objectName(), QString::number(i), list->itemText(i));
+            }
+        }
+    }
+}
+
+void CaptionsTest::everyEnglishTextTranslated() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QVERIFY(control(name) != nullptr || name == QStringLiteral("frmMain"));
+    for (const QChar character : text) {
+        QVERIFY2(character.script() != QChar::Script_Han,
+                 qPrintable(QStringLiteral("\"%1\" is left in Chinese").arg(text)));
+    }
+}
+
+// English shortens the captions that have no room for their whole words; Chinese, the design's
+// own texts, adds no tooltip.
+void CaptionsTest::shortenedCaptionsHaveTheWholeOneAsTooltip_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tooltip");
+    const auto addRow = [](const char* language, const char* name, const char* tooltip) {
+        QTest::addRow("%s/%s", language, name)
+            << QString::fromLatin1(name) << QString::fromLatin1(tooltip);
+    };
+    const std::pair<const char*, const char*> shortened[] = {{"Label5(2)", "Baud rate"},
+                                                             {"Label5(1)", "Data bits"},
+                                                             {"Label5(3)", "Stop bits"},
+                                                             {"Label8(1)", "Start address"},
+                                                             {"Label8(5)", "Device info"}};
+    for (const auto& [name, whole] : shortened) {
+        addRow("en", name, whole);
+        addRow("zh_CN", name, "");
+    }
+}
+
+void CaptionsTest::shortenedCaptionsHaveTheWholeOneAsTooltip() {
+    QFETCH(QString, name);
+    QFETCH(QString, tooltip);
+    const QWidget* label = control(name);
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->toolTip(), tooltip);
 }
 
 QTEST_MAIN(CaptionsTest)
