@@ -34,6 +34,29 @@
     </message>
 </context>
 <context>
+    <name>kt::LineLease</name>
+    <message>
+        <source>校准正在进行：请等它结束或先停止校准。</source>
+        <translation>A calibration is running: wait for it to end or stop it first.</translation>
+    </message>
+    <message>
+        <source>查找正在进行：请等它结束或先停止查找。</source>
+        <translation>A search is running: wait for it to end or stop it first.</translation>
+    </message>
+    <message>
+        <source>串口未打开：请先在主窗口打开串口。</source>
+        <translation>The port is not open: open it in the main window first.</translation>
+    </message>
+    <message>
+        <source>主窗口正在定时读取：请先停止读取。</source>
+        <translation>The main window is reading in a loop: stop it first.</translation>
+    </message>
+    <message>
+        <source>主窗口的命令正在等待应答：请稍候再试。</source>
+        <translation>The main window&apos;s command is waiting for its reply: try again in a moment.</translation>
+    </message>
+</context>
+<context>
     <name>kt::MainWindow</name>
     <message>
         <source>KT4400R温湿度光照度水分一体式显示仪工具软件</source>
@@ -223,6 +246,10 @@
         <source>校准</source>
         <translation>Calibration</translation>
     </message>
+    <message>
+        <source>共享记录：服务器地址无效（%1）</source>
+        <translation>Shared record: the server address is not valid (%1)</translation>
+    </message>
 </context>
 <context>
     <name>kt::RegisterTable</name>
@@ -317,6 +344,30 @@
         <source>CSV 文件 (*.csv)</source>
         <translation>CSV files (*.csv)</translation>
     </message>
+    <message>
+        <source>每小时计数</source>
+        <translation>Hourly counts</translation>
+    </message>
+    <message>
+        <source>保存每小时计数…</source>
+        <translation>Save hourly counts…</translation>
+    </message>
+    <message>
+        <source>保存每小时计数</source>
+        <translation>Save the hourly counts</translation>
+    </message>
+    <message>
+        <source>每小时计数-%1.csv</source>
+        <translation>hourly-counts-%1.csv</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Reads</translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration</name>
@@ -331,6 +382,93 @@
     <message>
         <source>校准后误差变大（%1 → %2），不合格</source>
         <translation>Error grew after calibration (%1 → %2): fail</translation>
+    </message>
+    <message>
+        <source>写入 %1 后误差变大，修正值已恢复为 %2</source>
+        <translation>The error grew after writing %1; the correction was restored to %2</translation>
+    </message>
+    <message>
+        <source>恢复后读回不符</source>
+        <translation>Read back after restoring differs</translation>
+    </message>
+    <message>
+        <source>未填写仪表编号：不出具证书</source>
+        <translation>No instrument number given: no certificate</translation>
+    </message>
+    <message>
+        <source>参考仪表无有效校准，结果不可溯源</source>
+        <translation>The reference instrument has no valid calibration: results not traceable</translation>
+    </message>
+    <message>
+        <source>未填写标准器名称</source>
+        <translation>The standard&apos;s name is not given</translation>
+    </message>
+    <message>
+        <source>未填写标准器编号</source>
+        <translation>The standard&apos;s serial number is not given</translation>
+    </message>
+    <message>
+        <source>未填写标准器证书编号</source>
+        <translation>The standard&apos;s certificate number is not given</translation>
+    </message>
+    <message>
+        <source>未填写标准器有效期</source>
+        <translation>The standard&apos;s due date is not given</translation>
+    </message>
+    <message>
+        <source>标准器已过有效期</source>
+        <translation>The standard has expired</translation>
+    </message>
+    <message>
+        <source>未填写标准器不确定度</source>
+        <translation>The standard&apos;s uncertainty is not given</translation>
+    </message>
+</context>
+<context>
+    <name>kt::calibration::CalibrationIdentity</name>
+    <message>
+        <source>参考站的仪表编号</source>
+        <translation>Reference&apos;s instrument no.</translation>
+    </message>
+    <message>
+        <source> 个月</source>
+        <translation> month(s)</translation>
+    </message>
+    <message>
+        <source>简单接受：|误差| ≤ 允许误差</source>
+        <translation>Simple: |error| ≤ tolerance</translation>
+    </message>
+    <message>
+        <source>保护带接受：w = U</source>
+        <translation>Guarded: w = U</translation>
+    </message>
+    <message>
+        <source>仪表编号</source>
+        <translation>Instrument no.</translation>
+    </message>
+    <message>
+        <source>参考仪表编号</source>
+        <translation>Reference no.</translation>
+    </message>
+    <message>
+        <source>参考仪表校准间隔</source>
+        <translation>Ref. interval</translation>
+    </message>
+    <message>
+        <source>判定规则</source>
+        <translation>Decision rule</translation>
+    </message>
+    <message>
+        <source>箱体均匀度</source>
+        <translation>Uniformity</translation>
+    </message>
+    <message>
+        <source>箱体波动度</source>
+        <translation>Stability</translation>
+    </message>
+    <message>
+        <source>站 %1</source>
+        <translation>Station %1</translation>
     </message>
 </context>
 <context>
@@ -591,6 +729,118 @@
         <source> 误差变大，不合格</source>
         <translation> error grew: fail</translation>
     </message>
+    <message>
+        <source>无数据</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source> 无回显</source>
+        <translation> no echo</translation>
+    </message>
+    <message>
+        <source> 读回不符</source>
+        <translation> read back differs</translation>
+    </message>
+    <message>
+        <source>参考站无应答：校准已中止，不出证书。</source>
+        <translation>The reference station does not answer: calibration aborted, no certificate.</translation>
+    </message>
+    <message>
+        <source>参考值不合理，未写入任何修正值，校准已中止。</source>
+        <translation>The reference values are implausible: no correction was written, calibration aborted.</translation>
+    </message>
+    <message>
+        <source>修正全部读数</source>
+        <translation>Correct all</translation>
+    </message>
+    <message>
+        <source>只修正不合格的读数</source>
+        <translation>Correct failed only</translation>
+    </message>
+    <message>
+        <source>不修正</source>
+        <translation>Don&apos;t correct</translation>
+    </message>
+    <message>
+        <source>修正</source>
+        <translation>Correct</translation>
+    </message>
+    <message>
+        <source>允许误差必须大于 0。</source>
+        <translation>A tolerance must be greater than 0.</translation>
+    </message>
+    <message>
+        <source> 修正值已恢复</source>
+        <translation> correction restored</translation>
+    </message>
+    <message>
+        <source>有条件合格</source>
+        <translation>Conditional pass</translation>
+    </message>
+    <message>
+        <source>有条件不合格</source>
+        <translation>Conditional fail</translation>
+    </message>
+    <message>
+        <source>U %1</source>
+        <translation>U %1</translation>
+    </message>
+    <message>
+        <source>保存标准器…</source>
+        <translation>Save standard…</translation>
+    </message>
+    <message>
+        <source>载入标准器…</source>
+        <translation>Load standard…</translation>
+    </message>
+    <message>
+        <source>保存标准器</source>
+        <translation>Save the standard</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>载入标准器</source>
+        <translation>Load a standard</translation>
+    </message>
+    <message>
+        <source>扩展不确定度</source>
+        <translation>Uncertainty</translation>
+    </message>
+    <message>
+        <source>溯源</source>
+        <translation>Traceability</translation>
+    </message>
+    <message>
+        <source>U（k=2）</source>
+        <translation>U (k=2)</translation>
+    </message>
+    <message>
+        <source>标准器已保存到 %1</source>
+        <translation>The standard was saved to %1</translation>
+    </message>
+    <message>
+        <source>已载入标准器 %1</source>
+        <translation>Loaded the standard %1</translation>
+    </message>
+    <message>
+        <source>参考仪表校准证书 %1（%2）</source>
+        <translation>Reference instrument&apos;s certificate %1 (%2)</translation>
+    </message>
+    <message>
+        <source>标准器信息完整，结果可溯源</source>
+        <translation>The standard&apos;s facts are complete: results traceable</translation>
+    </message>
+    <message>
+        <source>请先填写校准员姓名，再开始校准。</source>
+        <translation>Enter the calibrator&apos;s name before starting the calibration.</translation>
+    </message>
+    <message>
+        <source>本次没有保存调试记录，不出具证书</source>
+        <translation>No record is kept this time: no certificate</translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>
@@ -633,6 +883,26 @@
     <message>
         <source>等待确认修正值</source>
         <translation>Waiting for the corrections to be confirmed</translation>
+    </message>
+    <message>
+        <source>写入 %1 无回显</source>
+        <translation>Writing %1 got no echo</translation>
+    </message>
+    <message>
+        <source>写入 %1 后读回不符</source>
+        <translation>Read back after writing %1 differs</translation>
+    </message>
+    <message>
+        <source>等待读数稳定：%1 / %2 s</source>
+        <translation>Waiting for settled readings: %1 / %2 s</translation>
+    </message>
+    <message>
+        <source>%1 参考值 %2 与所有仪表的读数（%3）相差超过 %4 倍允许误差：请检查输入的参考值。</source>
+        <translation>%1 reference %2 differs from every instrument&apos;s reading (%3) by more than %4 times the tolerance: check the reference values entered.</translation>
+    </message>
+    <message>
+        <source>站 %1 %2 误差变大，恢复修正值 %3</source>
+        <translation>Station %1 %2 error grew, correction restored to %3</translation>
     </message>
 </context>
 <context>
@@ -725,6 +995,34 @@
         <source>网关目标设备响应失败</source>
         <translation>Gateway target failed to respond</translation>
     </message>
+    <message>
+        <source>查找读地址</source>
+        <translation>Find addr.</translation>
+    </message>
+    <message>
+        <source>查找扫描</source>
+        <translation>Find scan</translation>
+    </message>
+    <message>
+        <source>查找读信息</source>
+        <translation>Find info</translation>
+    </message>
+    <message>
+        <source>校准读信息</source>
+        <translation>Cal. info</translation>
+    </message>
+    <message>
+        <source>校准读数</source>
+        <translation>Cal. read</translation>
+    </message>
+    <message>
+        <source>校准写入</source>
+        <translation>Cal. write</translation>
+    </message>
+    <message>
+        <source>校准读回</source>
+        <translation>Cal. check</translation>
+    </message>
 </context>
 <context>
     <name>kt::find</name>
@@ -763,6 +1061,22 @@
     <message>
         <source>多台仪表同时应答</source>
         <translation>Several instruments answered at once</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <translation>Device info</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Reply</translation>
     </message>
 </context>
 <context>
@@ -955,6 +1269,18 @@ This run does not write it.</translation>
         <source>请指定正确的设备地址，正确值范围为1-250!</source>
         <translation>Give a valid device address, from 1 to 250!</translation>
     </message>
+    <message>
+        <source>串口已借给查找设备：查找正在进行，主窗口的命令暂不可用。</source>
+        <translation>The port is lent to Find: a search is running, the main window&apos;s commands wait.</translation>
+    </message>
+    <message>
+        <source>校准正在进行，确定要停止吗？</source>
+        <translation>A calibration is running. Stop it?</translation>
+    </message>
+    <message>
+        <source>串口已借给校准：校准正在进行，主窗口的命令暂不可用。</source>
+        <translation>The port is lent to Calibration: a calibration is running, the main window&apos;s commands wait.</translation>
+    </message>
 </context>
 <context>
     <name>kt::record</name>
@@ -1009,6 +1335,33 @@ This run does not write it.</translation>
     <message>
         <source>COM%1 站号 %2</source>
         <translation>COM%1 station %2</translation>
+    </message>
+    <message>
+        <source>%1（仪表编号 %2）</source>
+        <translation>%1 (instrument no. %2)</translation>
+    </message>
+    <message>
+        <source>--export-readings 只从本机的调试记录导出，不能与 --record-server 同用</source>
+        <translation>--export-readings exports from this computer&apos;s record only and cannot be used with --record-server</translation>
+    </message>
+    <message>
+        <source>不能连接共享记录服务器：%1</source>
+        <translation>Cannot connect to the shared record server: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::AmendmentDialog</name>
+    <message>
+        <source>更正证书 %1</source>
+        <translation>Amend certificate %1</translation>
+    </message>
+    <message>
+        <source>仪表编号</source>
+        <translation>Instrument no.</translation>
+    </message>
+    <message>
+        <source>更正后出具新证书（新的报告编号），并注明替代 %1；测量结果不变，两份证书都保留在记录中。</source>
+        <translation>The amendment issues a new certificate (a new report number) that states it replaces %1; the results stay the same, and both certificates stay in the record.</translation>
     </message>
 </context>
 <context>
@@ -1257,6 +1610,289 @@ This run does not write it.</translation>
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>无数据</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>修正后误差增大，修正值已恢复为 %1（%2）</source>
+        <translation>The error grew after correction; the correction was restored to %1 (%2)</translation>
+    </message>
+    <message>
+        <source>读回已确认</source>
+        <translation>Read back confirmed</translation>
+    </message>
+    <message>
+        <source>读回不符</source>
+        <translation>Read back differs</translation>
+    </message>
+    <message>
+        <source>无回显</source>
+        <translation>No echo</translation>
+    </message>
+    <message>
+        <source>批准人：</source>
+        <translation>Approved by: </translation>
+    </message>
+    <message>
+        <source>副本</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>U（k=2）</source>
+        <translation>U (k=2)</translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>替代证书</source>
+        <translation>Replacement certificate</translation>
+    </message>
+    <message>
+        <source>本证书替代报告编号 %1 的证书</source>
+        <translation>This certificate replaces the certificate with report no. %1</translation>
+    </message>
+    <message>
+        <source>委托方</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>仪表编号</source>
+        <translation>Instrument no.</translation>
+    </message>
+    <message>
+        <source>型号与固件</source>
+        <translation>Model and firmware</translation>
+    </message>
+    <message>
+        <source>接收时状态</source>
+        <translation>Condition as received</translation>
+    </message>
+    <message>
+        <source>校准地点</source>
+        <translation>Place of calibration</translation>
+    </message>
+    <message>
+        <source>本实验室 %1</source>
+        <translation>This laboratory %1</translation>
+    </message>
+    <message>
+        <source>校准日期</source>
+        <translation>Date of calibration</translation>
+    </message>
+    <message>
+        <source>签发日期</source>
+        <translation>Date of issue</translation>
+    </message>
+    <message>
+        <source>%1 均匀度 ±%2，波动度 ±%3</source>
+        <translation>%1 uniformity ±%2, stability ±%3</translation>
+    </message>
+    <message>
+        <source>箱体均匀度与波动度未输入，按 0 计入不确定度</source>
+        <translation>The chamber&apos;s uniformity and stability were not entered and count as 0 in the uncertainty</translation>
+    </message>
+    <message>
+        <source>校准方法</source>
+        <translation>Calibration method</translation>
+    </message>
+    <message>
+        <source>判定规则</source>
+        <translation>Decision rule</translation>
+    </message>
+    <message>
+        <source>简单接受规则</source>
+        <translation>Simple acceptance rule</translation>
+    </message>
+    <message>
+        <source>保护带接受规则，w = U</source>
+        <translation>Guarded acceptance rule, w = U</translation>
+    </message>
+    <message>
+        <source>环境（调整前）</source>
+        <translation>Environment (as found)</translation>
+    </message>
+    <message>
+        <source>环境（调整后）</source>
+        <translation>Environment (as left)</translation>
+    </message>
+    <message>
+        <source>室内环境</source>
+        <translation>Room environment</translation>
+    </message>
+    <message>
+        <source>恒温恒湿箱</source>
+        <translation>Climate chamber</translation>
+    </message>
+    <message>
+        <source>参考仪表：站号 %1，设备信息 %2，仪表编号 %3</source>
+        <translation>Reference instrument: station %1, device info %2, instrument no. %3</translation>
+    </message>
+    <message>
+        <source>参考仪表校准间隔</source>
+        <translation>Reference interval</translation>
+    </message>
+    <message>
+        <source>%1 个月</source>
+        <translation>%1 month(s)</translation>
+    </message>
+    <message>
+        <source>参考仪表校准证书</source>
+        <translation>Reference&apos;s certificate</translation>
+    </message>
+    <message>
+        <source>参考仪表扩展不确定度</source>
+        <translation>Reference&apos;s expanded uncertainty</translation>
+    </message>
+    <message>
+        <source>标准器扩展不确定度</source>
+        <translation>Standard&apos;s expanded uncertainty</translation>
+    </message>
+    <message>
+        <source>标准器信息不全或已过有效期，结果不可溯源</source>
+        <translation>The standard&apos;s facts are incomplete or it has expired: results not traceable</translation>
+    </message>
+    <message>
+        <source>阶段</source>
+        <translation>Stage</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>重复性 s/√n</source>
+        <translation>Repeatability s/√n</translation>
+    </message>
+    <message>
+        <source>参考 U/k</source>
+        <translation>Reference U/k</translation>
+    </message>
+    <message>
+        <source>仪表分辨力</source>
+        <translation>Instrument resolution</translation>
+    </message>
+    <message>
+        <source>参考分辨力</source>
+        <translation>Reference resolution</translation>
+    </message>
+    <message>
+        <source>箱体均匀度</source>
+        <translation>Chamber uniformity</translation>
+    </message>
+    <message>
+        <source>箱体波动度</source>
+        <translation>Chamber stability</translation>
+    </message>
+    <message>
+        <source>合成 u_c</source>
+        <translation>Combined u_c</translation>
+    </message>
+    <message>
+        <source>各分量为标准不确定度，按方和根合成；分辨力按一个分度值 / √12，箱体均匀度与波动度按半宽 / √3（矩形分布）；U = k·u_c，k = 2（约 95 %），按示值的分度值向上修约。</source>
+        <translation>Each component is a standard uncertainty, combined as the root sum of squares; resolution as one digit / √12, the chamber&apos;s uniformity and stability as half-width / √3 (rectangular distribution); U = k·u_c, k = 2 (about 95 %), rounded up to the indication&apos;s digit.</translation>
+    </message>
+    <message>
+        <source>副本（原件签发日期 %1）</source>
+        <translation>Copy (original issued %1)</translation>
+    </message>
+    <message>
+        <source>方法与环境</source>
+        <translation>Method and environment</translation>
+    </message>
+    <message>
+        <source>参考仪表</source>
+        <translation>Reference instrument</translation>
+    </message>
+    <message>
+        <source>附表：测量不确定度分量</source>
+        <translation>Annex: components of the measurement uncertainty</translation>
+    </message>
+    <message>
+        <source>有条件合格</source>
+        <translation>Conditional pass</translation>
+    </message>
+    <message>
+        <source>有条件不合格</source>
+        <translation>Conditional fail</translation>
+    </message>
+    <message>
+        <source>判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格（误差 = 示值 − 标准值；ILAC-G8:09/2019 第 4.2.1 条），保护带 w = 0。误差接近允许误差时，判定错误的风险最高可达 50 %。</source>
+        <translation>Decision rule: simple acceptance, |error| ≤ tolerance passes, otherwise fails (error = indicated − standard; ILAC-G8:09/2019 clause 4.2.1), guard band w = 0. Where the error is close to the tolerance, the risk of a wrong decision is up to 50 %.</translation>
+    </message>
+    <message>
+        <source>判定规则：保护带接受规则（ILAC-G8:09/2019 第 4.2.2 条），保护带 w = U（k = 2，约 95 %）：|误差| ≤ 允许误差 − U 判为合格，|误差| &gt; 允许误差 + U 判为不合格，其间 |误差| ≤ 允许误差 判为有条件合格，否则判为有条件不合格（误差 = 示值 − 标准值）。判为合格时误接受的风险、判为不合格时误拒绝的风险均不大于约 2.5 %；有条件的判定风险最高可达 50 %。</source>
+        <translation>Decision rule: guarded acceptance (ILAC-G8:09/2019 clause 4.2.2), guard band w = U (k = 2, about 95 %): |error| ≤ tolerance − U passes, |error| &gt; tolerance + U fails, in between |error| ≤ tolerance is a conditional pass, otherwise a conditional fail (error = indicated − standard). The risk of a false accept on a pass and of a false reject on a fail is at most about 2.5 %; a conditional decision carries a risk of up to 50 %.</translation>
+    </message>
+    <message>
+        <source>本次校准结果经参考仪表（编号 %1，校准证书 %2，校准日期 %3）溯源。</source>
+        <translation>The results of this calibration are traceable through the reference instrument (no. %1, certificate %2, calibrated %3).</translation>
+    </message>
+    <message>
+        <source>本次校准结果经标准器 %1（编号 %2，证书 %3，有效期至 %4）溯源。</source>
+        <translation>The results of this calibration are traceable through the standard %1 (no. %2, certificate %3, valid until %4).</translation>
+    </message>
+    <message>
+        <source>结果不可溯源，不作符合性判定</source>
+        <translation>Results not traceable: no statement of conformity</translation>
+    </message>
+    <message>
+        <source>KT4400R 示值比较法 KT-CAL-01 第 2 版：仪表与参考同处恒温恒湿箱，读数在 %1 s 的窗口内稳定后，取窗口内 %2 对同一轮询周期读取的示值与参考值之差的平均值为误差。</source>
+        <translation>KT4400R comparison method KT-CAL-01 edition 2: the instrument and the reference in one climate chamber; once the readings settle within a %1 s window, the error is the mean difference between indication and reference over the window&apos;s %2 pairs read in the same polling cycle.</translation>
+    </message>
+    <message>
+        <source>本证书结果仅对所校准的仪表有效</source>
+        <translation>The results of this certificate apply only to the instrument calibrated</translation>
+    </message>
+    <message>
+        <source>未经本实验室书面批准，不得部分复制本证书</source>
+        <translation>This certificate may not be reproduced in part without the laboratory&apos;s written approval</translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::CertificateFactsForm</name>
+    <message>
+        <source>空：本实验室</source>
+        <translation>Empty: this laboratory</translation>
+    </message>
+    <message>
+        <source>如 23 ℃，45 %Rh</source>
+        <translation>e.g. 23 ℃, 45 %Rh</translation>
+    </message>
+    <message>
+        <source>校准员</source>
+        <translation>Calibrated by</translation>
+    </message>
+    <message>
+        <source>委托方</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>校准地点</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>接收时状态</source>
+        <translation>As received</translation>
+    </message>
+    <message>
+        <source>室内环境</source>
+        <translation>Room</translation>
+    </message>
+    <message>
+        <source>实验室名称</source>
+        <translation>Laboratory</translation>
+    </message>
+    <message>
+        <source>实验室地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>批准人</source>
+        <translation>Approved by</translation>
+    </message>
 </context>
 <context>
     <name>kt::record::RecordStore</name>
@@ -1487,6 +2123,38 @@ This run does not write it.</translation>
         <source>打印校准证书</source>
         <translation>Print the calibration certificate</translation>
     </message>
+    <message>
+        <source>更正证书…</source>
+        <translation>Amend certificate…</translation>
+    </message>
+    <message>
+        <source>  编号 %1</source>
+        <translation>  no. %1</translation>
+    </message>
+    <message>
+        <source>（替代 %1）</source>
+        <translation>(replaces %1)</translation>
+    </message>
+    <message>
+        <source>已出具更正证书 %1，替代 %2。</source>
+        <translation>Issued the amended certificate %1, replacing %2.</translation>
+    </message>
+    <message>
+        <source>无法出具更正证书：%1</source>
+        <translation>Cannot issue the amended certificate: %1</translation>
+    </message>
+    <message>
+        <source>共享记录服务器：</source>
+        <translation>Shared record server:</translation>
+    </message>
+    <message>
+        <source>postgresql://用户@主机/数据库（密码放在 ~/.pgpass）</source>
+        <translation>postgresql://user@host/database (password in ~/.pgpass)</translation>
+    </message>
+    <message>
+        <source>工位名称：</source>
+        <translation>Workstation:</translation>
+    </message>
 </context>
 <context>
     <name>kt::record::Report</name>
@@ -1640,6 +2308,45 @@ This run does not write it.</translation>
     </message>
 </context>
 <context>
+    <name>kt::record::SharedRecord</name>
+    <message>
+        <source>共享记录：本机记录不可用，无法上传（%1）</source>
+        <translation>Shared record: this computer&apos;s record is not available, nothing can be uploaded (%1)</translation>
+    </message>
+    <message>
+        <source>共享记录：正在连接服务器</source>
+        <translation>Shared record: connecting to the server</translation>
+    </message>
+    <message>
+        <source>共享记录：已同步</source>
+        <translation>Shared record: in step</translation>
+    </message>
+    <message>
+        <source>共享记录：正在上传，待上传 %1 行</source>
+        <translation>Shared record: uploading, rows to upload: %1</translation>
+    </message>
+    <message>
+        <source>待上传 %1 行（服务器不可达，自 %2）</source>
+        <translation>Rows to upload: %1 (server unreachable since %2)</translation>
+    </message>
+    <message>
+        <source>共享记录：服务器拒绝登录，本工位只记在本机，待上传 %1 行（%2）</source>
+        <translation>Shared record: the server refused the login; this workstation records locally only, rows to upload: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>共享记录：服务器上没有这个数据库，本工位只记在本机，待上传 %1 行（%2）</source>
+        <translation>Shared record: the server has no such database; this workstation records locally only, rows to upload: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>共享记录：服务器上的记录格式比本工具新，本工位只记在本机，待上传 %1 行</source>
+        <translation>Shared record: the server&apos;s record is of a newer format than this tool&apos;s; this workstation records locally only, rows to upload: %1</translation>
+    </message>
+    <message>
+        <source>共享记录：服务器出错，本工位只记在本机，待上传 %1 行（%2）</source>
+        <translation>Shared record: server error; this workstation records locally only, rows to upload: %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>kt::traffic</name>
     <message>
         <source>写入 %1 = %2（寄存器值 %3）</source>
@@ -1718,6 +2425,21 @@ This run does not write it.</translation>
     </message>
 </context>
 <context>
+    <name>kt::trend</name>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Reads</translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation>Station</translation>
+    </message>
+</context>
+<context>
     <name>kt::trend::TrendPlot</name>
     <message>
         <source>时间</source>
@@ -1730,6 +2452,10 @@ This run does not write it.</translation>
     <message>
         <source>读取失败</source>
         <translation>Read failed</translation>
+    </message>
+    <message>
+        <source>站 %1 %2</source>
+        <translation>Station %1 %2</translation>
     </message>
 </context>
 <context>
@@ -1869,6 +2595,26 @@ This run does not write it.</translation>
     <message>
         <source>导出</source>
         <translation>Export</translation>
+    </message>
+    <message>
+        <source>站 %1</source>
+        <translation>Station %1</translation>
+    </message>
+    <message>
+        <source>这一段较早的读数取自调试记录，逐次显示。</source>
+        <translation>This stretch&apos;s older readings come from the record, each shown.</translation>
+    </message>
+    <message>
+        <source>视图内较早的读数已按每 %1 次读取合并：曲线画每段的最小与最大值，统计按整段计。</source>
+        <translation>The view&apos;s older readings are merged in runs of %1 reads: the curves draw each run&apos;s minimum and maximum, the figures count whole runs.</translation>
+    </message>
+    <message>
+        <source>每次读数都保存在调试记录中。</source>
+        <translation>Every reading is kept in the record.</translation>
+    </message>
+    <message>
+        <source>本次运行不保存调试记录：这一段的逐次读数已不在。</source>
+        <translation>No record is kept this run: this stretch&apos;s single readings are gone.</translation>
     </message>
 </context>
 <context>
