@@ -227,6 +227,18 @@ bool joinBySerial(QSqlDatabase& database, const QString& identity, const QString
     if (!root || !unclaimedRoot) {
         return false;
     }
+    // Joined by hand to the entry of another serial number, it is that instrument's.
+    Step rootSerial(
+        database, QStringLiteral("SELECT coalesce(serial_number, '') FROM instrument WHERE id = ?"),
+        error);
+    if (!rootSerial.run(*unclaimedRoot)) {
+        return false;
+    }
+    if (const QString other =
+            rootSerial.query().next() ? rootSerial.query().value(0).toString() : QString();
+        !other.isEmpty() && other != serial) {
+        return true;
+    }
     Step claim(database, QStringLiteral("UPDATE instrument SET serial_number = ? WHERE id = ?"),
                error);
     if (!claim.run(serial, unclaimed)) {

@@ -349,6 +349,15 @@ private slots:
         QCOMPARE(kt::record::instruments(store.database(), QStringLiteral("A2")).size(),
                  std::size_t{1});
         QCOMPARE(kt::record::sessionsOf(store.database(), *entry).size(), std::size_t{2});
+
+        // An entry joined by hand to another serial number's stays that instrument's.
+        seen(QStringLiteral("KT4400R-V23"), 3);
+        const auto v23 = kt::record::instruments(store.database(), QStringLiteral("V23"));
+        QCOMPARE(v23.size(), std::size_t{1});
+        QVERIFY(store.joinInstruments(*other, v23.front().id));
+        QCOMPARE(calibrated(QStringLiteral("KT4400R-V23"), QStringLiteral("A1")), entry);
+        QCOMPARE(kt::record::sessionsOf(store.database(), *entry).size(), std::size_t{2});
+        QCOMPARE(kt::record::sessionsOf(store.database(), *other).size(), std::size_t{1});
     }
 
     // An amended certificate is a new calibration naming the one it replaces; both are kept.
