@@ -23,17 +23,6 @@
     </message>
 </context>
 <context>
-    <name>kt::LineAccess</name>
-    <message>
-        <source>串口未打开：请先在主窗口打开串口。</source>
-        <translation>The port is not open: open it in the main window first.</translation>
-    </message>
-    <message>
-        <source>主窗口正在定时读取：请先停止读取。</source>
-        <translation>The main window is reading in a loop: stop it first.</translation>
-    </message>
-</context>
-<context>
     <name>kt::LineLease</name>
     <message>
         <source>校准正在进行：请等它结束或先停止校准。</source>
@@ -494,10 +483,6 @@
         <translation> written</translation>
     </message>
     <message>
-        <source> 未确认</source>
-        <translation> unconfirmed</translation>
-    </message>
-    <message>
         <source> 待确认</source>
         <translation> to confirm</translation>
     </message>
@@ -869,14 +854,6 @@
         <translation>Station %1 does not answer</translation>
     </message>
     <message>
-        <source>写入 %1 后读回未确认</source>
-        <translation>Writing %1 was not confirmed by a read back</translation>
-    </message>
-    <message>
-        <source>等待读数稳定：%1 s</source>
-        <translation>Waiting for settled readings: %1 s</translation>
-    </message>
-    <message>
         <source>站 %1 %2 校准值 %3 → %4</source>
         <translation>Station %1 %2 correction %3 → %4</translation>
     </message>
@@ -1061,22 +1038,6 @@
     <message>
         <source>多台仪表同时应答</source>
         <translation>Several instruments answered at once</translation>
-    </message>
-    <message>
-        <source>地址</source>
-        <translation>Station</translation>
-    </message>
-    <message>
-        <source>波特率</source>
-        <translation>Baud rate</translation>
-    </message>
-    <message>
-        <source>设备信息</source>
-        <translation>Device info</translation>
-    </message>
-    <message>
-        <source>应答</source>
-        <translation>Reply</translation>
     </message>
 </context>
 <context>
@@ -1407,10 +1368,6 @@ This run does not write it.</translation>
         <translation>(not named in the record)</translation>
     </message>
     <message>
-        <source>设备信息</source>
-        <translation>Device info</translation>
-    </message>
-    <message>
         <source>（未读取到）</source>
         <translation>(not read)</translation>
     </message>
@@ -1433,18 +1390,6 @@ This run does not write it.</translation>
     <message>
         <source>校准员</source>
         <translation>Calibrated by</translation>
-    </message>
-    <message>
-        <source>稳定判据</source>
-        <translation>Settling criterion</translation>
-    </message>
-    <message>
-        <source>读数在 %1 s 的窗口内稳定后取平均值</source>
-        <translation>Mean of the readings once settled within a %1 s window</translation>
-    </message>
-    <message>
-        <source>参考仪表：站号 %1，设备信息 %2</source>
-        <translation>Reference instrument: station %1, device info %2</translation>
     </message>
     <message>
         <source>输入的标准值：%1</source>
@@ -1477,10 +1422,6 @@ This run does not write it.</translation>
     <message>
         <source>已过有效期</source>
         <translation>Expired</translation>
-    </message>
-    <message>
-        <source>注意：标准器已过有效期，本次校准的结果不能溯源。</source>
-        <translation>Note: the standard has expired; the results of this calibration are not traceable.</translation>
     </message>
     <message>
         <source>项目</source>
@@ -1547,14 +1488,6 @@ This run does not write it.</translation>
         <translation>Confirmed</translation>
     </message>
     <message>
-        <source>未确认</source>
-        <translation>Not confirmed</translation>
-    </message>
-    <message>
-        <source>判定规则：简单接受规则，|误差| ≤ 允许误差 判为合格，否则判为不合格（误差 = 示值 − 标准值，不计测量不确定度）。</source>
-        <translation>Decision rule: simple acceptance, |error| ≤ tolerance passes, otherwise fails (error = indicated − standard, measurement uncertainty not taken into account).</translation>
-    </message>
-    <message>
         <source>校准员：</source>
         <translation>Calibrated by: </translation>
     </message>
@@ -1601,10 +1534,6 @@ This run does not write it.</translation>
     <message>
         <source>%1（%2）</source>
         <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>，</source>
-        <translation>, </translation>
     </message>
     <message>
         <source>；</source>
@@ -2104,14 +2033,6 @@ This run does not write it.</translation>
         <translation>%1  %2  %3</translation>
     </message>
     <message>
-        <source>合格</source>
-        <translation>Pass</translation>
-    </message>
-    <message>
-        <source>不合格</source>
-        <translation>Fail</translation>
-    </message>
-    <message>
         <source>（标准器已过有效期）</source>
         <translation>(standard expired)</translation>
     </message>
@@ -2422,21 +2343,6 @@ This run does not write it.</translation>
     <message>
         <source>往返(ms)</source>
         <translation>RTT (ms)</translation>
-    </message>
-</context>
-<context>
-    <name>kt::trend</name>
-    <message>
-        <source>时间</source>
-        <translation>Time</translation>
-    </message>
-    <message>
-        <source>读取</source>
-        <translation>Reads</translation>
-    </message>
-    <message>
-        <source>站号</source>
-        <translation>Station</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>kt::LanguageChoice</name>
+    <message>
+        <source>界面语言，下次启动时生效</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kt::LineLease</name>
     <message>
         <source>校准正在进行：请等它结束或先停止校准。</source>
@@ -174,6 +181,31 @@
     </message>
     <message>
         <source>读设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超始地址</source>
+        <comment>whole caption</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <comment>whole caption</comment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -972,22 +1004,6 @@
 <context>
     <name>kt::find</name>
     <message>
-        <source>地址</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>波特率</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备信息</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>应答</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>正常应答</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1754,6 +1770,14 @@
         <source>无数据</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::CertificateFactsForm</name>
@@ -2284,6 +2308,10 @@
         <source>线路中断</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::traffic::TrafficModel</name>
@@ -2313,21 +2341,6 @@
     </message>
     <message>
         <source>往返(ms)</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kt::trend</name>
-    <message>
-        <source>时间</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>读取</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>站号</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

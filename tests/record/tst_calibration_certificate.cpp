@@ -265,7 +265,8 @@ private slots:
         QCOMPARE(numbersIn(english), numbers);
         const QString text = pageText(english, 1);
         QVERIFY2(text.contains(QStringLiteral("KT4400RCalibrationCertificate")), qPrintable(text));
-        for (const QString& typed : {record.run.standard.name, record.instrument().deviceInfo}) {
+        for (const QString& typed :
+             {record.run.reference.stationSerial, record.instrument().deviceInfo}) {
             QVERIFY2(text.contains(compact(typed)), qPrintable(typed + u'\n' + text));
         }
     }
