@@ -85,7 +85,13 @@ class TstCalibrationView : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // The settings in a folder of this test's own: the tests beside it, run at the same time,
+    // remember their own calibration choices in the shared test folder.
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(settingsFolder_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+    }
     // Each run's performer is asked for once; these tests give one.
     void init() {
         QSettings().remove(QStringLiteral("calibration"));
@@ -342,6 +348,9 @@ private slots:
         QCOMPARE(again.tab().toleranceBox(Quantity::Temperature)->value(), 0.5);
         QCOMPARE(again.tab().standardText(), said);
     }
+
+private:
+    QTemporaryDir settingsFolder_;
 };
 
 QTEST_MAIN(TstCalibrationView)
