@@ -1,6 +1,7 @@
 #include "record/shared_record.h"
 
 #include "record/record_store.h"
+#include "record/worker_thread.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -70,16 +71,8 @@ SharedRecord::SharedRecord(RecordStore& store, const QString& uri, const QString
 }
 
 SharedRecord::~SharedRecord() {
-    if (!thread_) {
-        return;
-    }
-    thread_->quit();
-    // A pusher between turns ends at once. One still making a connection ends within libpq's
-    // connect timeout, and its thread then goes by itself: the window never waits for it.
-    if (thread_->wait(kStopWaitMs)) {
-        delete thread_;
-    } else {
-        connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+    if (thread_) {
+        stopWorkerThread(thread_);
     }
 }
 

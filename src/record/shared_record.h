@@ -23,9 +23,6 @@ public:
     SharedRecord(RecordStore& store, const QString& uri, const QString& benchName);
     ~SharedRecord() override;
 
-    // How long its end waits for the pusher's thread to end.
-    static constexpr int kStopWaitMs = 200;
-
     const QString& state() const { return text_; }
 
     // The state in the record tab's words.
