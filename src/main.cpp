@@ -38,9 +38,10 @@ int main(int argc, char* argv[]) {
                     outputs.noRecord ? std::nullopt
                                      : std::optional<QString>(outputs.recordPath.value_or(
                                            kt::record::ownRecordPath()));
-                return kt::record::keepCalibration(kept, record,
-                                                   !kt::record::rememberedSharing().uri.isEmpty(),
-                                                   outputs.certificatesDir);
+                kt::record::SharingChoice sharing = kt::record::rememberedSharing();
+                sharing.uri = outputs.recordServer.value_or(sharing.uri);
+                sharing.benchName = outputs.benchName.value_or(sharing.benchName);
+                return kt::record::keepCalibration(kept, record, sharing, outputs.certificatesDir);
             });
     }
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));

@@ -163,6 +163,12 @@ std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
     if (parsed.outputs.noRecord && parsed.outputs.recordPath) {
         return QStringLiteral("--record and --no-record cannot be given together");
     }
+    if (parser.isSet(options.recordServer)) {
+        parsed.outputs.recordServer = parser.value(options.recordServer);
+    }
+    if (parser.isSet(options.bench)) {
+        parsed.outputs.benchName = parser.value(options.bench);
+    }
     return parsed;
 }
 
@@ -205,10 +211,20 @@ CalibrateOptions::CalibrateOptions()
                             "the tool's own record, as the window keeps it)."),
              QStringLiteral("DB")),
       noRecord(QStringLiteral("no-record"),
-               QStringLiteral("With --calibrate: keep no record, and so issue no certificate.")) {}
+               QStringLiteral("With --calibrate: keep no record, and so issue no certificate.")),
+      recordServer(
+          QStringLiteral("record-server"),
+          QStringLiteral("With --calibrate: push the record to the shared record's "
+                         "server at URI before exiting, waiting a few seconds at most (default: "
+                         "the server entered in the record tab)."),
+          QStringLiteral("URI")),
+      bench(QStringLiteral("bench"),
+            QStringLiteral("With --calibrate: the bench's name in the shared record."),
+            QStringLiteral("NAME")) {}
 
 void CalibrateOptions::addTo(QCommandLineParser& parser) const {
-    for (const QCommandLineOption* option : {&stations, &baud, &record, &noRecord}) {
+    for (const QCommandLineOption* option :
+         {&stations, &baud, &record, &noRecord, &recordServer, &bench}) {
         parser.addOption(*option);
     }
     addOwnTo(parser);

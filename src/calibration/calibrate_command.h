@@ -12,8 +12,8 @@
 namespace kt::calibration {
 
 // `--calibrate DEVICE --stations LIST (--reference-station N | --reference T,H,L,M) [--baud B]
-// [--tolerance T,H,L,M] [--settle SECONDS] [--no-adjust] [--certificates DIR] [--record DB]`:
-// a calibration without a window.
+// [--tolerance T,H,L,M] [--settle SECONDS] [--no-adjust] [--certificates DIR] [--record DB]
+// [--record-server URI] [--bench NAME]`: a calibration without a window.
 struct CalibrateOptions {
     QCommandLineOption calibrate;
     QCommandLineOption stations;
@@ -26,6 +26,8 @@ struct CalibrateOptions {
     QCommandLineOption certificates;
     QCommandLineOption record;
     QCommandLineOption noRecord;
+    QCommandLineOption recordServer;
+    QCommandLineOption bench;
 
     CalibrateOptions();
     // All of them, for the command's own parser.
@@ -41,6 +43,9 @@ struct CalibrationOutputs {
     std::optional<QString> recordPath;
     // No record at all, and so no certificate.
     bool noRecord = false;
+    // The shared record's server and the bench's name given; none: the remembered ones.
+    std::optional<QString> recordServer;
+    std::optional<QString> benchName;
 };
 
 // Takes the ended calibration to the record and the certificates; what went wrong, in one line,

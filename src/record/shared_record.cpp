@@ -34,6 +34,7 @@ SharedRecord::SharedRecord(RecordStore& store, const QString& uri, const QString
                                              "共享记录：本机记录不可用，无法上传（%1）"))
                     .arg(store_.recording() ? error : store_.status());
         std::fprintf(stderr, "kt4400r-tool: %s\n", qUtf8Printable(text_));
+        found_.kind = SharedState::Kind::Failed;
         return;
     }
     // From now on its report numbers carry the bench's code; a file locked at this moment is
@@ -124,6 +125,7 @@ QString SharedRecord::describe(const SharedState& state) {
 }
 
 void SharedRecord::show(const SharedState& state) {
+    found_ = state;
     text_ = describe(state);
     emit stateChanged(text_);
     // Standard error hears of trouble once, however often a retry meets it, and of its end.

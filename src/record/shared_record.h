@@ -24,6 +24,8 @@ public:
     ~SharedRecord() override;
 
     const QString& state() const { return text_; }
+    // What the pusher last found (Connecting until it has said).
+    const SharedState& found() const { return found_; }
 
     // The state in the record tab's words.
     static QString describe(const SharedState& state);
@@ -37,6 +39,7 @@ private:
     RecordStore& store_;
     QThread* thread_ = nullptr;
     QString text_;
+    SharedState found_;
     bool troubleSaid_ = false;
 };
 
