@@ -43,8 +43,9 @@ void pushBeforeExit(RecordStore& store, const SharingChoice& sharing) {
     }
     if (shared.found().kind != SharedState::Kind::Synced) {
         std::fprintf(stderr,
-                     "kt4400r-tool: the record's rows wait to be pushed to the shared record's "
-                     "server; the next run that shares this record pushes them\n");
+                     "kt4400r-tool: %lld rows of the record wait to be pushed to the shared "
+                     "record's server; the next run that shares this record pushes them\n",
+                     static_cast<long long>(shared.found().pending));
     }
 }
 
