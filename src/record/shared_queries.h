@@ -14,9 +14,8 @@
 
 namespace kt::record {
 
-// One instrument entry of one bench, in the file's terms (its id is the bench's own); renames
-// by edit rows are applied, joins are not (an entry joined to another is left out, its own rows
-// stay with it). No write is known as confirmed: the server keeps no read-backs.
+// One instrument entry of one bench, in the file's terms (its id is the bench's own), as the
+// bench's edits left it: named, and with the entries joined to it.
 struct SharedInstrument {
     QString bench; // the bench's UUID
     QString benchName;
@@ -32,9 +31,10 @@ struct SharedInstrumentRecord {
     std::vector<CalibrationRecord> certificates;
 };
 
-// Makes `server`'s connection read one bench's calibrations with the file's own queries: views
-// of the file's table names in the connection's temporary schema, each holding the rows of the
-// bench last chosen. False with `error` set when the server would not make them.
+// Makes `server`'s connection read the rows' present states (instrument_now, visit_now), and
+// one bench's calibrations with the file's own queries: views of the file's table names in the
+// connection's temporary schema, each holding the rows of the bench last chosen. False with `error`
+// set when the server would not make them.
 bool prepareBenchViews(QSqlDatabase& server, QString* error);
 
 // Every bench's instruments, the last seen first; `search` keeps those whose name, device
