@@ -415,6 +415,9 @@ void RecordView::chooseInstrument(int row) {
 }
 
 void RecordView::showSession(int row) {
+    if (showsAllBenches()) {
+        return; // a session's text is read from this bench's file only
+    }
     chosen_.reset();
     if (row >= 0 && row < int(shownSessions_.size())) {
         chosen_ = sessionOfVisit(store_.database(), shownSessions_[std::size_t(row)].visitId);

@@ -77,7 +77,7 @@ signals:
     void operatorNamed(const QString& name);
     // The server or the bench's name entered anew (an empty address: share no more).
     void sharingAsked(const kt::record::SharingChoice& choice);
-    // A read of every bench's rows came back (or failed): for tests and the status line.
+    // A read of every bench's rows came back and is shown, or its failure is.
     void allBenchesShown();
     // "在趋势图中查看" for the chosen session: its visit and a title naming the instrument and
     // when the session began.

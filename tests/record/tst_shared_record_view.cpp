@@ -159,6 +159,9 @@ private slots:
         }
         QVERIFY2(lines.filter(QStringLiteral("李工  写入 2（1 项未确认）")).size() == 1,
                  qPrintable(lines.join(u'\n')));
+        // A session of the server's list is not read from this bench's file.
+        view.sessionList()->setCurrentRow(1);
+        QVERIFY(!view.trendButton()->isEnabled());
     }
 
     void aServerAwayIsSaidInTheTab() {
