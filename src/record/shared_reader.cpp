@@ -56,7 +56,6 @@ bool SharedReader::Worker::connected() {
     }
     QString error;
     if (openServer(server_, uri_, &error) || !prepareBenchViews(server_, &error)) {
-        server_.close();
         fail(error);
         return false;
     }
