@@ -44,15 +44,17 @@ int main(int argc, char* argv[]) {
                                                       months, day);
         };
         hooks.enteredOperator = &kt::record::enteredOperatorName;
-        // A bench that shares its record numbers its certificates as one.
+        // A bench that shares its record numbers its certificates as one, and pushes the run.
         hooks.keep = [](const kt::calibration::CalibrationRun& run,
                         const kt::calibration::CalibrationOutputs& outputs) {
             // The certificates in the language of the locale or the one chosen in the second
             // window.
-            const kt::Translations translations(
-                kt::chosenLanguage(std::nullopt, QLocale::system()), kt::QtTexts::AsTheyAre);
-            return kt::record::keepCalibration(run, kt::record::keptRecordPath(outputs),
-                                               !kt::record::rememberedSharing().uri.isEmpty(),
+            const kt::Translations translations(kt::chosenLanguage(std::nullopt, QLocale::system()),
+                                                kt::QtTexts::AsTheyAre);
+            kt::record::SharingChoice sharing = kt::record::rememberedSharing();
+            sharing.uri = outputs.recordServer.value_or(sharing.uri);
+            sharing.benchName = outputs.benchName.value_or(sharing.benchName);
+            return kt::record::keepCalibration(run, kt::record::keptRecordPath(outputs), sharing,
                                                outputs.certificatesDir);
         };
         return kt::calibration::runCalibrateCommand(argc, argv, hooks, openTrafficLog);

@@ -2076,6 +2076,26 @@ This run does not write it.</translation>
         <source>工位名称：</source>
         <translation>Workstation:</translation>
     </message>
+    <message>
+        <source>会话</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本工位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部工位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation type="unfinished">%1 (%2) {1：%2?}</translation>
+    </message>
 </context>
 <context>
     <name>kt::record::Report</name>
@@ -2226,6 +2246,13 @@ This run does not write it.</translation>
     <message>
         <source>线路中断 %1</source>
         <translation>Line broken %1</translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::SharedReader</name>
+    <message>
+        <source>全部工位：不能读取共享记录服务器（%1）</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -2075,6 +2075,26 @@
         <source>工位名称：</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>会话</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本工位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部工位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::Report</name>
@@ -2224,6 +2244,13 @@
     </message>
     <message>
         <source>线路中断 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kt::record::SharedReader</name>
+    <message>
+        <source>全部工位：不能读取共享记录服务器（%1）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -321,6 +321,12 @@ std::variant<ParsedCalibration, QString> parse(const QCommandLineParser& parser,
     if (parsed.outputs.noRecord && parsed.outputs.recordPath) {
         return QStringLiteral("--record and --no-record cannot be given together");
     }
+    if (parser.isSet(options.recordServer)) {
+        parsed.outputs.recordServer = parser.value(options.recordServer);
+    }
+    if (parser.isSet(options.bench)) {
+        parsed.outputs.benchName = parser.value(options.bench);
+    }
     if (const auto why = parseIdentity(parser, options, &parsed)) {
         return *why;
     }
@@ -414,10 +420,20 @@ CalibrateOptions::CalibrateOptions()
                                 "under its signature line (default: as last entered)."),
                  QStringLiteral("NAME")),
       noRecord(QStringLiteral("no-record"),
-               QStringLiteral("With --calibrate: keep no record, and so issue no certificate.")) {}
+               QStringLiteral("With --calibrate: keep no record, and so issue no certificate.")),
+      recordServer(
+          QStringLiteral("record-server"),
+          QStringLiteral("With --calibrate: push the record to the shared record's "
+                         "server at URI before exiting, waiting a few seconds at most (default: "
+                         "the server entered in the record tab)."),
+          QStringLiteral("URI")),
+      bench(QStringLiteral("bench"),
+            QStringLiteral("With --calibrate: the bench's name in the shared record."),
+            QStringLiteral("NAME")) {}
 
 void CalibrateOptions::addTo(QCommandLineParser& parser) const {
-    for (const QCommandLineOption* option : {&stations, &baud, &record, &noRecord}) {
+    for (const QCommandLineOption* option :
+         {&stations, &baud, &record, &noRecord, &recordServer, &bench}) {
         parser.addOption(*option);
     }
     addOwnTo(parser);

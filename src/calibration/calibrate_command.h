@@ -18,7 +18,7 @@ namespace kt::calibration {
 // [--adjust all|failed|none] [--no-adjust] [--operator NAME] [--lab-name TEXT]
 // [--lab-address TEXT] [--interval-months N] [--customer TEXT] [--place TEXT]
 // [--condition TEXT] [--authoriser NAME] [--certificates DIR] [--record DB]
-// [--traffic-log FILE]`: a calibration without a window.
+// [--record-server URI] [--bench NAME] [--traffic-log FILE]`: a calibration without a window.
 struct CalibrateOptions {
     QCommandLineOption calibrate;
     QCommandLineOption stations;
@@ -44,6 +44,8 @@ struct CalibrateOptions {
     QCommandLineOption condition;
     QCommandLineOption authoriser;
     QCommandLineOption noRecord;
+    QCommandLineOption recordServer;
+    QCommandLineOption bench;
 
     CalibrateOptions();
     // All of them, for the command's own parser.
@@ -59,15 +61,17 @@ struct CalibrationOutputs {
     std::optional<QString> recordPath;
     // No record at all, and so no certificate.
     bool noRecord = false;
+    // The shared record's server and the bench's name given; none: the remembered ones.
+    std::optional<QString> recordServer;
+    std::optional<QString> benchName;
 };
 
 // What the command asks of the record, which lies above it. Each may be empty.
 struct CalibrationHooks {
     // The reference station's latest valid calibration by its serial number, within
     // `months` of `day`, in the record the outputs name (none with no record).
-    std::function<std::optional<ReferenceCalibration>(const QString& serial,
-                                                      const CalibrationOutputs& outputs,
-                                                      int months, const QDate& day)>
+    std::function<std::optional<ReferenceCalibration>(
+        const QString& serial, const CalibrationOutputs& outputs, int months, const QDate& day)>
         referenceCalibration;
     // The operator's name as entered in the window, never the login name; may be empty.
     std::function<QString()> enteredOperator;

@@ -5,6 +5,7 @@
 
 #include "calibration/calibrate_command.h"
 #include "calibration/calibration_run.h"
+#include "record/sharing_choice.h"
 
 #include <QString>
 
@@ -13,15 +14,18 @@
 
 namespace kt::record {
 
-// Stores `run` in the record at `recordPath` (opened as the window's record is; with `shared`,
-// its report numbers from now on carry the bench's code, as a bench sharing a server gives
-// them) and writes the certificates of its instruments that have a serial number into
+// Stores `run` in the record at `recordPath` (opened as the window's record is; shared with the
+// server of `sharing` when it names one: its report numbers from now on carry the bench's code,
+// and what the record holds is pushed before this returns, waiting up to kPushWaitMs; rows
+// still unsent then are said on standard error and wait for the next run that shares the
+// record) and writes the certificates of its instruments that have a serial number into
 // `certificatesDir`, each named from its report number. Without a record nothing is kept and no
-// certificate is issued, which is said on standard error: a report number is only ever given by
-// a record. What went wrong, in one line, or none. Writing certificates needs a
-// QGuiApplication (fonts).
+// certificate is issued, which is said on standard error: a report number is only ever given by a
+// record. What went wrong, in one line, or none. Writing certificates needs a QGuiApplication
+// (fonts).
 std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
-                                       const std::optional<QString>& recordPath, bool shared,
+                                       const std::optional<QString>& recordPath,
+                                       const SharingChoice& sharing,
                                        const std::optional<QString>& certificatesDir);
 
 // The report numbers of the run's instruments (in its order) that have a serial number: an
@@ -38,5 +42,8 @@ std::optional<QString> keptRecordPath(const calibration::CalibrationOutputs& out
 std::optional<calibration::ReferenceCalibration>
 referenceCalibrationIn(const QString& serial, const std::optional<QString>& recordPath, int months,
                        const QDate& day);
+
+// How long, at most, a calibration without a window waits for its record to reach the server.
+inline constexpr int kPushWaitMs = 10000;
 
 } // namespace kt::record

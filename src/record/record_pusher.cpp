@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <functional>
 
 namespace kt::record {
 
@@ -65,10 +66,11 @@ void appendJsonValue(QByteArray& out, const QVariant& value) {
     }
 }
 
-// The rows of `query` as a JSON array of objects, each with the bench's UUID and name
-// (`preamble`, ready-made) before the file's columns; the key of the last row in `lastKey`.
+// The rows of `query` that `keep` keeps (all without it) as a JSON array of objects, each with
+// the bench's UUID and name (`preamble`, ready-made) before the file's columns; the key of the
+// last row in `lastKey`.
 QByteArray jsonRows(QSqlQuery& query, const QByteArray& preamble, int keyColumn, qint64* lastKey,
-                    int* keys) {
+                    int* keys, const std::function<bool(const QSqlQuery&)>& keep = {}) {
     QByteArray out = "[";
     const QSqlRecord record = query.record();
     std::vector<QByteArray> names;
@@ -79,6 +81,9 @@ QByteArray jsonRows(QSqlQuery& query, const QByteArray& preamble, int keyColumn,
     }
     qint64 previous = -1;
     while (query.next()) {
+        if (keep && !keep(query)) {
+            continue;
+        }
         if (out.size() > 1) {
             out += ',';
         }
@@ -97,6 +102,18 @@ QByteArray jsonRows(QSqlQuery& query, const QByteArray& preamble, int keyColumn,
     }
     out += ']';
     return out;
+}
+
+// One statement that adds `rows` (jsonRows') to the server's `table`, ignoring those it holds.
+QByteArray insertion(const char* table, const QByteArray& rows) {
+    // The rows as a dollar-quoted literal, under a tag they do not hold.
+    QByteArray tag = "$kt$";
+    for (int n = 0; rows.contains(tag); ++n) {
+        tag = "$kt" + QByteArray::number(n) + '$';
+    }
+    return "INSERT INTO kt4400r." + QByteArray(table) +
+           " SELECT * FROM json_populate_recordset(NULL::kt4400r." + QByteArray(table) + ", " +
+           tag + rows + tag + "::json) ON CONFLICT DO NOTHING;";
 }
 
 bool exec(QSqlQuery& query, const QString& text, QString* error) {
@@ -119,6 +136,7 @@ RecordPusher::RecordPusher(Config config)
 
 RecordPusher::~RecordPusher() {
     fileQueries_.clear();
+    stateQueries_.clear();
     newestKeys_ = QSqlQuery();
     file_ = QSqlDatabase();
     server_ = QSqlDatabase();
@@ -153,6 +171,12 @@ void RecordPusher::start() {
                           .arg(name, QString::fromLatin1(table.key))
                           .arg(kRowsPerStatement));
         fileQueries_.emplace(name, std::move(query));
+    }
+    for (const UpdatedTable& table : updatedTables()) {
+        QSqlQuery query(file_);
+        query.setForwardOnly(true);
+        query.prepare(QString::fromLatin1(table.query));
+        stateQueries_.emplace(QString::fromLatin1(table.name), std::move(query));
     }
     turn();
 }
@@ -236,6 +260,23 @@ bool RecordPusher::connectServer(SharedState* failure) {
         }
         config_.marks[name] = query.value(0).toLongLong();
     }
+    sentVersions_.clear();
+    for (const UpdatedTable& table : updatedTables()) {
+        query.prepare(QStringLiteral("SELECT %1, max(%2) FROM kt4400r.%3 WHERE bench = ?::uuid"
+                                     " GROUP BY %1")
+                          .arg(QString::fromLatin1(table.key), QString::fromLatin1(table.version),
+                               QString::fromLatin1(table.name)));
+        query.addBindValue(config_.bench.toString(QUuid::WithoutBraces));
+        if (!query.exec()) {
+            failure->kind = SharedState::Kind::Failed;
+            failure->detail = query.lastError().text();
+            return false;
+        }
+        std::map<qint64, qint64>& sent = sentVersions_[QString::fromLatin1(table.name)];
+        while (query.next()) {
+            sent[query.value(0).toLongLong()] = query.value(1).toLongLong();
+        }
+    }
     return true;
 }
 
@@ -279,19 +320,50 @@ bool RecordPusher::pushBatch(bool* more, QString* error) {
         if (keys == 0) {
             continue;
         }
-        // The rows as a dollar-quoted literal, under a tag they do not hold.
-        QByteArray tag = "$kt$";
-        for (int n = 0; rows.contains(tag); ++n) {
-            tag = "$kt" + QByteArray::number(n) + '$';
-        }
-        statements += "INSERT INTO kt4400r." + QByteArray(table.name) +
-                      " SELECT * FROM json_populate_recordset(NULL::kt4400r." +
-                      QByteArray(table.name) + ", " + tag + rows + tag +
-                      "::json) ON CONFLICT DO NOTHING;";
+        statements += insertion(table.name, rows);
         marks[name] = lastKey;
         *more = *more || keys == kRowsPerStatement;
     }
     newestKeys_.finish();
+    // The states that changed since the server last took them.
+    std::map<QString, std::map<qint64, qint64>> versions;
+    const bool throttledDue =
+        !sinceThrottledSent_.isValid() || sinceThrottledSent_.elapsed() >= kThrottledStatesMs;
+    for (std::size_t index = 0; read && index < updatedTables().size(); ++index) {
+        const UpdatedTable& table = updatedTables()[index];
+        if (table.throttled && !throttledDue) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(table.name);
+        QSqlQuery& file = stateQueries_.at(name);
+        if (!file.exec()) {
+            *error = file.lastError().text();
+            read = false;
+            break;
+        }
+        const std::map<qint64, qint64>& sent = sentVersions_[name];
+        std::map<qint64, qint64>& changed = versions[name];
+        qint64 lastKey = 0;
+        int keys = 0;
+        const QByteArray rows =
+            jsonRows(file, preamble, 0, &lastKey, &keys, [&](const QSqlQuery& row) {
+                const qint64 key = row.value(0).toLongLong();
+                const qint64 version = row.value(1).toLongLong();
+                const auto known = sent.find(key);
+                if (known != sent.end() && known->second >= version) {
+                    return false;
+                }
+                changed[key] = version;
+                return true;
+            });
+        file.finish();
+        if (keys > 0) {
+            statements += insertion(table.name, rows);
+        }
+    }
+    if (read && throttledDue) {
+        sinceThrottledSent_.start();
+    }
     QString ignored;
     exec(snapshot, QStringLiteral("COMMIT"), &ignored);
     if (!read) {
@@ -307,6 +379,11 @@ bool RecordPusher::pushBatch(bool* more, QString* error) {
     }
     // Sent only now, after the server's commit.
     config_.marks = std::move(marks);
+    for (const auto& [name, changed] : versions) {
+        for (const auto& [key, version] : changed) {
+            sentVersions_[name][key] = version;
+        }
+    }
     // The file keeps them for the count of rows waiting while the server is away; a count a few
     // seconds behind costs less than a commit of the file's on every turn.
     if (!sinceMarksSent_.isValid() || sinceMarksSent_.elapsed() > kMarksKeptMs) {

@@ -63,6 +63,8 @@ public:
     static constexpr int kLongestPauseMs = 60000;
     // How often, at most, what the server committed is told for the file to keep.
     static constexpr int kMarksKeptMs = 10000;
+    // How often, at most, the states that change with nearly every read are sent.
+    static constexpr int kThrottledStatesMs = 10000;
 
     explicit RecordPusher(Config config);
     ~RecordPusher() override;
@@ -96,6 +98,11 @@ private:
     std::map<QString, QSqlQuery> fileQueries_;
     // The newest key of every table, in their order: which have rows to send.
     QSqlQuery newestKeys_;
+    // Each updated table's read of the file's states, prepared once, and the newest version of
+    // each row's state the server holds.
+    std::map<QString, QSqlQuery> stateQueries_;
+    std::map<QString, std::map<qint64, qint64>> sentVersions_;
+    QElapsedTimer sinceThrottledSent_;
     bool connected_ = false;
     QTimer timer_{this};
     int pauseMs_ = 0;

@@ -6,7 +6,9 @@
 #include "record/operator_name.h"
 #include "record/record_report.h"
 #include "record/record_store.h"
+#include "record/shared_reader.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -40,14 +42,39 @@ QTableWidgetItem* item(const QString& text) {
     return cell;
 }
 
+// The instruments' columns after the bench's, which only every bench's list has.
+void showInstrumentColumns(QTableWidget* table, bool benches) {
+    QStringList labels{RecordView::tr("仪表"),     RecordView::tr("站号"),
+                       RecordView::tr("串口"),     RecordView::tr("首次出现"),
+                       RecordView::tr("最后出现"), RecordView::tr("写入")};
+    if (benches) {
+        labels[labels.size() - 1] = RecordView::tr("会话");
+        labels.prepend(RecordView::tr("工位"));
+    }
+    table->setColumnCount(int(labels.size()));
+    table->setHorizontalHeaderLabels(labels);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table->horizontalHeader()->setSectionResizeMode(benches ? 1 : 0, QHeaderView::Stretch);
+}
+
+void showInstrumentRow(QTableWidget* table, int row, int first, const InstrumentSummary& summary,
+                       int count) {
+    table->setItem(row, first, item(summary.title()));
+    table->setItem(row, first + 1, item(QString::number(summary.station)));
+    table->setItem(row, first + 2, item(QStringLiteral("COM%1").arg(summary.com)));
+    table->setItem(row, first + 3, item(localTime(summary.firstSeen)));
+    table->setItem(row, first + 4, item(localTime(summary.lastSeen)));
+    table->setItem(row, first + 5, item(QString::number(count)));
+}
+
 } // namespace
 
 RecordView::RecordView(RecordStore& store, QWidget* parent)
     : QWidget(parent), store_(store), shared_(new QLabel(this)), status_(new QLabel(this)),
-      server_(new QLineEdit(this)), bench_(new QLineEdit(this)), operator_(new QLineEdit(this)),
-      search_(new QLineEdit(this)), instruments_(new QTableWidget(0, 6, this)),
-      sessions_(new QListWidget(this)), details_(new QTextBrowser(this)),
-      report_(new QPushButton(tr("保存PDF报告…"), this)),
+      server_(new QLineEdit(this)), bench_(new QLineEdit(this)), scope_(new QComboBox(this)),
+      operator_(new QLineEdit(this)), search_(new QLineEdit(this)),
+      instruments_(new QTableWidget(0, 6, this)), sessions_(new QListWidget(this)),
+      details_(new QTextBrowser(this)), report_(new QPushButton(tr("保存PDF报告…"), this)),
       print_(new QPushButton(tr("打印…"), this)),
       trend_(new QPushButton(tr("在趋势图中查看"), this)),
       correct_(new QPushButton(tr("更正操作人员…"), this)), calibrations_(new QListWidget(this)),
@@ -101,12 +128,10 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
         find->addWidget(button);
     }
 
-    instruments_->setHorizontalHeaderLabels(
-        {tr("仪表"), tr("站号"), tr("串口"), tr("首次出现"), tr("最后出现"), tr("写入")});
+    showInstrumentColumns(instruments_, false);
     instruments_->setSelectionBehavior(QAbstractItemView::SelectRows);
     instruments_->setSelectionMode(QAbstractItemView::SingleSelection);
     instruments_->verticalHeader()->hide();
-    instruments_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(instruments_, &QTableWidget::currentCellChanged, this,
             [this](int row) { chooseInstrument(row); });
     connect(sessions_, &QListWidget::currentRowChanged, this, &RecordView::showSession);
@@ -174,10 +199,14 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     sharing->addWidget(server_, 3);
     sharing->addWidget(new QLabel(tr("工位名称："), this));
     sharing->addWidget(bench_, 1);
+    scope_->addItems({tr("本工位"), tr("全部工位")});
+    scope_->hide();
+    sharing->addWidget(scope_);
+    connect(scope_, &QComboBox::currentIndexChanged, this, &RecordView::chooseScope);
     const auto asked = [this] {
         const SharingChoice choice{server_->text().trimmed(), bench_->text().trimmed()};
         if (choice.uri != shownSharing_.uri || choice.benchName != shownSharing_.benchName) {
-            shownSharing_ = choice;
+            showSharing(choice);
             emit sharingAsked(choice);
         }
     };
@@ -197,9 +226,46 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
 }
 
 void RecordView::showSharing(const SharingChoice& choice) {
+    const bool serverChanged = choice.uri != shownSharing_.uri;
     shownSharing_ = choice;
     server_->setText(choice.uri);
     bench_->setText(choice.benchName);
+    if (!serverChanged) {
+        return;
+    }
+    delete reader_;
+    reader_ = nullptr;
+    scope_->setVisible(!choice.uri.isEmpty());
+    if (choice.uri.isEmpty()) {
+        scope_->setCurrentIndex(0);
+    }
+    chooseScope();
+}
+
+bool RecordView::showsAllBenches() const {
+    return scope_->currentIndex() == 1 && !shownSharing_.uri.isEmpty();
+}
+
+void RecordView::chooseScope() {
+    if (showsAllBenches() && reader_ == nullptr) {
+        reader_ = new SharedReader(shownSharing_.uri, this);
+        connect(reader_, &SharedReader::instrumentsRead, this, &RecordView::showSharedInstruments);
+        connect(reader_, &SharedReader::instrumentRead, this, &RecordView::showSharedInstrument);
+        connect(reader_, &SharedReader::failed, this, [this](const QString& text) {
+            shownHtml_.clear();
+            details_->setPlainText(text);
+            emit allBenchesShown();
+        });
+    }
+    const QSignalBlocker quiet(instruments_);
+    instruments_->setRowCount(0);
+    showInstrumentColumns(instruments_, showsAllBenches());
+    shownInstruments_.clear();
+    shownSharedInstruments_.clear();
+    chooseInstrument(-1);
+    if (isVisible() || showsAllBenches()) {
+        refresh();
+    }
 }
 
 void RecordView::showSharedState(const QString& text) {
@@ -208,7 +274,8 @@ void RecordView::showSharedState(const QString& text) {
 }
 
 void RecordView::storeCommitted() {
-    if (!isVisible()) {
+    // Every bench's rows are read again when asked: the server is not asked at each commit.
+    if (!isVisible() || showsAllBenches()) {
         return; // read when shown
     }
     if (refreshPause_->isActive()) {
@@ -225,6 +292,10 @@ void RecordView::showEvent(QShowEvent* event) {
 
 void RecordView::refresh() {
     refreshDue_ = false;
+    if (showsAllBenches()) {
+        reader_->readInstruments(search_->text().trimmed());
+        return;
+    }
     if (!store_.recording()) {
         return;
     }
@@ -242,12 +313,7 @@ void RecordView::refresh() {
     int keep = shownInstruments_.empty() ? -1 : 0;
     for (int row = 0; row < int(shownInstruments_.size()); ++row) {
         const InstrumentSummary& summary = shownInstruments_[std::size_t(row)];
-        instruments_->setItem(row, 0, item(summary.title()));
-        instruments_->setItem(row, 1, item(QString::number(summary.station)));
-        instruments_->setItem(row, 2, item(QStringLiteral("COM%1").arg(summary.com)));
-        instruments_->setItem(row, 3, item(localTime(summary.firstSeen)));
-        instruments_->setItem(row, 4, item(localTime(summary.lastSeen)));
-        instruments_->setItem(row, 5, item(QString::number(summary.writes)));
+        showInstrumentRow(instruments_, row, 0, summary, summary.writes);
         if (summary.id == chosen) {
             keep = row;
         }
@@ -256,17 +322,55 @@ void RecordView::refresh() {
     chooseInstrument(keep);
 }
 
-void RecordView::chooseInstrument(int row) {
-    const QSignalBlocker quiet(sessions_);
-    const qint64 chosenVisit = chosen_ ? chosen_->visitId : -1;
-    sessions_->clear();
-    shownSessions_.clear();
-    const bool any = row >= 0 && row < int(shownInstruments_.size());
-    if (any) {
-        shownSessions_ = sessionLinesOf(store_.database(), shownInstruments_[std::size_t(row)].id);
+void RecordView::showSharedInstruments(const std::vector<SharedInstrument>& instruments) {
+    if (!showsAllBenches()) {
+        return; // asked before the operator went back to this bench
     }
-    showCalibrations(any ? std::optional<qint64>(shownInstruments_[std::size_t(row)].id)
-                         : std::nullopt);
+    const int current = instruments_->currentRow();
+    const auto chosen = current >= 0 && current < int(shownSharedInstruments_.size())
+                            ? std::optional(shownSharedInstruments_[std::size_t(current)])
+                            : std::nullopt;
+    shownSharedInstruments_ = instruments;
+    const QSignalBlocker quiet(instruments_);
+    instruments_->setRowCount(int(instruments.size()));
+    int keep = instruments.empty() ? -1 : 0;
+    for (int row = 0; row < int(instruments.size()); ++row) {
+        const SharedInstrument& instrument = instruments[std::size_t(row)];
+        instruments_->setItem(row, 0, item(instrument.benchName));
+        showInstrumentRow(instruments_, row, 1, instrument.entry, instrument.entry.sessions);
+        if (chosen && chosen->bench == instrument.bench &&
+            chosen->entry.id == instrument.entry.id) {
+            keep = row;
+        }
+    }
+    instruments_->setCurrentCell(keep, 0);
+    chooseInstrument(keep);
+    if (keep < 0) {
+        emit allBenchesShown();
+    }
+}
+
+void RecordView::showSharedInstrument(const SharedInstrumentRecord& record) {
+    const int row = instruments_->currentRow();
+    if (!showsAllBenches() || row < 0 || row >= int(shownSharedInstruments_.size()) ||
+        shownSharedInstruments_[std::size_t(row)].bench != record.instrument.bench ||
+        shownSharedInstruments_[std::size_t(row)].entry.id != record.instrument.entry.id) {
+        return; // an answer for an instrument no longer chosen
+    }
+    shownSessions_ = record.sessions;
+    showSessionLines();
+    shownCalibrations_ = record.calibrations;
+    sharedCertificates_ = record.certificates;
+    showCalibrationLines({});
+    shownHtml_.clear();
+    details_->setPlainText(
+        tr("%1：%2").arg(record.instrument.benchName, record.instrument.entry.title()));
+    emit allBenchesShown();
+}
+
+void RecordView::showSessionLines() {
+    const QSignalBlocker quiet(sessions_);
+    sessions_->clear();
     for (const SessionLine& session : shownSessions_) {
         QString line = tr("%1  %2  写入 %3")
                            .arg(localTime(session.firstSeen), session.operatorName)
@@ -276,6 +380,34 @@ void RecordView::chooseInstrument(int row) {
         }
         sessions_->addItem(line);
     }
+}
+
+void RecordView::chooseInstrument(int row) {
+    if (showsAllBenches()) {
+        shownSessions_.clear();
+        showSessionLines();
+        shownCalibrations_.clear();
+        sharedCertificates_.clear();
+        showCalibrationLines({});
+        chosen_.reset();
+        for (QPushButton* button : {report_, print_, trend_, correct_}) {
+            button->setEnabled(false);
+        }
+        if (row >= 0 && row < int(shownSharedInstruments_.size())) {
+            reader_->readInstrument(shownSharedInstruments_[std::size_t(row)]);
+        }
+        return;
+    }
+    const QSignalBlocker quiet(sessions_);
+    const qint64 chosenVisit = chosen_ ? chosen_->visitId : -1;
+    shownSessions_.clear();
+    const bool any = row >= 0 && row < int(shownInstruments_.size());
+    if (any) {
+        shownSessions_ = sessionLinesOf(store_.database(), shownInstruments_[std::size_t(row)].id);
+    }
+    showCalibrations(any ? std::optional<qint64>(shownInstruments_[std::size_t(row)].id)
+                         : std::nullopt);
+    showSessionLines();
     int keep = shownSessions_.empty() ? -1 : 0;
     for (int session = 0; session < int(shownSessions_.size()); ++session) {
         if (shownSessions_[std::size_t(session)].visitId == chosenVisit) {
@@ -287,6 +419,9 @@ void RecordView::chooseInstrument(int row) {
 }
 
 void RecordView::showSession(int row) {
+    if (showsAllBenches()) {
+        return; // a session's text is read from this bench's file only
+    }
     chosen_.reset();
     if (row >= 0 && row < int(shownSessions_.size())) {
         chosen_ = sessionOfVisit(store_.database(), shownSessions_[std::size_t(row)].visitId);
@@ -311,6 +446,10 @@ void RecordView::showCalibrations(std::optional<qint64> instrument) {
             : QString();
     shownCalibrations_ = instrument ? calibrations(store_.database(), *instrument)
                                     : std::vector<CalibrationSummary>{};
+    showCalibrationLines(chosenNumber);
+}
+
+void RecordView::showCalibrationLines(const QString& chosenNumber) {
     calibrations_->clear();
     int keep = shownCalibrations_.empty() ? -1 : 0;
     for (int row = 0; row < int(shownCalibrations_.size()); ++row) {
@@ -339,6 +478,11 @@ std::optional<CalibrationRecord> RecordView::chosenCalibration() const {
     const int row = calibrations_->currentRow();
     if (row < 0 || row >= int(shownCalibrations_.size())) {
         return std::nullopt;
+    }
+    if (showsAllBenches()) {
+        return row < int(sharedCertificates_.size())
+                   ? std::optional(sharedCertificates_[std::size_t(row)])
+                   : std::nullopt;
     }
     return readCalibration(store_.database(), shownCalibrations_[std::size_t(row)].reportNumber);
 }

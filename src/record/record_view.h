@@ -2,6 +2,7 @@
 
 #include "record/calibration_store.h"
 #include "record/record_queries.h"
+#include "record/shared_queries.h"
 #include "record/sharing_choice.h"
 
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,6 +22,7 @@ class QTimer;
 namespace kt::record {
 
 class RecordStore;
+class SharedReader;
 
 // The "调试记录" tab: where the record is kept, who commissions, the instruments seen (searched
 // by device information or date), and for the chosen one its sessions, each with its as-found
@@ -50,6 +53,10 @@ public:
     QLineEdit* benchBox() const { return bench_; }
     void showSharing(const SharingChoice& choice);
     void showSharedState(const QString& text);
+    // "本工位" or "全部工位", shown while a server is configured: every bench's instruments,
+    // sessions and calibrations as the server holds them, read off the window's thread.
+    QComboBox* scopeBox() const { return scope_; }
+    bool showsAllBenches() const;
     QPushButton* trendButton() const { return trend_; }
     QPushButton* correctButton() const { return correct_; }
     // The chosen instrument's calibrations, the latest first.
@@ -75,6 +82,8 @@ signals:
     void operatorNamed(const QString& name);
     // The server or the bench's name entered anew (an empty address: share no more).
     void sharingAsked(const kt::record::SharingChoice& choice);
+    // A read of every bench's rows came back and is shown, or its failure is.
+    void allBenchesShown();
     // "在趋势图中查看" for the chosen session: its visit and a title naming the instrument and
     // when the session began.
     void trendAsked(qint64 visit, const QString& title);
@@ -84,6 +93,11 @@ protected:
 
 private:
     void showSession(int row);
+    void chooseScope();
+    void showSharedInstruments(const std::vector<SharedInstrument>& instruments);
+    void showSharedInstrument(const SharedInstrumentRecord& record);
+    void showSessionLines();
+    void showCalibrationLines(const QString& chosenNumber);
     // The store committed something: read again now, or once the refresh pause has passed.
     void storeCommitted();
     void askName();
@@ -105,6 +119,11 @@ private:
     QLineEdit* server_;
     QLineEdit* bench_;
     SharingChoice shownSharing_;
+    QComboBox* scope_;
+    SharedReader* reader_ = nullptr;
+    std::vector<SharedInstrument> shownSharedInstruments_;
+    // The chosen bench's instrument's calibrations read whole from the server, for reprints.
+    std::vector<CalibrationRecord> sharedCertificates_;
     QLineEdit* operator_;
     QLineEdit* search_;
     QTableWidget* instruments_;

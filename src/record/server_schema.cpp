@@ -13,7 +13,7 @@ using Step = std::vector<const char*>;
 // The columns are the file's, of the same names (times in ms since 1970 UTC, raw register
 // values as bytes), behind the bench's UUID; a row's bench name is the bench's name when it was
 // sent. Columns the file keeps changing (a visit's counts, a write's later confirmation) are
-// not kept: the exchanges give them.
+// rows of their own from the second step on, one for each state sent (updatedTables()).
 const std::vector<Step>& steps() {
     static const std::vector<Step> all = {
         {
@@ -87,6 +87,18 @@ const std::vector<Step>& steps() {
             " left_reading double precision, left_error double precision, left_verdict text,"
             " error_grew integer NOT NULL, PRIMARY KEY(bench, calibration_id, quantity))",
         },
+        {
+            "CREATE TABLE kt4400r.visit_state(bench uuid NOT NULL, visit_id bigint NOT NULL,"
+            " exchanges bigint NOT NULL, instrument_id bigint NOT NULL, station integer,"
+            " last_seen bigint, writes integer NOT NULL, as_found_seq bigint,"
+            " as_left_seq bigint, last_complete_seq bigint,"
+            " PRIMARY KEY(bench, visit_id, exchanges))",
+            "CREATE TABLE kt4400r.write_check(bench uuid NOT NULL, exchange_id bigint NOT NULL,"
+            " checked_by_seq bigint NOT NULL, confirmed integer, read_back integer,"
+            " PRIMARY KEY(bench, exchange_id, checked_by_seq))",
+            "CREATE TABLE kt4400r.address_check(bench uuid NOT NULL, exchange_id bigint NOT NULL,"
+            " confirmed integer NOT NULL, PRIMARY KEY(bench, exchange_id, confirmed))",
+        },
     };
     return all;
 }
@@ -136,6 +148,22 @@ const std::vector<SharedTable>& sharedTables() {
         {"calibration_limit", "run_id", false},
         {"calibration", "id", false},
         {"calibration_reading", "calibration_id", false},
+    };
+    return all;
+}
+
+const std::vector<UpdatedTable>& updatedTables() {
+    static const std::vector<UpdatedTable> all = {
+        {"visit_state", "visit_id", "exchanges",
+         "SELECT id AS visit_id, exchanges, instrument_id, station, last_seen, writes,"
+         " as_found_seq, as_left_seq, last_complete_seq FROM visit",
+         true},
+        {"write_check", "exchange_id", "checked_by_seq",
+         "SELECT exchange_id, checked_by_seq, confirmed, read_back FROM parameter_write"
+         " WHERE checked_by_seq IS NOT NULL",
+         false},
+        {"address_check", "exchange_id", "confirmed",
+         "SELECT exchange_id, confirmed FROM address_change WHERE confirmed IS NOT NULL", false},
     };
     return all;
 }

@@ -24,6 +24,21 @@ struct SharedTable {
 // The tables sent, parents before their children.
 const std::vector<SharedTable>& sharedTables();
 
+// Columns the file keeps updating after its row was sent (a visit's counts and the instrument
+// it turned out to be, a write's or an address change's confirmation by a later read): each
+// state is sent as a row of its own, under the file row's key and a version that grows with
+// each change, and the newest version is the row's state. `query` reads the file's states
+// under the server table's column names, key first and version second.
+struct UpdatedTable {
+    const char* name;
+    const char* key;
+    const char* version;
+    const char* query;
+    // Sent at most every kProgressMs, as it changes with nearly every read.
+    bool throttled;
+};
+const std::vector<UpdatedTable>& updatedTables();
+
 int serverSchemaVersion();
 
 enum class ServerSchema { Current, Newer, Failed };

@@ -1,6 +1,7 @@
 #include "record/shared_record.h"
 
 #include "record/record_store.h"
+#include "record/worker_thread.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -33,6 +34,7 @@ SharedRecord::SharedRecord(RecordStore& store, const QString& uri, const QString
                                              "共享记录：本机记录不可用，无法上传（%1）"))
                     .arg(store_.recording() ? error : store_.status());
         std::fprintf(stderr, "kt4400r-tool: %s\n", qUtf8Printable(text_));
+        found_.kind = SharedState::Kind::Failed;
         return;
     }
     // From now on its report numbers carry the bench's code; a file locked at this moment is
@@ -70,16 +72,8 @@ SharedRecord::SharedRecord(RecordStore& store, const QString& uri, const QString
 }
 
 SharedRecord::~SharedRecord() {
-    if (!thread_) {
-        return;
-    }
-    thread_->quit();
-    // A pusher between turns ends at once. One still making a connection ends within libpq's
-    // connect timeout, and its thread then goes by itself: the window never waits for it.
-    if (thread_->wait(kStopWaitMs)) {
-        delete thread_;
-    } else {
-        connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+    if (thread_) {
+        stopWorkerThread(thread_);
     }
 }
 
@@ -131,6 +125,7 @@ QString SharedRecord::describe(const SharedState& state) {
 }
 
 void SharedRecord::show(const SharedState& state) {
+    found_ = state;
     text_ = describe(state);
     emit stateChanged(text_);
     // Standard error hears of trouble once, however often a retry meets it, and of its end.

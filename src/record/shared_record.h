@@ -23,10 +23,9 @@ public:
     SharedRecord(RecordStore& store, const QString& uri, const QString& benchName);
     ~SharedRecord() override;
 
-    // How long its end waits for the pusher's thread to end.
-    static constexpr int kStopWaitMs = 200;
-
     const QString& state() const { return text_; }
+    // What the pusher last found (Connecting until it has said).
+    const SharedState& found() const { return found_; }
 
     // The state in the record tab's words.
     static QString describe(const SharedState& state);
@@ -40,6 +39,7 @@ private:
     RecordStore& store_;
     QThread* thread_ = nullptr;
     QString text_;
+    SharedState found_;
     bool troubleSaid_ = false;
 };
 

@@ -4,6 +4,7 @@
 // mistakes.
 
 #include "headless_run.h"
+#include "postgres_server.h"
 #include "record/calibration_store.h"
 #include "sim_process.h"
 
@@ -26,6 +27,8 @@ private slots:
     void calibrates();
     void keepsTheRun_data();
     void keepsTheRun();
+    void pushesTheRecord_data();
+    void pushesTheRecord();
     void failsOnOneLine_data();
     void tracesToTheReferenceStationsOwnCalibration();
     void printsTheEnteredFactsOnTheCertificate();
@@ -149,8 +152,9 @@ void TstCalibrateCommand::keepsTheRun() {
     const QString database = record == u"own"
                                  ? configHome + QStringLiteral("/data/kt4400r-tool/record.sqlite")
                                  : dir.filePath(QStringLiteral("record.sqlite"));
-    QStringList arguments{"--calibrate", instrument.linkPath(), "--stations", "1,2",
-                          "--reference-station", "9", "--serials", "1=A1,2=A2"};
+    QStringList arguments{
+        "--calibrate", instrument.linkPath(), "--stations", "1,2", "--reference-station",
+        "9",           "--serials",           "1=A1,2=A2"};
     if (certificates) {
         arguments << "--certificates" << folder;
     }
@@ -349,6 +353,51 @@ void TstCalibrateCommand::givesNoCertificateWithoutASerialNumber() {
              qPrintable(run.err));
     QVERIFY2(!run.err.contains(QStringLiteral("station 2")), qPrintable(run.err));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{number(2) + QStringLiteral(".pdf")});
+}
+
+// With a shared record's server the run's record is pushed before the command exits; with the
+// server away it exits with its status all the same, within its bounded wait, saying that the
+// rows wait.
+void TstCalibrateCommand::pushesTheRecord_data() {
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("server reachable") << true;
+    QTest::newRow("server away") << false;
+}
+
+void TstCalibrateCommand::pushesTheRecord() {
+    QFETCH(bool, reachable);
+    PostgresServer server;
+    if (reachable) {
+        QVERIFY2(server.start(), qPrintable(server.error()));
+    }
+    SimProcess instrument;
+    QVERIFY2(instrument.start({"--chamber", "--stations", "1,9"}),
+             qPrintable(instrument.failure()));
+    const QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("record.sqlite"));
+    // A closed port on this machine stands for a server that is away.
+    const QString uri =
+        reachable ? server.uri() : QStringLiteral("postgresql://bench@127.0.0.1:1/kt");
+    const HeadlessRun run = runTool(
+        QStringList{"--calibrate", instrument.linkPath(), "--stations", "1", "--reference-station",
+                    "9", "--record", database, "--record-server", uri, "--bench", "工位丙"} +
+            kShortSettle,
+        dir.filePath(QStringLiteral("config")));
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    const QStringList recorded = recordedNumbers(database);
+    QCOMPARE(recorded.size(), 1);
+    if (!reachable) {
+        QVERIFY2(run.err.contains(QStringLiteral("wait to be pushed")), qPrintable(run.err));
+        return;
+    }
+    QVERIFY2(!run.err.contains(QStringLiteral("wait to be pushed")), qPrintable(run.err));
+    const auto onServer =
+        server.sql(QStringLiteral("SELECT c.report_number || ' ' || c.device_info FROM"
+                                  " kt4400r.calibration c JOIN kt4400r.calibration_run r ON"
+                                  " r.bench = c.bench AND r.id = c.run_id WHERE"
+                                  " r.bench_name = '工位丙'"));
+    QVERIFY2(onServer, qPrintable(server.error()));
+    QCOMPARE(onServer->trimmed(), recorded.front());
 }
 
 void TstCalibrateCommand::calibrates_data() {

@@ -164,6 +164,43 @@ private slots:
                  QStringLiteral("t"));
     }
 
+    // What the file updates after a row was sent (a write's confirmation by a later read, the
+    // visit's counts) reaches the server as rows of their own, the newest the file's.
+    void laterStatesReachTheServer() {
+        Bench bench(server_.uri());
+        bench.poll(2);
+        const kt::exchange::Ended write = bench.feed.write(1, 2.5, 250);
+        bench.recorder.exchangeEnded(write);
+        bench.store.commitNow();
+        QTRY_VERIFY_WITH_TIMEOUT(synced(bench), kWaitMs);
+        const kt::exchange::Ended check = bench.feed.read();
+        bench.recorder.exchangeEnded(check);
+        bench.recorder.writeChecked(bench.feed.confirm(write, check));
+        bench.poll(5);
+        const QString uuid = bench.uuid();
+        SecondConnection file(bench.store.path());
+        const QString fileCheck =
+            file.value(QStringLiteral("SELECT confirmed || ' ' || read_back FROM parameter_write"))
+                .toString();
+        QCOMPARE(fileCheck, QStringLiteral("1 250"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            server_.sql(QStringLiteral("SELECT confirmed || ' ' || read_back FROM"
+                                       " kt4400r.write_check WHERE bench = '%1' ORDER BY"
+                                       " checked_by_seq DESC LIMIT 1")
+                            .arg(uuid)),
+            std::optional(fileCheck), kWaitMs);
+        const QString fileVisit =
+            file.value(QStringLiteral("SELECT exchanges || ' ' || writes || ' ' || last_seen"
+                                      " FROM visit"))
+                .toString();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            server_.sql(QStringLiteral("SELECT exchanges || ' ' || writes || ' ' || last_seen"
+                                       " FROM kt4400r.visit_state WHERE bench = '%1' ORDER BY"
+                                       " exchanges DESC LIMIT 1")
+                            .arg(uuid)),
+            std::optional(fileVisit), kWaitMs);
+    }
+
     // The roles the README gives: a bench that may only insert and read pushes everything, the
     // schema made by the owner's first connection; the quality office may only read.
     void aBenchRoleInsertsAndReadsOnly() {
