@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -159,6 +160,9 @@ void Bench::exchange(const Command& command, int registers, Bytes reply) {
     // The last exchange ends now rather than when its reply window passes: a command given
     // while one is in flight would wait for it.
     frm().exchanges().supersede();
+    // A request waits for the silence between frames after the last byte received: let it pass
+    // first, so that the command sends at once.
+    std::this_thread::sleep_for(line_.comm().silenceLeft());
     (frm().*command.click)();
     checkRequest(command);
     far().write(QByteArray(reinterpret_cast<const char*>(reply.data()),
