@@ -99,6 +99,70 @@ const std::vector<Step>& steps() {
             "CREATE TABLE kt4400r.address_check(bench uuid NOT NULL, exchange_id bigint NOT NULL,"
             " confirmed integer NOT NULL, PRIMARY KEY(bench, exchange_id, confirmed))",
         },
+        // What the file came to keep of a calibration: the instrument's serial number, the
+        // decision rule, the laboratory and the run's facts, the standard's and the chamber's
+        // uncertainties, each comparison's uncertainty budget and whether it settled, a
+        // correction's echo and its restore, and the runs that ended early (no report number).
+        {
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN correction_echoed bigint",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN correction_restored double "
+            "precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN restore_confirmed bigint DEFAULT 0",
+            "ALTER TABLE kt4400r.calibration ADD COLUMN serial_number text DEFAULT ''",
+            "ALTER TABLE kt4400r.calibration ADD COLUMN replaces text",
+            "ALTER TABLE kt4400r.instrument ADD COLUMN serial_number text",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN acceptance text DEFAULT 'simple'",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN reference_serial text DEFAULT ''",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN reference_report_number text",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN reference_calibrated text",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN standard_coverage double precision "
+            "DEFAULT 2",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN laboratory_name text DEFAULT ''",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN laboratory_address text DEFAULT ''",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN interval_months bigint DEFAULT 12",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN customer text DEFAULT ''",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN place text DEFAULT ''",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN item_condition text DEFAULT ''",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN room_conditions text DEFAULT ''",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN authoriser text DEFAULT ''",
+            "ALTER TABLE kt4400r.calibration_limit ADD COLUMN standard_uncertainty double "
+            "precision",
+            "ALTER TABLE kt4400r.calibration_limit ADD COLUMN reference_uncertainty double "
+            "precision",
+            "ALTER TABLE kt4400r.calibration_limit ADD COLUMN chamber_non_uniformity double "
+            "precision DEFAULT 0",
+            "ALTER TABLE kt4400r.calibration_limit ADD COLUMN chamber_stability double precision "
+            "DEFAULT 0",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN found_pairs bigint",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN found_repeatability_u double "
+            "precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN found_reference_u double precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN found_resolution_u double "
+            "precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN found_reference_resolution_u "
+            "double precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN found_non_uniformity_u double "
+            "precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN found_stability_u double precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN found_combined_u double precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN found_expanded_u double precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN left_pairs bigint",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN left_repeatability_u double "
+            "precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN left_reference_u double precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN left_resolution_u double precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN left_reference_resolution_u double "
+            "precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN left_non_uniformity_u double "
+            "precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN left_stability_u double precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN left_combined_u double precision",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN left_expanded_u double precision",
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN aborted text",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN found_settled bigint DEFAULT 1",
+            "ALTER TABLE kt4400r.calibration_reading ADD COLUMN left_settled bigint",
+            "ALTER TABLE kt4400r.calibration ALTER COLUMN report_number DROP NOT NULL",
+        },
     };
     return all;
 }
