@@ -2,8 +2,11 @@
 
 #include "record/calibration_certificate.h"
 #include "record/calibration_store.h"
+#include "record/operator_name.h"
 #include "record/record_schema.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -84,6 +87,9 @@ std::optional<QString> CalibrationKeeping::prepare(const std::optional<QString>&
     if (!opened) {
         return QStringLiteral("cannot keep the record %1: %2").arg(*recordPath, store_.status());
     }
+    const QDateTime now = QDateTime::currentDateTime();
+    recorder_.emplace(store_, SessionFacts{now.toMSecsSinceEpoch(), now.offsetFromUtc(),
+                                           operatorName(), QCoreApplication::applicationVersion()});
     return std::nullopt;
 }
 
