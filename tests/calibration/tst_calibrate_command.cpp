@@ -31,6 +31,7 @@ private slots:
     void silentReferenceAborts();
     void implausibleReferenceWritesNothing();
     void endedBySigtermTellsItsWrites();
+    void aRecordHeldByAnotherToolIsWaitedFor();
 };
 
 namespace {
@@ -450,6 +451,41 @@ void TstCalibrateCommand::endedBySigtermTellsItsWrites() {
     // station, the value typed (the correction sent), and the read-back's confirmation
     QCOMPARE((QStringList{fields.value(3), fields.value(7), fields.value(10).trimmed()}),
              (QStringList{"2", "-0.25", "yes"}));
+}
+
+// A record another tool holds when the run starts is waited for, never a lost run: the run
+// starts once it is free and is kept with its report numbers.
+void TstCalibrateCommand::aRecordHeldByAnotherToolIsWaitedFor() {
+    SimProcess instrument;
+    QVERIFY2(instrument.start({"--chamber", "--stations", "1,9"}),
+             qPrintable(instrument.failure()));
+    QTemporaryDir folder;
+    const QString database = folder.filePath(QStringLiteral("record.sqlite"));
+    QProcess tool;
+    {
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(database);
+        QVERIFY(other.open());
+        QSqlQuery hold(other);
+        QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(hold.exec(QStringLiteral("CREATE TABLE held(x)")));
+        tool.start(QStringLiteral(KT4400R_TOOL_PATH),
+                   QStringList{"--calibrate", instrument.linkPath(), "--stations", "1",
+                               "--reference-station", "9", "--settle", "2", "--record", database});
+        QVERIFY(tool.waitForStarted(10000));
+        // Longer than the whole run takes: a run that opened its record only at its end lost it.
+        QTest::qWait(7000);
+        QCOMPARE(tool.state(), QProcess::Running);
+        QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QVERIFY(tool.waitForFinished(kRunLimitMs));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(recordedNumbers(database), QStringList{number(1) + QStringLiteral(" KT4400R-001")});
+    QVERIFY2(!err.contains(QStringLiteral("cannot keep")), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TstCalibrateCommand)
