@@ -655,6 +655,10 @@
         <source>已保存到调试记录（%1，不出证书）。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>调试记录不能保存，校准未开始：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>

@@ -192,7 +192,8 @@ private slots:
         tool.messages.answer = true;
         tool.program->analysis().close();
         QVERIFY(QTest::qWaitFor([&] { return !tool.running(); }, 5000));
-        QVERIFY(!tool.program->analysis().isVisible());
+        // The window closes once the run has ended and is kept.
+        QTRY_VERIFY_WITH_TIMEOUT(!tool.program->analysis().isVisible(), 5000);
         QVERIFY(!tool.program->controller().lease().held());
         QCOMPARE(tool.program->comm().baudRate(), 9600);
         QVERIFY2(tool.tab().statusText().contains(QStringLiteral("已中止：窗口已关闭")),
