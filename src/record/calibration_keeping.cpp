@@ -104,8 +104,14 @@ std::optional<QString> CalibrationKeeping::keep(const calibration::CalibrationRu
         return std::nullopt;
     };
     if (recordPath_) {
-        const auto numbers = waitingForLock(
-            [&](bool* locked) { return recordCalibration(store_, run, &error, locked); });
+        const auto numbers = waitingForLock([&](bool* locked) {
+            // A file found held while the run went on is opened again here: nothing else
+            // turns the event loop while this waits.
+            if (!store_.recording() && store_.waitingForLock()) {
+                store_.open(*recordPath_);
+            }
+            return recordCalibration(store_, run, &error, locked);
+        });
         if (!numbers) {
             return QStringLiteral("cannot keep the calibration in the record %1: %2")
                 .arg(*recordPath_, error);
