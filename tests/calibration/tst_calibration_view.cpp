@@ -211,6 +211,18 @@ private slots:
                                             " WHERE quantity = 'temperature'")));
         QVERIFY(written.next());
         QCOMPARE(written.value(0).toDouble(), -0.8);
+        // The record tab lists it with its reason, and has no certificate of it.
+        kt::record::RecordView& record = tool.program->recordView();
+        record.refresh();
+        bool inTab = false;
+        for (int row = 0; row < record.instrumentList()->rowCount() && !inTab; ++row) {
+            record.instrumentList()->setCurrentCell(row, 0);
+            inTab = record.calibrationList()->count() == 1 &&
+                    record.calibrationList()->item(0)->text().startsWith(
+                        QStringLiteral("已中止：窗口已关闭"));
+        }
+        QVERIFY(inTab);
+        QVERIFY(!record.saveCertificate(dir.filePath(QStringLiteral("aborted.pdf"))));
     }
 
     // "不修正": the run compares as found and writes nothing; the choice is remembered.
