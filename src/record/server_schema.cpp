@@ -87,6 +87,12 @@ const std::vector<Step>& steps() {
             " left_reading double precision, left_error double precision, left_verdict text,"
             " error_grew integer NOT NULL, PRIMARY KEY(bench, calibration_id, quantity))",
         },
+        // A bench's aborted runs: kept with the word of their reason, their instruments without
+        // a report number.
+        {
+            "ALTER TABLE kt4400r.calibration_run ADD COLUMN aborted text",
+            "ALTER TABLE kt4400r.calibration ALTER COLUMN report_number DROP NOT NULL",
+        },
     };
     return all;
 }
