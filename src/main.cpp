@@ -36,6 +36,9 @@ int main(int argc, char* argv[]) {
     }
     if (kt::calibration::isCalibrateCommand(argc, argv)) {
         kt::nameToolSettings();
+        // The session the record keeps of the run names the tool's version.
+        QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));
+        kt::record::CalibrationKeeping keeping;
         kt::calibration::CalibrationHooks hooks;
         hooks.referenceCalibration = [](const QString& serial,
                                         const kt::calibration::CalibrationOutputs& outputs,
@@ -45,17 +48,20 @@ int main(int argc, char* argv[]) {
         };
         hooks.enteredOperator = &kt::record::enteredOperatorName;
         // A bench that shares its record numbers its certificates as one, and pushes the run.
-        hooks.keep = [](const kt::calibration::CalibrationRun& run,
-                        const kt::calibration::CalibrationOutputs& outputs) {
+        hooks.prepare = [&keeping](const kt::calibration::CalibrationOutputs& outputs) {
+            kt::record::SharingChoice sharing = kt::record::rememberedSharing();
+            sharing.uri = outputs.recordServer.value_or(sharing.uri);
+            sharing.benchName = outputs.benchName.value_or(sharing.benchName);
+            return keeping.prepare(kt::record::keptRecordPath(outputs), sharing,
+                                   outputs.certificatesDir);
+        };
+        hooks.exchanges = [&keeping] { return keeping.exchanges(); };
+        hooks.keep = [&keeping](const kt::calibration::CalibrationRun& run) {
             // The certificates in the language of the locale or the one chosen in the second
             // window.
             const kt::Translations translations(kt::chosenLanguage(std::nullopt, QLocale::system()),
                                                 kt::QtTexts::AsTheyAre);
-            kt::record::SharingChoice sharing = kt::record::rememberedSharing();
-            sharing.uri = outputs.recordServer.value_or(sharing.uri);
-            sharing.benchName = outputs.benchName.value_or(sharing.benchName);
-            return kt::record::keepCalibration(run, kt::record::keptRecordPath(outputs), sharing,
-                                               outputs.certificatesDir);
+            return keeping.keep(run);
         };
         return kt::calibration::runCalibrateCommand(argc, argv, hooks, openTrafficLog);
     }

@@ -490,62 +490,65 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks,
     if (!comm.setPortOpen(true)) {
         return failCommand(QStringLiteral("cannot open %1").arg(device));
     }
+    // A run that could not keep its record or certificates does not start.
+    if (const auto unkeepable = hooks.prepare ? hooks.prepare(calibration.outputs) : std::nullopt) {
+        return failCommand(*unkeepable);
+    }
+    if (exchange::Observer* recorder = hooks.exchanges ? hooks.exchanges() : nullptr) {
+        exchanges.tracker().addObserver(recorder);
+    }
     Calibrator calibrator(comm, &exchanges.tracker());
     if (::isatty(STDERR_FILENO) == 1) {
         QObject::connect(&calibrator, &Calibrator::progressed,
                          [](const QString& text) { printNote(text); });
     }
-    const StopSignals stopSignals([&calibrator] { calibrator.stop(); });
+    const StopSignals stopSignals([&calibrator] { calibrator.stop(AbortReason::Terminated); });
     int status = kSomeFail;
+    // Whether the hook kept the run; what it could not keep is said.
+    const auto kept = [&hooks](const CalibrationRun& run) {
+        const std::optional<QString> unkept = hooks.keep ? hooks.keep(run) : std::nullopt;
+        if (unkept) {
+            printNote(*unkept);
+        }
+        return !unkept;
+    };
     QObject::connect(&calibrator, &Calibrator::ended, [&](CalibrationEnd end) {
-        if (end == CalibrationEnd::ReferenceSilent) {
-            printLine(stderr, QStringLiteral("kt4400r-tool: the reference station %1 does not "
-                                             "answer (参考站无应答): the calibration is aborted")
-                                  .arg(*calibration.plan.reference.station));
-            status = kSomeFail;
-            QCoreApplication::exit(status);
-            return;
-        }
-        if (end == CalibrationEnd::ImplausibleReference) {
-            printLine(stderr, QStringLiteral("kt4400r-tool: implausible --reference, nothing "
-                                             "written: ") +
-                                  calibrator.endNote());
-            status = kSomeFail;
-            QCoreApplication::exit(status);
-            return;
-        }
-        if (end == CalibrationEnd::Stopped) {
-            printLine(stderr, QStringLiteral("kt4400r-tool: the calibration was stopped "
-                                             "(已中止) before its as-left comparison"));
-            printWrittenCorrections(calibrator.run());
-            status = kSomeFail;
-            QCoreApplication::exit(status);
-            return;
-        }
-        if (end != CalibrationEnd::Completed) {
-            status = failCommand(QStringLiteral("%1 went away during the calibration").arg(device));
-            printWrittenCorrections(calibrator.run());
-            QCoreApplication::exit(status);
-            return;
-        }
         CalibrationRun run = calibrator.run();
         run.operatorName = calibration.operatorName;
         run.details = calibration.details;
+        if (run.aborted) {
+            status = kSomeFail;
+            if (end == CalibrationEnd::ReferenceSilent) {
+                printLine(stderr,
+                          QStringLiteral("kt4400r-tool: the reference station %1 does not "
+                                         "answer (参考站无应答): the calibration is aborted")
+                              .arg(*calibration.plan.reference.station));
+            } else if (end == CalibrationEnd::ImplausibleReference) {
+                printLine(stderr, QStringLiteral("kt4400r-tool: implausible --reference, nothing "
+                                                 "written: ") +
+                                      calibrator.endNote());
+            } else if (end == CalibrationEnd::Stopped) {
+                printLine(stderr, QStringLiteral("kt4400r-tool: the calibration was stopped "
+                                                 "(已中止) before its as-left comparison"));
+            } else {
+                status =
+                    failCommand(QStringLiteral("%1 went away during the calibration").arg(device));
+            }
+            printWrittenCorrections(run);
+            kept(run);
+            QCoreApplication::exit(status);
+            return;
+        }
         printLine(stdout, calibrationCsvHeader());
         for (const QString& line : calibrationCsvLines(run)) {
             printLine(stdout, line);
         }
         printNotes(run, calibration.outputs.certificatesDir.has_value());
-        const std::optional<QString> unkept =
-            hooks.keep ? hooks.keep(run, calibration.outputs) : std::nullopt;
-        if (unkept) {
-            printNote(*unkept);
-        }
         const bool allPass =
             std::all_of(run.instruments.begin(), run.instruments.end(),
                         [](const InstrumentResult& each) { return each.verdict == Verdict::Pass; });
         // A run whose record or certificates could not be kept has not done its work.
-        status = allPass && !unkept ? kAllPass : kSomeFail;
+        status = kept(run) && allPass ? kAllPass : kSomeFail;
         QCoreApplication::exit(status);
     });
     if (!calibrator.start(calibration.plan)) {

@@ -75,9 +75,15 @@ struct CalibrationHooks {
         referenceCalibration;
     // The operator's name as entered in the window, never the login name; may be empty.
     std::function<QString()> enteredOperator;
-    // Takes the ended calibration to the record and the certificates; what went wrong, in one
-    // line, or none.
-    std::function<std::optional<QString>(const CalibrationRun&, const CalibrationOutputs&)> keep;
+    // Before the first request: what would keep the run from being kept in the record and the
+    // certificates, in one line, or none (a run that could not be kept does not start).
+    std::function<std::optional<QString>(const CalibrationOutputs&)> prepare;
+    // Once prepared: what records the run's exchanges as the window's are recorded (null when
+    // nothing does).
+    std::function<exchange::Observer*()> exchanges;
+    // Takes the ended calibration, aborted or not, to the record and the certificates; what
+    // went wrong, in one line, or none.
+    std::function<std::optional<QString>(const CalibrationRun&)> keep;
 };
 
 // Whether the command line asks for a calibration without a window.
@@ -94,7 +100,8 @@ bool isCalibrateCommand(int argc, char** argv);
 // command line is wrong (one line on stderr).
 // SIGINT or SIGTERM stops the run as the tab's stop does (after the write on the line and its
 // read-back): it says so, lists per instrument the corrections it changed (before, sent, echoed
-// and confirmed or not) and exits with 1.
+// and confirmed or not) and exits with 1. Every run that ended before its as-left comparison is
+// kept by the hook as aborted, with what it reached.
 // With --traffic-log every exchange is appended to FILE, opened by `openLog`.
 int runCalibrateCommand(int argc, char** argv, const CalibrationHooks& hooks,
                         const find::TrafficLogOpener& openLog);

@@ -140,10 +140,16 @@ QString uncertaintyText(Quantity quantity, double value) {
     return QString::number(value, 'f', decimalsOf(quantity) + 2);
 }
 
-QString verdictCell(Verdict verdict) {
-    return verdict == Verdict::Pass
-               ? cell(verdictText(verdict))
-               : QStringLiteral("<td class=\"fail\">%1</td>").arg(escaped(verdictText(verdict)));
+QString verdictCell(const Comparison& comparison) {
+    if (comparison.verdict == Verdict::Pass) {
+        return cell(verdictText(comparison.verdict));
+    }
+    // A comparison that did not settle fails for that reason, said with its verdict.
+    const QString text =
+        comparison.settled || comparison.verdict == Verdict::NoData
+            ? verdictText(comparison.verdict)
+            : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "未稳定，不合格"));
+    return QStringLiteral("<td class=\"fail\">%1</td>").arg(escaped(text));
 }
 
 QString comparisonCells(Quantity quantity, const std::optional<Comparison>& comparison) {
@@ -152,13 +158,12 @@ QString comparisonCells(Quantity quantity, const std::optional<Comparison>& comp
             .arg(escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "未调整"))));
     }
     if (comparison->verdict == Verdict::NoData) {
-        return QStringLiteral("<td colspan=\"4\"></td>") + verdictCell(comparison->verdict);
+        return QStringLiteral("<td colspan=\"4\"></td>") + verdictCell(*comparison);
     }
     return cell(valueText(quantity, comparison->reference)) +
            cell(valueText(quantity, comparison->reading)) +
            cell(valueText(quantity, comparison->error)) +
-           cell(valueText(quantity, comparison->uncertainty.expanded)) +
-           verdictCell(comparison->verdict);
+           cell(valueText(quantity, comparison->uncertainty.expanded)) + verdictCell(*comparison);
 }
 
 double toleranceOf(const CalibrationRun& run, Quantity quantity) {
@@ -464,14 +469,17 @@ QString correctionTable(const CalibrationRecord& record) {
             : !correction.echoed
                 ? translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "无回显"))
                 : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "读回不符"));
-        html += QStringLiteral("<tr>") +
-                cell(registerLabel(calibration::correctionRow(quantity)).simplified()) +
-                cell(valueText(quantity, correction.before)) +
-                cell(valueText(quantity, correction.proposed)) +
-                cell(valueText(quantity, correction.written)) + cell(confirmed) +
-                cell(valueText(quantity, reading.correctionAfter)) +
-                cell(notes.isEmpty() ? QStringLiteral("—") : notes.join(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "；")))) +
-                QStringLiteral("</tr>");
+        html +=
+            QStringLiteral("<tr>") +
+            cell(registerLabel(calibration::correctionRow(quantity)).simplified()) +
+            cell(valueText(quantity, correction.before)) +
+            cell(valueText(quantity, correction.proposed)) +
+            cell(valueText(quantity, correction.written)) + cell(confirmed) +
+            cell(valueText(quantity, reading.correctionAfter)) +
+            cell(notes.isEmpty()
+                     ? QStringLiteral("—")
+                     : notes.join(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "；")))) +
+            QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
 }

@@ -3,31 +3,41 @@
 #include "record/bench_identity.h"
 #include "record/calibration_certificate.h"
 #include "record/calibration_store.h"
+#include "record/operator_name.h"
 #include "record/record_command_line.h"
-#include "record/record_store.h"
 #include "record/server_connection.h"
 #include "record/shared_record.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace kt::record {
 
-std::vector<QString> identifiedNumbers(const calibration::CalibrationRun& run,
-                                       const std::vector<QString>& numbers) {
-    std::vector<QString> identified;
-    for (std::size_t index = 0; index < numbers.size() && index < run.instruments.size(); ++index) {
-        if (!run.instruments[index].serialNumber.isEmpty()) {
-            identified.push_back(numbers[index]);
-        }
-    }
-    return identified;
-}
-
 namespace {
+
+// Tries `attempt` until it is done or says the file was not held by another tool, at most
+// kCalibrationLockWaitMs.
+template <typename Attempt> auto waitingForLock(Attempt attempt) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        bool locked = false;
+        auto result = attempt(&locked);
+        if (result || !locked || waited.elapsed() >= kCalibrationLockWaitMs) {
+            return result;
+        }
+        QThread::msleep(kCalibrationRetryMs);
+    }
+}
 
 // Pushes what `store` holds to the server of `sharing`, waiting up to kPushWaitMs, and says on
 // standard error what is left to send when that was not enough. The pusher says itself, once,
@@ -63,41 +73,84 @@ void pushBeforeExit(RecordStore& store, const SharingChoice& sharing) {
 
 } // namespace
 
-std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
-                                       const std::optional<QString>& recordPath,
-                                       const SharingChoice& sharing,
-                                       const std::optional<QString>& certificatesDir) {
-    if (!recordPath) {
-        std::fprintf(stderr, "kt4400r-tool: --no-record: the calibration is kept nowhere and no "
-                             "certificate is issued\n");
-        return std::nullopt;
+std::vector<QString> identifiedNumbers(const calibration::CalibrationRun& run,
+                                       const std::vector<QString>& numbers) {
+    std::vector<QString> identified;
+    for (std::size_t index = 0; index < numbers.size() && index < run.instruments.size(); ++index) {
+        if (!run.instruments[index].serialNumber.isEmpty()) {
+            identified.push_back(numbers[index]);
+        }
     }
-    QString error;
-    RecordStore store;
-    store.open(*recordPath);
-    QSqlDatabase database = store.database();
+    return identified;
+}
+
+std::optional<QString> CalibrationKeeping::prepare(const std::optional<QString>& recordPath,
+                                                   const SharingChoice& sharing,
+                                                   const std::optional<QString>& certificatesDir) {
+    recordPath_ = recordPath;
+    certificatesDir_ = certificatesDir;
+    sharing_ = sharing;
     const bool shared = !sharing.uri.isEmpty();
     if (shared) {
         if (const auto refused = checkServerUri(sharing.uri)) {
             return QStringLiteral("--record-server: %1").arg(*refused);
         }
     }
-    if (shared && store.recording() && !markShared(database, &error)) {
-        return QStringLiteral("cannot keep the calibration in the record %1: %2")
-            .arg(*recordPath, error);
+    if (certificatesDir) {
+        const QFileInfo folder(*certificatesDir);
+        if (!QDir().mkpath(*certificatesDir) || !folder.isDir() || !folder.isWritable()) {
+            return QStringLiteral("cannot write certificates into %1").arg(*certificatesDir);
+        }
     }
-    const auto numbers = recordCalibration(store, run, &error);
+    if (!recordPath) {
+        return std::nullopt;
+    }
+    const bool opened = waitingForLock([this](bool* locked) {
+        store_.open(*recordPath_);
+        *locked = store_.waitingForLock();
+        return store_.recording();
+    });
+    if (!opened) {
+        return QStringLiteral("cannot keep the record %1: %2").arg(*recordPath, store_.status());
+    }
+    QString error;
+    QSqlDatabase database = store_.database();
+    if (shared && !markShared(database, &error)) {
+        return QStringLiteral("cannot keep the record %1: %2").arg(*recordPath, error);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    recorder_.emplace(store_, SessionFacts{now.toMSecsSinceEpoch(), now.offsetFromUtc(),
+                                           operatorName(), QCoreApplication::applicationVersion()});
+    return std::nullopt;
+}
+
+std::optional<QString> CalibrationKeeping::keep(const calibration::CalibrationRun& run) {
+    if (!recordPath_) {
+        std::fprintf(stderr, "kt4400r-tool: --no-record: the calibration is kept nowhere and no "
+                             "certificate is issued\n");
+        return std::nullopt;
+    }
+    QString error;
+    const auto numbers = waitingForLock([&](bool* locked) {
+        // A file found held while the run went on is opened again here: nothing else
+        // turns the event loop while this waits.
+        if (!store_.recording() && store_.waitingForLock()) {
+            store_.open(*recordPath_);
+        }
+        return recordCalibration(store_, run, &error, locked);
+    });
     if (!numbers) {
         return QStringLiteral("cannot keep the calibration in the record %1: %2")
-            .arg(*recordPath, error);
+            .arg(*recordPath_, error);
     }
+    QSqlDatabase database = store_.database();
     std::optional<QString> unkept;
-    if (certificatesDir &&
-        !writeCertificates(database, identifiedNumbers(run, *numbers), *certificatesDir, &error)) {
+    if (certificatesDir_ && !run.aborted &&
+        !writeCertificates(database, identifiedNumbers(run, *numbers), *certificatesDir_, &error)) {
         unkept = QStringLiteral("cannot write the certificates: %1").arg(error);
     }
-    if (shared) {
-        pushBeforeExit(store, sharing);
+    if (!sharing_.uri.isEmpty()) {
+        pushBeforeExit(store_, sharing_);
     }
     return unkept;
 }

@@ -1,5 +1,6 @@
 #include "record/calibration_store.h"
 
+#include "record/record_statement.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 #include "record/report_numbers.h"
@@ -20,6 +21,7 @@ namespace kt::record {
 
 namespace {
 
+using calibration::AbortReason;
 using calibration::CalibrationRun;
 using calibration::Comparison;
 using calibration::InstrumentResult;
@@ -115,6 +117,11 @@ QString word(Quantity quantity) {
 
 QString word(Verdict verdict) {
     return QString::fromLatin1(calibration::csvWord(verdict));
+}
+
+QVariant abortedWord(const CalibrationRun& run) {
+    return run.aborted ? QVariant(QString::fromLatin1(calibration::recordWord(*run.aborted)))
+                       : QVariant();
 }
 
 std::size_t indexOf(Quantity quantity) {
@@ -326,8 +333,9 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
             " found_reading, found_error, found_verdict, correction_before, correction_proposed,"
             " correction_written, correction_confirmed, correction_refusal, correction_after,"
             " left_reference, left_reading, left_error, left_verdict, error_grew,"
-            " correction_restored, restore_confirmed, correction_echoed)"
-            " VALUES(%3 ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            " correction_restored, restore_confirmed, correction_echoed, found_settled,"
+            " left_settled)"
+            " VALUES(%3 ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(budgetColumns(QStringLiteral("found")), budgetColumns(QStringLiteral("left")),
                  QStringLiteral("?, ").repeated(2 * kBudgetColumns)),
         error);
@@ -349,7 +357,8 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
             left ? QVariant(left->reading) : QVariant(), left ? QVariant(left->error) : QVariant(),
             left ? QVariant(word(left->verdict)) : QVariant(), qint64{reading.errorGrew},
             optional(reading.correction.restored), qint64{reading.correction.restoreConfirmed},
-            reading.correction.written ? QVariant(qint64{reading.correction.echoed}) : QVariant());
+            reading.correction.written ? QVariant(qint64{reading.correction.echoed}) : QVariant(),
+            qint64{reading.asFound.settled}, left ? QVariant(qint64{left->settled}) : QVariant());
         if (!inserted) {
             return false;
         }
@@ -368,9 +377,9 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
             " session_id, started_at, ended_at, utc_offset, operator,"
             " device, com, baud, reference_station, reference_device_info, standard_name,"
             " standard_serial, standard_certificate, standard_due, standard_past_due,"
-            " decision_rule, settle_seconds, adjusted)"
+            " decision_rule, settle_seconds, adjusted, aborted)"
             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-            " ?, ?, ?, ?, ?, ?)"),
+            " ?, ?, ?, ?, ?, ?, ?)"),
         error);
     const auto& standard = run.standard;
     const auto& details = run.details;
@@ -396,7 +405,7 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
                        textOf(standard.serialNumber), textOf(standard.certificateNumber),
                        textOf(standard.dueDate.toString(Qt::ISODate)), qint64{standard.pastDue},
                        ruleWords(run.rule.acceptance), qint64{run.settleSeconds},
-                       qint64{run.adjusted})) {
+                       qint64{run.adjusted}, abortedWord(run))) {
         return std::nullopt;
     }
     const qint64 runId = insertRun.lastId();
@@ -449,11 +458,13 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
                 return std::nullopt;
             }
         }
-        const QString number = reportNumber(*prefix, ++sequence);
+        // An aborted run's instruments have no certificate, so no number.
+        const QString number = run.aborted ? QString() : reportNumber(*prefix, ++sequence);
         const QString name =
             !instrument.name.isEmpty() ? instrument.name : (known ? known->name : QString());
         if (!insertCalibration.run(
-                runId, number, known ? QVariant(known->id) : QVariant(), qint64{instrument.station},
+                runId, run.aborted ? QVariant() : QVariant(number),
+                known ? QVariant(known->id) : QVariant(), qint64{instrument.station},
                 textOf(instrument.deviceInfo), textOf(name), qint64{instrument.answered},
                 optional(instrument.scalingFactorAsFound), optional(instrument.scalingFactorAsLeft),
                 word(instrument.verdict), textOf(instrument.serialNumber),
@@ -461,14 +472,27 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
             !insertReadings(database, insertCalibration.lastId(), instrument, error)) {
             return std::nullopt;
         }
-        numbers.push_back(number);
+        if (!run.aborted) {
+            numbers.push_back(number);
+        }
     }
     return numbers;
 }
 
-Comparison comparisonFrom(const QSqlQuery& query, int first) {
+Comparison comparisonFrom(const QSqlQuery& query, int first, int settled) {
     return {query.value(first).toDouble(), query.value(first + 1).toDouble(),
-            query.value(first + 2).toDouble(), verdictOf(query.value(first + 3))};
+            query.value(first + 2).toDouble(), verdictOf(query.value(first + 3)),
+            query.value(settled).toBool()};
+}
+
+std::optional<AbortReason> abortReasonOf(const QVariant& word) {
+    for (const AbortReason reason : calibration::kAbortReasons) {
+        if (word.toString() == QLatin1String(calibration::recordWord(reason))) {
+            return reason;
+        }
+    }
+    // A word of a later version: aborted all the same.
+    return word.isNull() ? std::nullopt : std::optional<AbortReason>(AbortReason::Stopped);
 }
 
 bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
@@ -479,7 +503,7 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
         " standard_certificate, standard_due, standard_past_due, settle_seconds, adjusted,"
         " acceptance, reference_serial, reference_report_number, reference_calibrated,"
         " standard_coverage, laboratory_name, laboratory_address, interval_months, customer,"
-        " place, item_condition, room_conditions, authoriser"
+        " place, item_condition, room_conditions, authoriser, aborted"
         " FROM calibration_run WHERE id = ?"));
     query.addBindValue(runId);
     if (!query.exec() || !query.next()) {
@@ -522,6 +546,7 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
     details.condition = query.value(26).toString();
     details.roomConditions = query.value(27).toString();
     details.authoriser = query.value(28).toString();
+    run->aborted = abortReasonOf(query.value(29));
 
     QSqlQuery limits(database);
     limits.prepare(
@@ -556,6 +581,9 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
     return true;
 }
 
+// The readings' query gives found_settled, then left_settled, after the two budgets.
+constexpr int kFoundSettled = 19 + 2 * kBudgetColumns;
+
 bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentResult* instrument) {
     QSqlQuery query(database);
     query.prepare(
@@ -564,7 +592,8 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
             " correction_before, correction_proposed, correction_written, correction_confirmed,"
             " correction_refusal, correction_after, left_reference, left_reading, left_error,"
             " left_verdict, error_grew, correction_restored, restore_confirmed,"
-            " correction_echoed, %1, %2 FROM calibration_reading WHERE calibration_id = ?")
+            " correction_echoed, %1, %2, found_settled, left_settled"
+            " FROM calibration_reading WHERE calibration_id = ?")
             .arg(budgetColumns(QStringLiteral("found")), budgetColumns(QStringLiteral("left"))));
     query.addBindValue(calibration);
     if (!query.exec()) {
@@ -577,7 +606,7 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         }
         ReadingResult reading;
         reading.quantity = *quantity;
-        reading.asFound = comparisonFrom(query, 1);
+        reading.asFound = comparisonFrom(query, 1, kFoundSettled);
         reading.asFound.uncertainty = budgetFrom(query, 19);
         reading.correction.before = query.value(5).toDouble();
         reading.correction.proposed = optionalDouble(query.value(6));
@@ -586,7 +615,7 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         reading.correction.refusal = query.value(9).toString();
         reading.correctionAfter = optionalDouble(query.value(10));
         if (!query.value(11).isNull()) {
-            reading.asLeft = comparisonFrom(query, 11);
+            reading.asLeft = comparisonFrom(query, 11, kFoundSettled + 1);
             reading.asLeft->uncertainty = budgetFrom(query, 19 + kBudgetColumns);
         }
         reading.errorGrew = query.value(15).toBool();
@@ -606,14 +635,22 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
 
 std::optional<std::vector<QString>> storeCalibration(QSqlDatabase& database,
                                                      const CalibrationRun& run,
-                                                     std::optional<qint64> session,
-                                                     QString* error) {
+                                                     std::optional<qint64> session, QString* error,
+                                                     bool* locked) {
+    if (locked != nullptr) {
+        *locked = false;
+    }
     if (!database.isOpen()) {
         *error = QStringLiteral("the record is not open");
         return std::nullopt;
     }
     // The write lock is taken at the start, so that no other tool gives out the same numbers.
-    if (!exec(database, QStringLiteral("BEGIN IMMEDIATE"), error)) {
+    QSqlQuery begin(database);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        *error = begin.lastError().text();
+        if (locked != nullptr) {
+            *locked = isLock(sqliteCode(begin.lastError().nativeErrorCode()));
+        }
         return std::nullopt;
     }
     auto numbers = storeWithin(database, run, session, error);
@@ -626,14 +663,18 @@ std::optional<std::vector<QString>> storeCalibration(QSqlDatabase& database,
 }
 
 std::optional<std::vector<QString>> recordCalibration(RecordStore& store, const CalibrationRun& run,
-                                                      QString* error) {
+                                                      QString* error, bool* locked) {
+    if (locked != nullptr) {
+        // A file held by another tool when the store opened it: tried again later.
+        *locked = store.waitingForLock();
+    }
     if (!store.recording()) {
         *error = store.status();
         return std::nullopt;
     }
     store.commitNow();
     QSqlDatabase database = store.database();
-    return storeCalibration(database, run, store.sessionId(), error);
+    return storeCalibration(database, run, store.sessionId(), error, locked);
 }
 
 std::optional<CalibrationRecord> readCalibration(const QSqlDatabase& database,
@@ -744,8 +785,8 @@ std::vector<CalibrationSummary> calibrations(const QSqlDatabase& database,
     query.prepare(
         QStringLiteral("SELECT c.id, c.report_number, c.instrument_id, r.started_at,"
                        " r.utc_offset, c.station, c.device_info, c.instrument_name, c.verdict,"
-                       " r.standard_past_due, c.serial_number, coalesce(c.replaces, '')"
-                       " FROM calibration c JOIN calibration_run r"
+                       " r.standard_past_due, c.serial_number, coalesce(c.replaces, ''),"
+                       " r.aborted FROM calibration c JOIN calibration_run r"
                        " ON r.id = c.run_id") +
         (instrument ? QStringLiteral(" WHERE c.instrument_id = ? OR c.instrument_id IN"
                                      " (SELECT id FROM instrument WHERE joined_to = ?)")
@@ -775,6 +816,7 @@ std::vector<CalibrationSummary> calibrations(const QSqlDatabase& database,
         summary.standardPastDue = query.value(9).toBool();
         summary.serialNumber = query.value(10).toString();
         summary.replaces = query.value(11).toString();
+        summary.aborted = abortReasonOf(query.value(12));
         result.push_back(summary);
     }
     return result;

@@ -1,5 +1,6 @@
 #include "record/record_view.h"
 
+#include "calibration/comparison_rules.h"
 #include "record/amendment_dialog.h"
 #include "record/calibration_certificate.h"
 #include "record/certificate_statements.h"
@@ -454,9 +455,14 @@ void RecordView::showCalibrationLines(const QString& chosenNumber) {
     int keep = shownCalibrations_.empty() ? -1 : 0;
     for (int row = 0; row < int(shownCalibrations_.size()); ++row) {
         const CalibrationSummary& summary = shownCalibrations_[std::size_t(row)];
-        QString line = tr("%1  %2  %3")
-                           .arg(summary.reportNumber, localTime(summary.startedAt),
-                                verdictText(summary.verdict));
+        QString line =
+            summary.aborted
+                ? tr("%1  %2  站 %3")
+                      .arg(calibration::abortText(*summary.aborted), localTime(summary.startedAt))
+                      .arg(summary.station)
+                : tr("%1  %2  %3")
+                      .arg(summary.reportNumber, localTime(summary.startedAt),
+                           verdictText(summary.verdict));
         if (!summary.serialNumber.isEmpty()) {
             line += tr("  编号 %1").arg(summary.serialNumber);
         }

@@ -34,6 +34,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -223,7 +224,7 @@ CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
             [this](CalibrationEnd end) { ended(static_cast<int>(end)); });
     connect(&mainWindow_.lease(), &LineLease::recalled, this, [this](LineHolder holder) {
         if (holder == LineHolder::Calibration) {
-            stopCalibration();
+            calibrator_.stop(AbortReason::WindowClosed);
         }
     });
     setRunning(false);
@@ -625,6 +626,13 @@ void CalibrationView::startCalibration() {
     plan.settle = std::chrono::seconds(settle_->value());
     plan.adjust = static_cast<AdjustChoice>(adjust_->currentIndex());
     plan.confirm = true;
+    // A run that could not keep its record does not start; a file held by another tool for a
+    // moment is waited for when the run ends.
+    if (const auto trouble = store_.trouble();
+        trouble && !store_.recording() && !store_.waitingForLock()) {
+        say(tr("调试记录不能保存，校准未开始：%1").arg(*trouble));
+        return;
+    }
     if (const QString refusal = mainWindow_.lease().take(LineHolder::Calibration);
         !refusal.isEmpty()) {
         say(refusal);
@@ -689,7 +697,9 @@ void CalibrationView::showRun() {
         if (!instrument.deviceInfo.isEmpty()) {
             name += QStringLiteral(" · ") + instrument.deviceInfo;
         }
-        if (!running && haveRun_) {
+        if (!running && haveRun_ && lastRun_.aborted) {
+            name += QStringLiteral("  ") + abortText(*lastRun_.aborted);
+        } else if (!running && haveRun_) {
             name += QStringLiteral("  ") + (!instrument.answered ? tr("无应答，不合格")
                                             : instrument.verdict == Verdict::Pass ? tr("合格")
                                                                                   : tr("不合格"));
@@ -751,10 +761,10 @@ void CalibrationView::ended(int endValue) {
     skip_->setEnabled(false);
     stage_->hide();
     showColumns();
-    if (end != CalibrationEnd::Completed) {
+    if (end != CalibrationEnd::Completed && !calibrator_.run().aborted) {
+        // Never started: nothing on the line, nothing to keep.
         showRun();
-        say(calibrator_.endNote().isEmpty() ? endText(end)
-                                            : endText(end) + u' ' + calibrator_.endNote());
+        say(endText(end));
         return;
     }
     lastRun_ = calibrator_.run();
@@ -763,29 +773,56 @@ void CalibrationView::ended(int endValue) {
     lastRun_.details = identity_->details();
     haveRun_ = true;
     showRun();
-    const auto passed = std::count_if(
-        lastRun_.instruments.begin(), lastRun_.instruments.end(),
-        [](const InstrumentResult& instrument) { return instrument.verdict == Verdict::Pass; });
-    QString text = tr("校准完成：%1 台合格，%2 台不合格。")
-                       .arg(passed)
-                       .arg(static_cast<qsizetype>(lastRun_.instruments.size()) - passed);
+    QString text;
+    if (lastRun_.aborted) {
+        text = calibrator_.endNote().isEmpty() ? endText(end)
+                                               : endText(end) + u' ' + calibrator_.endNote();
+    } else {
+        const auto passed = std::count_if(
+            lastRun_.instruments.begin(), lastRun_.instruments.end(),
+            [](const InstrumentResult& instrument) { return instrument.verdict == Verdict::Pass; });
+        text = tr("校准完成：%1 台合格，%2 台不合格。")
+                   .arg(passed)
+                   .arg(static_cast<qsizetype>(lastRun_.instruments.size()) - passed);
+    }
     if (lastRun_.standard.pastDue) {
         text += tr("标准器已过有效期，已如实记录。");
     }
-    if (store_.recording()) {
-        QString error;
-        if (const auto numbers = record::recordCalibration(store_, lastRun_, &error)) {
-            reportNumbers_ = *numbers;
-            text += tr("已保存到调试记录：%1。")
-                        .arg(QStringList(numbers->begin(), numbers->end()).join(tr("、")));
-            emit recorded();
-        } else {
-            text += tr("无法保存到调试记录：%1").arg(error);
-        }
-    } else {
-        text += tr("本次不保存调试记录。");
+    endedText_ = text;
+    keepRun();
+}
+
+// A record held by another tool for a moment is waited for: the run is kept once it is free.
+void CalibrationView::keepRun() {
+    if (!store_.recording() && !store_.waitingForLock()) {
+        say(endedText_ + tr("本次不保存调试记录。"));
+        setRunning(false);
+        return;
     }
-    certificates_->setEnabled(true);
+    QString error;
+    bool locked = false;
+    const auto numbers = record::recordCalibration(store_, lastRun_, &error, &locked);
+    if (!numbers && locked) {
+        say(endedText_ + tr("调试记录正被其他程序占用，稍后保存…"));
+        // No new run, and no certificate without its number, until this one is kept.
+        start_->setEnabled(false);
+        certificates_->setEnabled(false);
+        QTimer::singleShot(record::kCalibrationRetryMs, this, &CalibrationView::keepRun);
+        return;
+    }
+    QString text = endedText_;
+    if (!numbers) {
+        text += tr("无法保存到调试记录：%1").arg(error);
+    } else if (lastRun_.aborted) {
+        text += tr("已保存到调试记录（%1，不出证书）。").arg(abortText(*lastRun_.aborted));
+        emit recorded();
+    } else {
+        reportNumbers_ = *numbers;
+        text += tr("已保存到调试记录：%1。")
+                    .arg(QStringList(numbers->begin(), numbers->end()).join(tr("、")));
+        emit recorded();
+    }
+    setRunning(false);
     say(text);
 }
 
@@ -797,7 +834,7 @@ void CalibrationView::chooseFolder() {
 }
 
 bool CalibrationView::writeCertificates(const QString& folder) {
-    if (!haveRun_) {
+    if (!haveRun_ || lastRun_.aborted) {
         return false;
     }
     QString error;
@@ -824,7 +861,7 @@ void CalibrationView::setRunning(bool running) {
     form_->setEnabled(!running);
     start_->setEnabled(!running);
     stop_->setEnabled(running);
-    certificates_->setEnabled(!running && haveRun_);
+    certificates_->setEnabled(!running && haveRun_ && !lastRun_.aborted);
     if (!running) {
         write_->setEnabled(false);
         skip_->setEnabled(false);

@@ -124,6 +124,7 @@ private:
     void showRun();
     void showColumns();
     void ended(int end);
+    void keepRun();
     void chooseFolder();
     void setRunning(bool running);
     void say(const QString& text);
@@ -139,6 +140,8 @@ private:
     std::vector<int> shown_; // the stations of the table's rows, four rows each
     std::vector<QString> reportNumbers_;
     CalibrationRun lastRun_;
+    // What the tab says of the run that ended, before what the record made of it.
+    QString endedText_;
     bool haveRun_ = false;
 
     QLineEdit* instruments_;

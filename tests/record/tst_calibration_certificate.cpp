@@ -154,6 +154,12 @@ private slots:
                                           "= U（k = 2，约 95 %）"),
                            QStringLiteral("结论：有条件合格"),
                            QStringLiteral("本证书替代报告编号 KT-2027-000001 的证书")};
+        CalibrationRun unsettled = run;
+        unsettled.instruments.front().readings[2].asLeft->settled = false;
+        unsettled.instruments.front().readings[2].asLeft->verdict = Verdict::Fail;
+        QTest::newRow("not settled as left")
+            << recordOf(unsettled, 0, QStringLiteral("KT-2027-000009"))
+            << QStringList{QStringLiteral("未稳定，不合格")};
         QTest::newRow("no answer") << recordOf(run, 2, QStringLiteral("KT-2027-000003"))
                                    << QStringList{QStringLiteral("仪表无应答")};
         // Longer notes move the end of the certificate over a page's end: with 3 and 29 the
