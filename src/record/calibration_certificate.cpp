@@ -1,5 +1,7 @@
 #include "record/calibration_certificate.h"
 
+#include "calibration/comparison_rules.h"
+#include "core/number_rules.h"
 #include "operations/register_table.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -81,13 +83,7 @@ QString timeText(qint64 at, int utcOffset) {
                .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-int decimalsOf(Quantity quantity) {
-    return registerRow(calibration::readingRow(quantity)).decimals;
-}
-
-QString valueText(Quantity quantity, double value) {
-    return QString::number(value, 'f', decimalsOf(quantity));
-}
+using calibration::valueText;
 
 QString valueText(Quantity quantity, const std::optional<double>& value) {
     return value ? valueText(quantity, *value) : QStringLiteral("—");
@@ -248,8 +244,8 @@ QString resultTable(const CalibrationRecord& record) {
     }
     html += QStringLiteral("</table>");
     const auto scaling = [](const std::optional<double>& value) {
-        return value ? QString::number(*value, 'f',
-                                       registerRow(calibration::kScalingFactorRow).decimals)
+        const int decimals = registerRow(calibration::kScalingFactorRow).decimals;
+        return value ? rules::decimalText(std::llround(*value * std::pow(10.0, decimals)), decimals)
                      : QStringLiteral("—");
     };
     html += QStringLiteral("<p>%1</p>")

@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace kt {
 
@@ -81,6 +82,9 @@ public:
     QLineEdit* standardNameBox() const { return standardName_; }
     QDateEdit* standardDueBox() const { return standardDue_; }
     QRadioButton* referenceStationChoice() const { return stationReference_; }
+    QLineEdit* referenceValueBox(Quantity quantity) const {
+        return referenceValues_[static_cast<std::size_t>(quantity)];
+    }
     QSpinBox* referenceStationBox() const { return referenceStation_; }
     QDoubleSpinBox* toleranceBox(Quantity quantity) const {
         return tolerances_[static_cast<std::size_t>(quantity)];
@@ -105,6 +109,9 @@ private:
     void startRows();
     void showRun();
     void showColumns();
+    // The proposals that would change a correction become ticked boxes the operator may untick.
+    void offerProposals();
+    QTableWidgetItem* item(std::size_t instrument, Quantity quantity, Column column) const;
     void ended(int end);
     void chooseFolder();
     void setRunning(bool running);
@@ -122,11 +129,14 @@ private:
     std::vector<QString> reportNumbers_;
     CalibrationRun lastRun_;
     bool haveRun_ = false;
+    // The calibrator's run is the one started last (not the one before it, while it starts).
+    bool presentRun_ = false;
 
     QLineEdit* instruments_;
     QRadioButton* typedReference_;
     QRadioButton* stationReference_;
-    std::array<QDoubleSpinBox*, kQuantityCount> referenceValues_{};
+    // Empty until typed (never a 0 the operator did not type), and remembered.
+    std::array<QLineEdit*, kQuantityCount> referenceValues_{};
     QSpinBox* referenceStation_;
     QLineEdit* standardName_;
     QLineEdit* standardSerial_;
