@@ -345,6 +345,12 @@ void CalibrationView::buildForm() {
     // Rows as close as the text allows: in the narrow window two instruments stay in view.
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The corrections take the width the figures leave and wrap within it, so that a long note
+    // (a proposal out of range, with the range) stays whole, and the as-left figures in view,
+    // in the narrow window.
+    table_->horizontalHeader()->setSectionResizeMode(kCorrection, QHeaderView::Stretch);
+    table_->setWordWrap(true);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     showColumns();
 
     auto* results = new QWidget;
