@@ -37,15 +37,17 @@ int main(int argc, char* argv[]) {
     if (kt::calibration::isCalibrateCommand(argc, argv)) {
         // The run traces to the standard last entered in the calibration tab.
         kt::nameToolSettings();
+        kt::record::CalibrationKeeping keeping;
         return kt::calibration::runCalibrateCommand(
             argc, argv,
-            [](const kt::calibration::CalibrationRun& run,
-               const kt::calibration::CalibrationOutputs& outputs) {
-                kt::calibration::CalibrationRun kept = run;
-                kept.standard = kt::calibration::rememberedStandard(QDate::currentDate());
-                return kt::record::keepCalibration(kept, outputs.recordPath,
-                                                   outputs.certificatesDir);
-            },
+            {[&keeping](const kt::calibration::CalibrationOutputs& outputs) {
+                 return keeping.prepare(outputs.recordPath, outputs.certificatesDir);
+             },
+             [&keeping](const kt::calibration::CalibrationRun& run) {
+                 kt::calibration::CalibrationRun kept = run;
+                 kept.standard = kt::calibration::rememberedStandard(QDate::currentDate());
+                 return keeping.keep(kept);
+             }},
             openTrafficLog);
     }
     QCoreApplication::setApplicationName(QStringLiteral("kt4400r-tool"));

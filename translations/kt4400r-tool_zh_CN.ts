@@ -320,6 +320,34 @@
         <source>恢复后读回不符</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>已中止：操作员停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：窗口已关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：串口已关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：串口连接已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：参考站无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：参考值不合理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：程序被终止</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::CalibrationView</name>
@@ -613,6 +641,14 @@
     </message>
     <message>
         <source>修正</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录正被其他程序占用，稍后保存…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存到调试记录（%1，不出证书）。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1364,6 +1400,10 @@
         <source>无数据</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>未稳定，不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::RecordStore</name>
@@ -1592,6 +1632,10 @@
     </message>
     <message>
         <source>打印校准证书</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1  %2  站 %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

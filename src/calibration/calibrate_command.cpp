@@ -336,6 +336,10 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook,
     if (const auto failure = exchanges.logAsAsked(parser, trafficLog, openLog)) {
         return failCommand(*failure);
     }
+    // A run that could not keep its record or certificates does not start.
+    if (const auto unkeepable = hook.prepare ? hook.prepare(calibration.outputs) : std::nullopt) {
+        return failCommand(*unkeepable);
+    }
     comm.setSettings(QStringLiteral("%1,N,8,1").arg(calibration.baud));
     if (!comm.setPortOpen(true)) {
         return failCommand(QStringLiteral("cannot open %1").arg(device));
@@ -346,54 +350,51 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook,
             printLine(stderr, QStringLiteral("kt4400r-tool: ") + text);
         });
     }
-    const StopSignals stopSignals([&calibrator] { calibrator.stop(); });
+    const StopSignals stopSignals([&calibrator] { calibrator.stop(AbortReason::Terminated); });
     int status = kSomeFail;
+    // Whether the hook kept the run; what it could not keep is said.
+    const auto kept = [&hook](const CalibrationRun& run) {
+        const std::optional<QString> unkept = hook.keep ? hook.keep(run) : std::nullopt;
+        if (unkept) {
+            printLine(stderr, QStringLiteral("kt4400r-tool: ") + *unkept);
+        }
+        return !unkept;
+    };
     QObject::connect(&calibrator, &Calibrator::ended, [&](CalibrationEnd end) {
-        if (end == CalibrationEnd::ReferenceSilent) {
-            printLine(stderr, QStringLiteral("kt4400r-tool: the reference station %1 does not "
-                                             "answer (参考站无应答): the calibration is aborted")
-                                  .arg(*calibration.plan.reference.station));
-            status = kSomeFail;
-            QCoreApplication::exit(status);
-            return;
-        }
-        if (end == CalibrationEnd::ImplausibleReference) {
-            printLine(stderr, QStringLiteral("kt4400r-tool: implausible --reference, nothing "
-                                             "written: ") +
-                                  calibrator.endNote());
-            status = kSomeFail;
-            QCoreApplication::exit(status);
-            return;
-        }
-        if (end == CalibrationEnd::Stopped) {
-            printLine(stderr, QStringLiteral("kt4400r-tool: the calibration was stopped "
-                                             "(已中止) before its as-left comparison"));
-            printWrittenCorrections(calibrator.run());
-            status = kSomeFail;
-            QCoreApplication::exit(status);
-            return;
-        }
-        if (end != CalibrationEnd::Completed) {
-            status = failCommand(QStringLiteral("%1 went away during the calibration").arg(device));
-            printWrittenCorrections(calibrator.run());
-            QCoreApplication::exit(status);
-            return;
-        }
         const CalibrationRun& run = calibrator.run();
+        if (run.aborted) {
+            status = kSomeFail;
+            if (end == CalibrationEnd::ReferenceSilent) {
+                printLine(stderr,
+                          QStringLiteral("kt4400r-tool: the reference station %1 does not "
+                                         "answer (参考站无应答): the calibration is aborted")
+                              .arg(*calibration.plan.reference.station));
+            } else if (end == CalibrationEnd::ImplausibleReference) {
+                printLine(stderr, QStringLiteral("kt4400r-tool: implausible --reference, nothing "
+                                                 "written: ") +
+                                      calibrator.endNote());
+            } else if (end == CalibrationEnd::Stopped) {
+                printLine(stderr, QStringLiteral("kt4400r-tool: the calibration was stopped "
+                                                 "(已中止) before its as-left comparison"));
+            } else {
+                status =
+                    failCommand(QStringLiteral("%1 went away during the calibration").arg(device));
+            }
+            printWrittenCorrections(run);
+            kept(run);
+            QCoreApplication::exit(status);
+            return;
+        }
         printLine(stdout, calibrationCsvHeader());
         for (const QString& line : calibrationCsvLines(run)) {
             printLine(stdout, line);
         }
         printNotes(run);
-        const std::optional<QString> unkept = hook ? hook(run, calibration.outputs) : std::nullopt;
-        if (unkept) {
-            printLine(stderr, QStringLiteral("kt4400r-tool: ") + *unkept);
-        }
         const bool allPass =
             std::all_of(run.instruments.begin(), run.instruments.end(),
                         [](const InstrumentResult& each) { return each.verdict == Verdict::Pass; });
         // A run whose record or certificates could not be kept has not done its work.
-        status = allPass && !unkept ? kAllPass : kSomeFail;
+        status = kept(run) && allPass ? kAllPass : kSomeFail;
         QCoreApplication::exit(status);
     });
     if (!calibrator.start(calibration.plan)) {

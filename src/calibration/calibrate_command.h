@@ -42,10 +42,13 @@ struct CalibrationOutputs {
     std::optional<QString> recordPath;
 };
 
-// Takes the ended calibration to the record and the certificates; what went wrong, in one line,
-// or none. May be empty.
-using CalibrationHook =
-    std::function<std::optional<QString>(const CalibrationRun&, const CalibrationOutputs&)>;
+// Takes the calibration to the record and the certificates: `prepare` before the first request
+// (a run that could not be kept does not start), `keep` once it has ended, aborted or not; each
+// says what went wrong, in one line, or none. Either may be empty.
+struct CalibrationHook {
+    std::function<std::optional<QString>(const CalibrationOutputs&)> prepare;
+    std::function<std::optional<QString>(const CalibrationRun&)> keep;
+};
 
 // Whether the command line asks for a calibration without a window.
 bool isCalibrateCommand(int argc, char** argv);
@@ -60,7 +63,8 @@ bool isCalibrateCommand(int argc, char** argv);
 // cannot be opened, the line goes away or the command line is wrong (one line on stderr).
 // SIGINT or SIGTERM stops the run as the tab's stop does (after the write on the line and its
 // read-back): it says so, lists per instrument the corrections it changed (before, sent, echoed
-// and confirmed or not) and exits with 1.
+// and confirmed or not) and exits with 1. Every run that ended before its as-left comparison is
+// kept by the hook as aborted, with what it reached.
 // With --traffic-log every exchange is appended to FILE, opened by `openLog`.
 int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook,
                         const find::TrafficLogOpener& openLog);

@@ -136,6 +136,44 @@ struct InstrumentResult {
     Verdict verdict = Verdict::Fail;
 };
 
+// Why a run ended before its as-left comparison ("已中止"): the operator stopped it, a window
+// was closed under it, the port was closed or the line lost, the reference station fell silent,
+// a typed reference was implausible, or the command line's tool was ended by a signal.
+enum class AbortReason {
+    Stopped,
+    WindowClosed,
+    PortClosed,
+    LineLost,
+    ReferenceSilent,
+    ImplausibleReference,
+    Terminated
+};
+inline constexpr std::array<AbortReason, 7> kAbortReasons = {
+    AbortReason::Stopped,   AbortReason::WindowClosed,    AbortReason::PortClosed,
+    AbortReason::LineLost,  AbortReason::ReferenceSilent, AbortReason::ImplausibleReference,
+    AbortReason::Terminated};
+
+// The word that names an abort's reason in the record and on standard error.
+constexpr const char* recordWord(AbortReason reason) {
+    switch (reason) {
+    case AbortReason::Stopped:
+        return "stopped";
+    case AbortReason::WindowClosed:
+        return "window-closed";
+    case AbortReason::PortClosed:
+        return "port-closed";
+    case AbortReason::LineLost:
+        return "line-lost";
+    case AbortReason::ReferenceSilent:
+        return "reference-silent";
+    case AbortReason::ImplausibleReference:
+        return "implausible-reference";
+    case AbortReason::Terminated:
+        return "terminated";
+    }
+    return "";
+}
+
 struct CalibrationRun {
     std::int64_t startedAtMs = 0; // milliseconds since 1970 UTC
     std::int64_t endedAtMs = 0;
@@ -150,6 +188,9 @@ struct CalibrationRun {
     int settleSeconds = 0;
     bool adjusted = false; // false with --no-adjust, or when the operator declined
     std::vector<InstrumentResult> instruments;
+    // Ended before its as-left comparison: it holds what it reached (the as-found comparisons
+    // that were complete, every correction written) and gets no report number.
+    std::optional<AbortReason> aborted;
 };
 
 } // namespace kt::calibration

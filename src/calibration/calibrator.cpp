@@ -76,6 +76,7 @@ bool Calibrator::start(const CalibrationPlan& plan) {
         return false;
     }
     plan_ = plan;
+    stopReason_ = AbortReason::Stopped;
     run_ = CalibrationRun{};
     run_.startedAtMs = QDateTime::currentMSecsSinceEpoch();
     run_.utcOffsetSeconds = QDateTime::currentDateTime().offsetFromUtc();
@@ -113,7 +114,8 @@ bool Calibrator::start(const CalibrationPlan& plan) {
 }
 
 // A write on the line is let end, with its read-back, so that what the instrument holds is known.
-void Calibrator::stop() {
+void Calibrator::stop(AbortReason reason) {
+    stopReason_ = reason;
     if (running_ && pending_ &&
         (pending_->kind == Kind::Write || pending_->kind == Kind::ReadBack)) {
         stopAfterWrite_ = true;
@@ -731,6 +733,25 @@ void Calibrator::complete() {
     finish(CalibrationEnd::Completed);
 }
 
+std::optional<AbortReason> Calibrator::abortReasonOf(CalibrationEnd end) const {
+    switch (end) {
+    case CalibrationEnd::Completed:
+    case CalibrationEnd::NotOpen:
+        return std::nullopt;
+    case CalibrationEnd::Stopped:
+        return stopReason_;
+    case CalibrationEnd::PortClosed:
+        return AbortReason::PortClosed;
+    case CalibrationEnd::LineLost:
+        return AbortReason::LineLost;
+    case CalibrationEnd::ReferenceSilent:
+        return AbortReason::ReferenceSilent;
+    case CalibrationEnd::ImplausibleReference:
+        return AbortReason::ImplausibleReference;
+    }
+    return std::nullopt;
+}
+
 void Calibrator::finish(CalibrationEnd end) {
     if (!running_) {
         return;
@@ -741,6 +762,7 @@ void Calibrator::finish(CalibrationEnd end) {
     pending_.reset();
     queue_.clear();
     run_.endedAtMs = QDateTime::currentMSecsSinceEpoch();
+    run_.aborted = abortReasonOf(end);
     emit ended(end);
 }
 

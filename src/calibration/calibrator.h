@@ -84,8 +84,9 @@ public:
 
     // False (and ended(NotOpen)) when the port is not open, or when already running.
     bool start(const CalibrationPlan& plan);
-    // Ends the run (after the write on the line and its read-back, if one is).
-    void stop();
+    // Ends the run (after the write on the line and its read-back, if one is), aborted for
+    // `reason`.
+    void stop(AbortReason reason = AbortReason::Stopped);
     bool running() const { return running_; }
     // While correctionsProposed waits for an answer: true writes the proposed corrections and
     // compares as left; false writes nothing and ends with the verdicts as found.
@@ -110,6 +111,7 @@ signals:
     // The as-found comparison is in run(), with each correction's proposal (or refusal); the
     // line is quiet until confirmCorrections().
     void correctionsProposed();
+    // A run that ended before its as-left comparison has run().aborted set.
     void ended(kt::calibration::CalibrationEnd end);
 
 private:
@@ -159,6 +161,7 @@ private:
     void queueCorrections();
     void complete();
     void finish(CalibrationEnd end);
+    std::optional<AbortReason> abortReasonOf(CalibrationEnd end) const;
     std::int64_t nowMs() const { return clock_.elapsed(); }
     bool isReferenceStation(std::size_t station) const;
     InstrumentResult& instrumentAt(std::size_t station) { return run_.instruments[station]; }
@@ -186,6 +189,7 @@ private:
     bool restoring_ = false;
     // Stopped while a write was on the line: the run ends once it has been read back.
     bool stopAfterWrite_ = false;
+    AbortReason stopReason_ = AbortReason::Stopped;
     QString endNote_;
     // The frame of the request in flight, and of the last write while its echo has not come.
     RequestFrame pendingFrame_{};

@@ -116,4 +116,24 @@ QString valueText(Quantity quantity, double value) {
     return rules::decimalText(steps(quantity, value), decimalsOf(quantity));
 }
 
+QString abortText(AbortReason reason) {
+    switch (reason) {
+    case AbortReason::Stopped:
+        return translated(QT_TRANSLATE_NOOP("kt::calibration", "已中止：操作员停止"));
+    case AbortReason::WindowClosed:
+        return translated(QT_TRANSLATE_NOOP("kt::calibration", "已中止：窗口已关闭"));
+    case AbortReason::PortClosed:
+        return translated(QT_TRANSLATE_NOOP("kt::calibration", "已中止：串口已关闭"));
+    case AbortReason::LineLost:
+        return translated(QT_TRANSLATE_NOOP("kt::calibration", "已中止：串口连接已断开"));
+    case AbortReason::ReferenceSilent:
+        return translated(QT_TRANSLATE_NOOP("kt::calibration", "已中止：参考站无应答"));
+    case AbortReason::ImplausibleReference:
+        return translated(QT_TRANSLATE_NOOP("kt::calibration", "已中止：参考值不合理"));
+    case AbortReason::Terminated:
+        return translated(QT_TRANSLATE_NOOP("kt::calibration", "已中止：程序被终止"));
+    }
+    return {};
+}
+
 } // namespace kt::calibration

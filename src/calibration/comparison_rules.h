@@ -59,4 +59,7 @@ QStringList readingNotes(const ReadingResult& result);
 // A value as its reading's row shows it: rounded to its decimals ("-0.00" never shows).
 QString valueText(Quantity quantity, double value);
 
+// Why a run was aborted, for the operator ("已中止：已停止").
+QString abortText(AbortReason reason);
+
 } // namespace kt::calibration

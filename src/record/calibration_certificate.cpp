@@ -106,10 +106,16 @@ QString verdictText(Verdict verdict) {
     return translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "不合格"));
 }
 
-QString verdictCell(Verdict verdict) {
-    return verdict == Verdict::Pass
-               ? cell(verdictText(verdict))
-               : QStringLiteral("<td class=\"fail\">%1</td>").arg(escaped(verdictText(verdict)));
+QString verdictCell(const Comparison& comparison) {
+    if (comparison.verdict == Verdict::Pass) {
+        return cell(verdictText(comparison.verdict));
+    }
+    // A comparison that did not settle fails for that reason, said with its verdict.
+    const QString text =
+        comparison.settled || comparison.verdict == Verdict::NoData
+            ? verdictText(comparison.verdict)
+            : translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "未稳定，不合格"));
+    return QStringLiteral("<td class=\"fail\">%1</td>").arg(escaped(text));
 }
 
 QString comparisonCells(Quantity quantity, const std::optional<Comparison>& comparison) {
@@ -118,11 +124,11 @@ QString comparisonCells(Quantity quantity, const std::optional<Comparison>& comp
             .arg(escaped(translated(QT_TRANSLATE_NOOP("kt::record::Certificate", "未调整"))));
     }
     if (comparison->verdict == Verdict::NoData) {
-        return QStringLiteral("<td colspan=\"3\"></td>") + verdictCell(comparison->verdict);
+        return QStringLiteral("<td colspan=\"3\"></td>") + verdictCell(*comparison);
     }
     return cell(valueText(quantity, comparison->reference)) +
            cell(valueText(quantity, comparison->reading)) +
-           cell(valueText(quantity, comparison->error)) + verdictCell(comparison->verdict);
+           cell(valueText(quantity, comparison->error)) + verdictCell(*comparison);
 }
 
 double toleranceOf(const CalibrationRun& run, Quantity quantity) {

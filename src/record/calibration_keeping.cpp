@@ -3,11 +3,14 @@
 #include "record/calibration_certificate.h"
 #include "record/calibration_store.h"
 #include "record/record_schema.h"
-#include "record/record_store.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 namespace kt::record {
@@ -43,31 +46,69 @@ private:
     QSqlDatabase database_;
 };
 
+// Tries `attempt` until it is done or says the file was not held by another tool, at most
+// kCalibrationLockWaitMs.
+template <typename Attempt> auto waitingForLock(Attempt attempt) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        bool locked = false;
+        auto result = attempt(&locked);
+        if (result || !locked || waited.elapsed() >= kCalibrationLockWaitMs) {
+            return result;
+        }
+        QThread::msleep(kCalibrationRetryMs);
+    }
+}
+
 } // namespace
 
-std::optional<QString> keepCalibration(const calibration::CalibrationRun& run,
-                                       const std::optional<QString>& recordPath,
-                                       const std::optional<QString>& certificatesDir) {
+std::optional<QString> CalibrationKeeping::prepare(const std::optional<QString>& recordPath,
+                                                   const std::optional<QString>& certificatesDir) {
+    recordPath_ = recordPath;
+    certificatesDir_ = certificatesDir;
+    if (certificatesDir) {
+        const QFileInfo folder(*certificatesDir);
+        if (!QDir().mkpath(*certificatesDir) || !folder.isDir() || !folder.isWritable()) {
+            return QStringLiteral("cannot write certificates into %1").arg(*certificatesDir);
+        }
+    }
+    if (!recordPath) {
+        return std::nullopt;
+    }
+    const bool opened = waitingForLock([this](bool* locked) {
+        store_.open(*recordPath_);
+        *locked = store_.waitingForLock();
+        return store_.recording();
+    });
+    if (!opened) {
+        return QStringLiteral("cannot keep the record %1: %2").arg(*recordPath, store_.status());
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CalibrationKeeping::keep(const calibration::CalibrationRun& run) {
     QString error;
     const auto certificates = [&](QSqlDatabase& database,
                                   const std::vector<QString>& numbers) -> std::optional<QString> {
-        if (certificatesDir && !writeCertificates(database, numbers, *certificatesDir, &error)) {
+        if (certificatesDir_ && !run.aborted &&
+            !writeCertificates(database, numbers, *certificatesDir_, &error)) {
             return QStringLiteral("cannot write the certificates: %1").arg(error);
         }
         return std::nullopt;
     };
-    if (recordPath) {
-        RecordStore store;
-        store.open(*recordPath);
-        const auto numbers = recordCalibration(store, run, &error);
+    if (recordPath_) {
+        const auto numbers = waitingForLock(
+            [&](bool* locked) { return recordCalibration(store_, run, &error, locked); });
         if (!numbers) {
             return QStringLiteral("cannot keep the calibration in the record %1: %2")
-                .arg(*recordPath, error);
+                .arg(*recordPath_, error);
         }
-        QSqlDatabase database = store.database();
+        QSqlDatabase database = store_.database();
         return certificates(database, *numbers);
     }
-    if (!certificatesDir) {
+    // An aborted run has no certificate, and nothing else keeps it without a record.
+    if (!certificatesDir_ || run.aborted) {
         return std::nullopt;
     }
     TemporaryRecord record;

@@ -1,5 +1,6 @@
 #include "record/calibration_store.h"
 
+#include "record/record_statement.h"
 #include "record/record_store.h"
 #include "record/recorder.h"
 
@@ -15,6 +16,7 @@ namespace kt::record {
 
 namespace {
 
+using calibration::AbortReason;
 using calibration::CalibrationRun;
 using calibration::Comparison;
 using calibration::InstrumentResult;
@@ -66,6 +68,11 @@ QString word(Quantity quantity) {
 
 QString word(Verdict verdict) {
     return QString::fromLatin1(calibration::csvWord(verdict));
+}
+
+QVariant abortedWord(const CalibrationRun& run) {
+    return run.aborted ? QVariant(QString::fromLatin1(calibration::recordWord(*run.aborted)))
+                       : QVariant();
 }
 
 std::size_t indexOf(Quantity quantity) {
@@ -184,8 +191,9 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
             " found_reading, found_error, found_verdict, correction_before, correction_proposed,"
             " correction_written, correction_confirmed, correction_refusal, correction_after,"
             " left_reference, left_reading, left_error, left_verdict, error_grew,"
-            " correction_restored, restore_confirmed, correction_echoed)"
-            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            " correction_restored, restore_confirmed, correction_echoed, found_settled,"
+            " left_settled)"
+            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         error);
     for (const ReadingResult& reading : instrument.readings) {
         const auto& left = reading.asLeft;
@@ -198,7 +206,8 @@ bool insertReadings(QSqlDatabase& database, qint64 calibration, const Instrument
             left ? QVariant(left->reading) : QVariant(), left ? QVariant(left->error) : QVariant(),
             left ? QVariant(word(left->verdict)) : QVariant(), qint64{reading.errorGrew},
             optional(reading.correction.restored), qint64{reading.correction.restoreConfirmed},
-            reading.correction.written ? QVariant(qint64{reading.correction.echoed}) : QVariant());
+            reading.correction.written ? QVariant(qint64{reading.correction.echoed}) : QVariant(),
+            qint64{reading.asFound.settled}, left ? QVariant(qint64{left->settled}) : QVariant());
         if (!inserted) {
             return false;
         }
@@ -214,8 +223,8 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
             "INSERT INTO calibration_run(session_id, started_at, ended_at, utc_offset, operator,"
             " device, com, baud, reference_station, reference_device_info, standard_name,"
             " standard_serial, standard_certificate, standard_due, standard_past_due,"
-            " decision_rule, settle_seconds, adjusted)"
-            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            " decision_rule, settle_seconds, adjusted, aborted)"
+            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         error);
     const auto& standard = run.standard;
     if (!insertRun.run(session ? QVariant(*session) : QVariant(), qint64{run.startedAtMs},
@@ -226,7 +235,7 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
                        textOf(standard.serialNumber), textOf(standard.certificateNumber),
                        textOf(standard.dueDate.toString(Qt::ISODate)), qint64{standard.pastDue},
                        QString::fromLatin1(kSimpleAcceptance), qint64{run.settleSeconds},
-                       qint64{run.adjusted})) {
+                       qint64{run.adjusted}, abortedWord(run))) {
         return std::nullopt;
     }
     const qint64 runId = insertRun.lastId();
@@ -268,25 +277,40 @@ std::optional<std::vector<QString>> storeWithin(QSqlDatabase& database, const Ca
                 return std::nullopt;
             }
         }
-        const QString number = reportNumber(year, ++sequence);
+        // An aborted run's instruments have no certificate, so no number.
+        const QString number = run.aborted ? QString() : reportNumber(year, ++sequence);
         const QString name =
             !instrument.name.isEmpty() ? instrument.name : (known ? known->name : QString());
         if (!insertCalibration.run(
-                runId, number, known ? QVariant(known->id) : QVariant(), qint64{instrument.station},
+                runId, run.aborted ? QVariant() : QVariant(number),
+                known ? QVariant(known->id) : QVariant(), qint64{instrument.station},
                 textOf(instrument.deviceInfo), textOf(name), qint64{instrument.answered},
                 optional(instrument.scalingFactorAsFound), optional(instrument.scalingFactorAsLeft),
                 word(instrument.verdict)) ||
             !insertReadings(database, insertCalibration.lastId(), instrument, error)) {
             return std::nullopt;
         }
-        numbers.push_back(number);
+        if (!run.aborted) {
+            numbers.push_back(number);
+        }
     }
     return numbers;
 }
 
-Comparison comparisonFrom(const QSqlQuery& query, int first) {
+Comparison comparisonFrom(const QSqlQuery& query, int first, int settled) {
     return {query.value(first).toDouble(), query.value(first + 1).toDouble(),
-            query.value(first + 2).toDouble(), verdictOf(query.value(first + 3))};
+            query.value(first + 2).toDouble(), verdictOf(query.value(first + 3)),
+            query.value(settled).toBool()};
+}
+
+std::optional<AbortReason> abortReasonOf(const QVariant& word) {
+    for (const AbortReason reason : calibration::kAbortReasons) {
+        if (word.toString() == QLatin1String(calibration::recordWord(reason))) {
+            return reason;
+        }
+    }
+    // A word of a later version: aborted all the same.
+    return word.isNull() ? std::nullopt : std::optional<AbortReason>(AbortReason::Stopped);
 }
 
 bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
@@ -294,8 +318,8 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
     query.prepare(QStringLiteral(
         "SELECT started_at, ended_at, utc_offset, operator, device, com, baud,"
         " reference_station, reference_device_info, standard_name, standard_serial,"
-        " standard_certificate, standard_due, standard_past_due, settle_seconds, adjusted"
-        " FROM calibration_run WHERE id = ?"));
+        " standard_certificate, standard_due, standard_past_due, settle_seconds, adjusted,"
+        " aborted FROM calibration_run WHERE id = ?"));
     query.addBindValue(runId);
     if (!query.exec() || !query.next()) {
         return false;
@@ -318,6 +342,7 @@ bool readRun(const QSqlDatabase& database, qint64 runId, CalibrationRun* run) {
     run->standard.pastDue = query.value(13).toBool();
     run->settleSeconds = query.value(14).toInt();
     run->adjusted = query.value(15).toBool();
+    run->aborted = abortReasonOf(query.value(16));
 
     QSqlQuery limits(database);
     limits.prepare(QStringLiteral(
@@ -341,8 +366,8 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         "SELECT quantity, found_reference, found_reading, found_error, found_verdict,"
         " correction_before, correction_proposed, correction_written, correction_confirmed,"
         " correction_refusal, correction_after, left_reference, left_reading, left_error,"
-        " left_verdict, error_grew, correction_restored, restore_confirmed, correction_echoed"
-        " FROM calibration_reading WHERE calibration_id = ?"));
+        " left_verdict, error_grew, correction_restored, restore_confirmed, correction_echoed,"
+        " found_settled, left_settled FROM calibration_reading WHERE calibration_id = ?"));
     query.addBindValue(calibration);
     if (!query.exec()) {
         return false;
@@ -354,7 +379,7 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         }
         ReadingResult reading;
         reading.quantity = *quantity;
-        reading.asFound = comparisonFrom(query, 1);
+        reading.asFound = comparisonFrom(query, 1, 19);
         reading.correction.before = query.value(5).toDouble();
         reading.correction.proposed = optionalDouble(query.value(6));
         reading.correction.written = optionalDouble(query.value(7));
@@ -362,7 +387,7 @@ bool readReadings(const QSqlDatabase& database, qint64 calibration, InstrumentRe
         reading.correction.refusal = query.value(9).toString();
         reading.correctionAfter = optionalDouble(query.value(10));
         if (!query.value(11).isNull()) {
-            reading.asLeft = comparisonFrom(query, 11);
+            reading.asLeft = comparisonFrom(query, 11, 20);
         }
         reading.errorGrew = query.value(15).toBool();
         reading.correction.restored = optionalDouble(query.value(16));
@@ -385,14 +410,22 @@ QString reportNumber(int year, int sequence) {
 
 std::optional<std::vector<QString>> storeCalibration(QSqlDatabase& database,
                                                      const CalibrationRun& run,
-                                                     std::optional<qint64> session,
-                                                     QString* error) {
+                                                     std::optional<qint64> session, QString* error,
+                                                     bool* locked) {
+    if (locked != nullptr) {
+        *locked = false;
+    }
     if (!database.isOpen()) {
         *error = QStringLiteral("the record is not open");
         return std::nullopt;
     }
     // The write lock is taken at the start, so that no other tool gives out the same numbers.
-    if (!exec(database, QStringLiteral("BEGIN IMMEDIATE"), error)) {
+    QSqlQuery begin(database);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        *error = begin.lastError().text();
+        if (locked != nullptr) {
+            *locked = isLock(sqliteCode(begin.lastError().nativeErrorCode()));
+        }
         return std::nullopt;
     }
     auto numbers = storeWithin(database, run, session, error);
@@ -405,14 +438,18 @@ std::optional<std::vector<QString>> storeCalibration(QSqlDatabase& database,
 }
 
 std::optional<std::vector<QString>> recordCalibration(RecordStore& store, const CalibrationRun& run,
-                                                      QString* error) {
+                                                      QString* error, bool* locked) {
+    if (locked != nullptr) {
+        // A file held by another tool when the store opened it: tried again later.
+        *locked = store.waitingForLock();
+    }
     if (!store.recording()) {
         *error = store.status();
         return std::nullopt;
     }
     store.commitNow();
     QSqlDatabase database = store.database();
-    return storeCalibration(database, run, store.sessionId(), error);
+    return storeCalibration(database, run, store.sessionId(), error, locked);
 }
 
 std::optional<CalibrationRecord> readCalibration(const QSqlDatabase& database,
@@ -459,7 +496,7 @@ std::vector<CalibrationSummary> calibrations(const QSqlDatabase& database,
     query.prepare(
         QStringLiteral("SELECT c.id, c.report_number, c.instrument_id, r.started_at,"
                        " r.utc_offset, c.station, c.device_info, c.instrument_name, c.verdict,"
-                       " r.standard_past_due FROM calibration c JOIN calibration_run r"
+                       " r.standard_past_due, r.aborted FROM calibration c JOIN calibration_run r"
                        " ON r.id = c.run_id") +
         (instrument ? QStringLiteral(" WHERE c.instrument_id = ? OR c.instrument_id IN"
                                      " (SELECT id FROM instrument WHERE joined_to = ?)")
@@ -487,6 +524,7 @@ std::vector<CalibrationSummary> calibrations(const QSqlDatabase& database,
         summary.name = query.value(7).toString();
         summary.verdict = verdictOf(query.value(8));
         summary.standardPastDue = query.value(9).toBool();
+        summary.aborted = abortReasonOf(query.value(10));
         result.push_back(summary);
     }
     return result;

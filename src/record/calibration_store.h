@@ -44,21 +44,30 @@ struct CalibrationSummary {
     QString name;
     calibration::Verdict verdict = calibration::Verdict::Fail;
     bool standardPastDue = false;
+    // An aborted run's instrument, with no report number.
+    std::optional<calibration::AbortReason> aborted;
 };
 
 // Keeps `run` in one transaction, linked to `session` if given: the report numbers of its
-// instruments in the run's order, or none with `error` set when nothing was kept. Each
+// instruments in the run's order (none for an aborted run), or none with `error` set when
+// nothing was kept. Each
 // instrument that answered is found in the instrument table by its device information (else
 // by port and station), or added there; its name in the record is kept with the calibration
-// when the run names none.
+// when the run names none. `locked`, when given, says whether another tool held the file for
+// the moment (the run is to be kept again shortly, never dropped).
 std::optional<std::vector<QString>> storeCalibration(QSqlDatabase& database,
                                                      const calibration::CalibrationRun& run,
-                                                     std::optional<qint64> session, QString* error);
+                                                     std::optional<qint64> session, QString* error,
+                                                     bool* locked = nullptr);
 
 // The same through the record's store: what it holds back is committed first, so that the
 // calibration is linked to the session the store records.
-std::optional<std::vector<QString>>
-recordCalibration(RecordStore& store, const calibration::CalibrationRun& run, QString* error);
+std::optional<std::vector<QString>> recordCalibration(RecordStore& store,
+                                                      const calibration::CalibrationRun& run,
+                                                      QString* error, bool* locked = nullptr);
+
+// How often a run is kept again while another tool holds the record's file.
+inline constexpr int kCalibrationRetryMs = 250;
 
 std::optional<CalibrationRecord> readCalibration(const QSqlDatabase& database,
                                                  const QString& reportNumber);

@@ -177,6 +177,35 @@ const std::vector<Step>& steps() {
             "ALTER TABLE calibration_reading ADD COLUMN restore_confirmed INTEGER NOT NULL"
             " DEFAULT 0",
         },
+        // A run that ended before its as-left comparison is kept as aborted, with the word of
+        // its reason ("stopped", "line-lost", ...; none for a run that reached its end), and its
+        // instruments get no report number: the calibration table is built again with the
+        // number optional (still unique where given). Whether each comparison settled is kept
+        // (earlier rows: settled, as they were printed).
+        {
+            "ALTER TABLE calibration_run ADD COLUMN aborted TEXT",
+            "ALTER TABLE calibration_reading ADD COLUMN found_settled INTEGER NOT NULL DEFAULT 1",
+            "ALTER TABLE calibration_reading ADD COLUMN left_settled INTEGER",
+            "UPDATE calibration_reading SET left_settled = 1 WHERE left_verdict IS NOT NULL",
+            "DROP TRIGGER calibrated_instrument_kept",
+            "CREATE TABLE calibration_rebuilt(id INTEGER PRIMARY KEY,"
+            " run_id INTEGER NOT NULL REFERENCES calibration_run(id),"
+            " report_number TEXT UNIQUE,"
+            " instrument_id INTEGER REFERENCES instrument(id), station INTEGER NOT NULL,"
+            " device_info TEXT NOT NULL, instrument_name TEXT NOT NULL,"
+            " answered INTEGER NOT NULL, scaling_as_found REAL, scaling_as_left REAL,"
+            " verdict TEXT NOT NULL)",
+            "INSERT INTO calibration_rebuilt SELECT id, run_id, report_number, instrument_id,"
+            " station, device_info, instrument_name, answered, scaling_as_found, scaling_as_left,"
+            " verdict FROM calibration",
+            "DROP TABLE calibration",
+            "ALTER TABLE calibration_rebuilt RENAME TO calibration",
+            "CREATE INDEX calibration_by_run ON calibration(run_id)",
+            "CREATE INDEX calibration_by_instrument ON calibration(instrument_id)",
+            "CREATE TRIGGER calibrated_instrument_kept BEFORE DELETE ON instrument"
+            " WHEN EXISTS (SELECT 1 FROM calibration WHERE instrument_id = OLD.id)"
+            " BEGIN SELECT RAISE(IGNORE); END",
+        },
     };
     return all;
 }

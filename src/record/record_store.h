@@ -58,6 +58,8 @@ public:
     bool recording() const { return database_.isOpen(); }
     // Whether rows given to it are kept: recording, or waiting for a locked file.
     bool accepting() const { return !disabled_; }
+    // Another tool holds the file for the moment: it is opened or written once free.
+    bool waitingForLock() const { return condition_ == Condition::Locked; }
     const QString& path() const { return path_; }
     // What the store last said about where it records.
     const QString& status() const { return status_; }

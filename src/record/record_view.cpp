@@ -1,5 +1,6 @@
 #include "record/record_view.h"
 
+#include "calibration/comparison_rules.h"
 #include "record/calibration_certificate.h"
 #include "record/operator_name.h"
 #include "record/record_report.h"
@@ -287,9 +288,14 @@ void RecordView::showCalibrations(std::optional<qint64> instrument) {
     for (int row = 0; row < int(shownCalibrations_.size()); ++row) {
         const CalibrationSummary& summary = shownCalibrations_[std::size_t(row)];
         QString line =
-            tr("%1  %2  %3")
-                .arg(summary.reportNumber, localTime(summary.startedAt),
-                     summary.verdict == calibration::Verdict::Pass ? tr("合格") : tr("不合格"));
+            summary.aborted
+                ? tr("%1  %2  站 %3")
+                      .arg(calibration::abortText(*summary.aborted), localTime(summary.startedAt))
+                      .arg(summary.station)
+                : tr("%1  %2  %3")
+                      .arg(summary.reportNumber, localTime(summary.startedAt),
+                           summary.verdict == calibration::Verdict::Pass ? tr("合格")
+                                                                         : tr("不合格"));
         if (summary.standardPastDue) {
             line += tr("（标准器已过有效期）");
         }

@@ -34,6 +34,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -221,7 +222,7 @@ CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
             [this](CalibrationEnd end) { ended(static_cast<int>(end)); });
     connect(&mainWindow_.lease(), &LineLease::recalled, this, [this](LineHolder holder) {
         if (holder == LineHolder::Calibration) {
-            stopCalibration();
+            calibrator_.stop(AbortReason::WindowClosed);
         }
     });
     setRunning(false);
@@ -622,7 +623,9 @@ void CalibrationView::showRun() {
         if (!instrument.deviceInfo.isEmpty()) {
             name += QStringLiteral(" · ") + instrument.deviceInfo;
         }
-        if (!running && haveRun_) {
+        if (!running && haveRun_ && lastRun_.aborted) {
+            name += QStringLiteral("  ") + abortText(*lastRun_.aborted);
+        } else if (!running && haveRun_) {
             name += QStringLiteral("  ") + (!instrument.answered ? tr("无应答，不合格")
                                             : instrument.verdict == Verdict::Pass ? tr("合格")
                                                                                   : tr("不合格"));
@@ -692,10 +695,10 @@ void CalibrationView::ended(int endValue) {
     skip_->setEnabled(false);
     stage_->hide();
     showColumns();
-    if (end != CalibrationEnd::Completed) {
+    if (end != CalibrationEnd::Completed && (!presentRun_ || !calibrator_.run().aborted)) {
+        // Never started: nothing on the line, nothing to keep.
         showRun();
-        say(calibrator_.endNote().isEmpty() ? endText(end)
-                                            : endText(end) + u' ' + calibrator_.endNote());
+        say(endText(end));
         return;
     }
     lastRun_ = calibrator_.run();
@@ -703,29 +706,56 @@ void CalibrationView::ended(int endValue) {
     lastRun_.operatorName = record::operatorName();
     haveRun_ = true;
     showRun();
-    const auto passed = std::count_if(
-        lastRun_.instruments.begin(), lastRun_.instruments.end(),
-        [](const InstrumentResult& instrument) { return instrument.verdict == Verdict::Pass; });
-    QString text = tr("校准完成：%1 台合格，%2 台不合格。")
-                       .arg(passed)
-                       .arg(static_cast<qsizetype>(lastRun_.instruments.size()) - passed);
+    QString text;
+    if (lastRun_.aborted) {
+        text = calibrator_.endNote().isEmpty() ? endText(end)
+                                               : endText(end) + u' ' + calibrator_.endNote();
+    } else {
+        const auto passed = std::count_if(
+            lastRun_.instruments.begin(), lastRun_.instruments.end(),
+            [](const InstrumentResult& instrument) { return instrument.verdict == Verdict::Pass; });
+        text = tr("校准完成：%1 台合格，%2 台不合格。")
+                   .arg(passed)
+                   .arg(static_cast<qsizetype>(lastRun_.instruments.size()) - passed);
+    }
     if (lastRun_.standard.pastDue) {
         text += tr("标准器已过有效期，已如实记录。");
     }
-    if (store_.recording()) {
-        QString error;
-        if (const auto numbers = record::recordCalibration(store_, lastRun_, &error)) {
-            reportNumbers_ = *numbers;
-            text += tr("已保存到调试记录：%1。")
-                        .arg(QStringList(numbers->begin(), numbers->end()).join(tr("、")));
-            emit recorded();
-        } else {
-            text += tr("无法保存到调试记录：%1").arg(error);
-        }
-    } else {
-        text += tr("本次不保存调试记录。");
+    endedText_ = text;
+    keepRun();
+}
+
+// A record held by another tool for a moment is waited for: the run is kept once it is free.
+void CalibrationView::keepRun() {
+    if (!store_.recording() && !store_.waitingForLock()) {
+        say(endedText_ + tr("本次不保存调试记录。"));
+        setRunning(false);
+        return;
     }
-    certificates_->setEnabled(true);
+    QString error;
+    bool locked = false;
+    const auto numbers = record::recordCalibration(store_, lastRun_, &error, &locked);
+    if (!numbers && locked) {
+        say(endedText_ + tr("调试记录正被其他程序占用，稍后保存…"));
+        // No new run, and no certificate without its number, until this one is kept.
+        start_->setEnabled(false);
+        certificates_->setEnabled(false);
+        QTimer::singleShot(record::kCalibrationRetryMs, this, &CalibrationView::keepRun);
+        return;
+    }
+    QString text = endedText_;
+    if (!numbers) {
+        text += tr("无法保存到调试记录：%1").arg(error);
+    } else if (lastRun_.aborted) {
+        text += tr("已保存到调试记录（%1，不出证书）。").arg(abortText(*lastRun_.aborted));
+        emit recorded();
+    } else {
+        reportNumbers_ = *numbers;
+        text += tr("已保存到调试记录：%1。")
+                    .arg(QStringList(numbers->begin(), numbers->end()).join(tr("、")));
+        emit recorded();
+    }
+    setRunning(false);
     say(text);
 }
 
@@ -737,7 +767,7 @@ void CalibrationView::chooseFolder() {
 }
 
 bool CalibrationView::writeCertificates(const QString& folder) {
-    if (!haveRun_) {
+    if (!haveRun_ || lastRun_.aborted) {
         return false;
     }
     QString error;
@@ -747,7 +777,9 @@ bool CalibrationView::writeCertificates(const QString& folder) {
                       .has_value();
     } else {
         // Not in the record: drawn from this run alone, numbered within it.
-        const auto unkept = record::keepCalibration(lastRun_, std::nullopt, folder);
+        record::CalibrationKeeping keeping;
+        auto unkept = keeping.prepare(std::nullopt, folder);
+        unkept = unkept ? unkept : keeping.keep(lastRun_);
         written = !unkept;
         error = unkept.value_or(QString());
     }
@@ -764,7 +796,7 @@ void CalibrationView::setRunning(bool running) {
     form_->setEnabled(!running);
     start_->setEnabled(!running);
     stop_->setEnabled(running);
-    certificates_->setEnabled(!running && haveRun_);
+    certificates_->setEnabled(!running && haveRun_ && !lastRun_.aborted);
     if (!running) {
         write_->setEnabled(false);
         skip_->setEnabled(false);

@@ -113,6 +113,7 @@ private:
     void offerProposals();
     QTableWidgetItem* item(std::size_t instrument, Quantity quantity, Column column) const;
     void ended(int end);
+    void keepRun();
     void chooseFolder();
     void setRunning(bool running);
     void say(const QString& text);
@@ -128,6 +129,8 @@ private:
     std::vector<int> shown_; // the stations of the table's rows, four rows each
     std::vector<QString> reportNumbers_;
     CalibrationRun lastRun_;
+    // What the tab says of the run that ended, before what the record made of it.
+    QString endedText_;
     bool haveRun_ = false;
     // The calibrator's run is the one started last (not the one before it, while it starts).
     bool presentRun_ = false;

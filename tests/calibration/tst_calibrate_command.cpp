@@ -94,8 +94,8 @@ QString number(int sequence) {
 } // namespace
 
 // What --certificates and --record keep of a run: a certificate per instrument named by its
-// report number, the same run in the record, and a certificate that cannot be written failing
-// the run though every instrument passed.
+// report number, the same run in the record, and a certificates' folder that cannot be made
+// stopping the run before its first request.
 void TstCalibrateCommand::keepsTheRun_data() {
     QTest::addColumn<bool>("certificates");
     QTest::addColumn<bool>("record");
@@ -104,7 +104,7 @@ void TstCalibrateCommand::keepsTheRun_data() {
     QTest::newRow("certificates and record") << true << true << true << 0;
     QTest::newRow("certificates without a record") << true << false << true << 0;
     QTest::newRow("record only") << false << true << true << 0;
-    QTest::newRow("a folder that cannot be made") << true << true << false << 1;
+    QTest::newRow("a folder that cannot be made") << true << true << false << 2;
 }
 
 void TstCalibrateCommand::keepsTheRun() {
@@ -142,13 +142,14 @@ void TstCalibrateCommand::keepsTheRun() {
         remembered.setValue(QStringLiteral("standardDue"), QDate(2026, 6, 30));
     }
     const HeadlessRun run = runTool(arguments + kShortSettle, configHome);
-    QCOMPARE(run.out.count(u'\n'), 9); // the header and two instruments' four readings
     QCOMPARE(run.code, code);
     if (!writable) {
-        QVERIFY2(run.err.contains(QStringLiteral("cannot write the certificates")),
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(QStringLiteral("cannot write certificates into")),
                  qPrintable(run.err));
         return;
     }
+    QCOMPARE(run.out.count(u'\n'), 9); // the header and two instruments' four readings
     if (record) {
         QCOMPARE(recordedNumbers(database),
                  (QStringList{number(2) + QStringLiteral(" KT4400R-002"),

@@ -28,6 +28,7 @@ void compareComparisons(const std::optional<Comparison>& got,
         QCOMPARE(got->reading, want->reading);
         QCOMPARE(got->error, want->error);
         QCOMPARE(got->verdict, want->verdict);
+        QCOMPARE(got->settled, want->settled);
     }
 }
 
@@ -51,6 +52,7 @@ void compareRecord(const CalibrationRecord& got, const CalibrationRun& run,
     QCOMPARE(back.standard.pastDue, run.standard.pastDue);
     QCOMPARE(back.settleSeconds, run.settleSeconds);
     QCOMPARE(back.adjusted, run.adjusted);
+    QCOMPARE(back.aborted, run.aborted);
     for (std::size_t q = 0; q < kQuantityCount; ++q) {
         QCOMPARE(back.rule.tolerances[q], run.rule.tolerances[q]);
         QCOMPARE(back.reference.typed[q], run.reference.typed[q]);
@@ -133,6 +135,11 @@ private slots:
             }
         }
         QTest::newRow("checked only") << checked;
+        // A reprint says what the first print said: that these readings did not settle.
+        CalibrationRun unsettled = calibration_fixture::run();
+        unsettled.instruments[0].readings[1].asFound.settled = false;
+        unsettled.instruments[1].readings[3].asLeft->settled = false;
+        QTest::newRow("not settled") << unsettled;
     }
 
     void aRunIsReadBackAsItWasStored() {
@@ -267,14 +274,146 @@ private slots:
             0);
     }
 
+    // A run that ended before its as-left comparison is kept with what it reached and its
+    // reason, gets no report number (and takes none from the runs after it), and is listed.
+    void anAbortedRunKeepsWhatItReachedWithoutANumber_data() {
+        QTest::addColumn<CalibrationRun>("run");
+        QTest::addColumn<int>("readings"); // the readings kept of the first instrument
+        CalibrationRun stopped = calibration_fixture::run();
+        stopped.aborted = AbortReason::Terminated;
+        for (InstrumentResult& instrument : stopped.instruments) {
+            for (ReadingResult& reading : instrument.readings) {
+                reading.asLeft.reset();
+                reading.correctionAfter.reset();
+            }
+        }
+        // Stopped after the first write: its echo checked, its read-back not seen.
+        ReadingResult& written = stopped.instruments[0].readings[0];
+        written.correction.echoed = true;
+        written.correction.confirmed = false;
+        for (std::size_t r = 1; r < kQuantityCount; ++r) {
+            stopped.instruments[0].readings[r].correction.written.reset();
+            stopped.instruments[0].readings[r].correction.confirmed = false;
+        }
+        QTest::newRow("ended by a signal after a write") << stopped << kQuantityCount;
+        CalibrationRun silent = calibration_fixture::run();
+        silent.aborted = AbortReason::ReferenceSilent;
+        for (InstrumentResult& instrument : silent.instruments) {
+            instrument.readings.clear();
+        }
+        QTest::newRow("the reference silent before any comparison") << silent << 0;
+    }
+
+    void anAbortedRunKeepsWhatItReachedWithoutANumber() {
+        QFETCH(CalibrationRun, run);
+        QFETCH(int, readings);
+        OpenRecord record;
+        QSqlDatabase database = record.store.database();
+        QString error;
+        for (int twice = 0; twice < 2; ++twice) {
+            const auto numbers = kt::record::storeCalibration(database, run, {}, &error);
+            QVERIFY2(numbers, qPrintable(error));
+            QVERIFY(numbers->empty());
+        }
+        SecondConnection look(record.path);
+        QCOMPARE(look.value(QStringLiteral("SELECT count(*) FROM calibration"
+                                           " WHERE report_number IS NULL"))
+                     .toInt(),
+                 2 * int(run.instruments.size()));
+        QCOMPARE(
+            look.value(QStringLiteral("SELECT DISTINCT aborted FROM calibration_run")).toString(),
+            QString::fromLatin1(recordWord(*run.aborted)));
+        QCOMPARE(look.value(QStringLiteral("SELECT count(*) FROM calibration_reading r JOIN"
+                                           " calibration c ON c.id = r.calibration_id"
+                                           " WHERE c.station = 1"))
+                     .toInt(),
+                 2 * readings);
+        if (readings > 0) {
+            QCOMPARE(
+                look.value(QStringLiteral("SELECT correction_before || '>' || correction_written ||"
+                                          " ' echo ' || correction_echoed || ' confirmed ' ||"
+                                          " correction_confirmed FROM calibration_reading r JOIN"
+                                          " calibration c ON c.id = r.calibration_id WHERE"
+                                          " c.station = 1 AND r.quantity = 'temperature'"))
+                    .toString(),
+                QStringLiteral("0.1>-0.72 echo 1 confirmed 0"));
+        }
+        const auto listed = kt::record::calibrations(database);
+        QCOMPARE(listed.size(), 2 * run.instruments.size());
+        QCOMPARE(listed.front().aborted, run.aborted);
+        QCOMPARE(listed.front().reportNumber, QString());
+        // The numbers go on from the last run that got one.
+        QCOMPARE(record.keep(calibration_fixture::run()).front(), QStringLiteral("KT-2027-000001"));
+    }
+
+    // The file of the step before aborted runs: its calibrations keep their numbers and rows,
+    // settled as they were printed, and aborted runs can be added beside them.
+    void aFileBeforeAbortedRunsKeepsItsCalibrations() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("record.sqlite"));
+        {
+            SecondConnection old(path);
+            QSqlDatabase database = old.database();
+            QString error;
+            QVERIFY2(kt::record::migrate(database, &error, kt::record::schemaVersion() - 1),
+                     qPrintable(error));
+            QVERIFY(old.exec(QStringLiteral(
+                "INSERT INTO calibration_run(id, started_at, ended_at, utc_offset, operator,"
+                " device, com, baud, reference_device_info, standard_name, standard_serial,"
+                " standard_certificate, standard_due, standard_past_due, decision_rule,"
+                " settle_seconds, adjusted) VALUES(1, 1798767000000, 1798767432000, 28800, '王工',"
+                " '/dev/ttyUSB0', 3, 9600, '', '', '', '', '', 0, 'simple', 10, 1)")));
+            QVERIFY(old.exec(QStringLiteral(
+                "INSERT INTO calibration(id, run_id, report_number, station, device_info,"
+                " instrument_name, answered, verdict) VALUES(1, 1, 'KT-2027-000007', 1,"
+                " 'KT4400R-001', '', 1, 'pass')")));
+            QVERIFY(old.exec(QStringLiteral(
+                "INSERT INTO calibration_reading(calibration_id, quantity, found_reference,"
+                " found_reading, found_error, found_verdict, correction_before,"
+                " correction_confirmed, correction_refusal, left_reference, left_reading,"
+                " left_error, left_verdict, error_grew) VALUES(1, 'temperature', 23.5, 23.9, 0.4,"
+                " 'pass', 0, 0, '', 23.5, 23.6, 0.1, 'pass', 0)")));
+        }
+        RecordStore store;
+        store.open(path);
+        QVERIFY2(store.recording(), qPrintable(store.status()));
+        const auto back =
+            kt::record::readCalibration(store.database(), QStringLiteral("KT-2027-000007"));
+        QVERIFY(back);
+        QVERIFY(!back->run.aborted);
+        QCOMPARE(back->instrument().readings.size(), std::size_t{1});
+        QVERIFY(back->instrument().readings[0].asFound.settled);
+        QVERIFY(back->instrument().readings[0].asLeft->settled);
+        CalibrationRun aborted = calibration_fixture::run();
+        aborted.aborted = AbortReason::Stopped;
+        QSqlDatabase database = store.database();
+        QString error;
+        QVERIFY2(kt::record::storeCalibration(database, aborted, {}, &error), qPrintable(error));
+        QVERIFY2(kt::record::storeCalibration(database, aborted, {}, &error), qPrintable(error));
+        const auto numbers =
+            kt::record::storeCalibration(database, calibration_fixture::run(), {}, &error);
+        QVERIFY2(numbers, qPrintable(error));
+        QCOMPARE(numbers->front(), QStringLiteral("KT-2027-000008"));
+        // A calibrated instrument is still kept from deletion.
+        SecondConnection look(path);
+        QCOMPARE(look.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE"
+                                           " name = 'calibrated_instrument_kept'"))
+                     .toInt(),
+                 1);
+    }
+
     void aLockedRecordKeepsNothingAndGivesNoNumber() {
         OpenRecord record;
         SecondConnection other(record.path);
         QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
         QSqlDatabase database = record.store.database();
         QString error;
-        QVERIFY(!kt::record::storeCalibration(database, calibration_fixture::run(), {}, &error));
+        bool locked = false;
+        QVERIFY(!kt::record::storeCalibration(database, calibration_fixture::run(), {}, &error,
+                                              &locked));
         QVERIFY(!error.isEmpty());
+        // Said as a lock, so that the run is kept again once the file is free.
+        QVERIFY(locked);
         QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
         QCOMPARE(other.count(QStringLiteral("calibration_run")), 0);
         QCOMPARE(record.keep(calibration_fixture::run()).front(), QStringLiteral("KT-2027-000001"));
