@@ -37,12 +37,15 @@ int main(int argc, char* argv[]) {
     if (kt::calibration::isCalibrateCommand(argc, argv)) {
         // The run traces to the standard last entered in the calibration tab.
         kt::nameToolSettings();
+        // The session the record keeps of the run names the tool's version.
+        QCoreApplication::setApplicationVersion(QStringLiteral(KT4400R_VERSION));
         kt::record::CalibrationKeeping keeping;
         return kt::calibration::runCalibrateCommand(
             argc, argv,
             {[&keeping](const kt::calibration::CalibrationOutputs& outputs) {
                  return keeping.prepare(outputs.recordPath, outputs.certificatesDir);
              },
+             [&keeping] { return keeping.exchanges(); },
              [&keeping](const kt::calibration::CalibrationRun& run) {
                  kt::calibration::CalibrationRun kept = run;
                  kept.standard = kt::calibration::rememberedStandard(QDate::currentDate());

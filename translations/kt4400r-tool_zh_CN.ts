@@ -652,6 +652,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>调试记录不能保存，校准未开始：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>请核对建议的修正值（可取消勾选不写入的），按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。</source>
         <translation type="unfinished"></translation>
     </message>

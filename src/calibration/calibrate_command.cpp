@@ -340,6 +340,9 @@ int runCalibrateCommand(int argc, char** argv, const CalibrationHook& hook,
     if (const auto unkeepable = hook.prepare ? hook.prepare(calibration.outputs) : std::nullopt) {
         return failCommand(*unkeepable);
     }
+    if (exchange::Observer* recorder = hook.exchanges ? hook.exchanges() : nullptr) {
+        exchanges.tracker().addObserver(recorder);
+    }
     comm.setSettings(QStringLiteral("%1,N,8,1").arg(calibration.baud));
     if (!comm.setPortOpen(true)) {
         return failCommand(QStringLiteral("cannot open %1").arg(device));

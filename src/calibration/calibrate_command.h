@@ -45,8 +45,11 @@ struct CalibrationOutputs {
 // Takes the calibration to the record and the certificates: `prepare` before the first request
 // (a run that could not be kept does not start), `keep` once it has ended, aborted or not; each
 // says what went wrong, in one line, or none. Either may be empty.
+// `exchanges`, once prepared, gives what records the run's exchanges as the window's are
+// recorded (null when nothing does).
 struct CalibrationHook {
     std::function<std::optional<QString>(const CalibrationOutputs&)> prepare;
+    std::function<exchange::Observer*()> exchanges;
     std::function<std::optional<QString>(const CalibrationRun&)> keep;
 };
 

@@ -2,8 +2,11 @@
 
 #include "record/calibration_certificate.h"
 #include "record/calibration_store.h"
+#include "record/operator_name.h"
 #include "record/record_schema.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -84,6 +87,9 @@ std::optional<QString> CalibrationKeeping::prepare(const std::optional<QString>&
     if (!opened) {
         return QStringLiteral("cannot keep the record %1: %2").arg(*recordPath, store_.status());
     }
+    const QDateTime now = QDateTime::currentDateTime();
+    recorder_.emplace(store_, SessionFacts{now.toMSecsSinceEpoch(), now.offsetFromUtc(),
+                                           operatorName(), QCoreApplication::applicationVersion()});
     return std::nullopt;
 }
 
@@ -98,8 +104,14 @@ std::optional<QString> CalibrationKeeping::keep(const calibration::CalibrationRu
         return std::nullopt;
     };
     if (recordPath_) {
-        const auto numbers = waitingForLock(
-            [&](bool* locked) { return recordCalibration(store_, run, &error, locked); });
+        const auto numbers = waitingForLock([&](bool* locked) {
+            // A file found held while the run went on is opened again here: nothing else
+            // turns the event loop while this waits.
+            if (!store_.recording() && store_.waitingForLock()) {
+                store_.open(*recordPath_);
+            }
+            return recordCalibration(store_, run, &error, locked);
+        });
         if (!numbers) {
             return QStringLiteral("cannot keep the calibration in the record %1: %2")
                 .arg(*recordPath_, error);

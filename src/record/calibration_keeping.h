@@ -6,6 +6,7 @@
 
 #include "calibration/calibration_run.h"
 #include "record/record_store.h"
+#include "record/recorder.h"
 
 #include <QString>
 
@@ -29,11 +30,15 @@ public:
     // KT-<year>-000001. What went wrong, in one line, or none. Writing certificates needs a
     // QGuiApplication (fonts).
     std::optional<QString> keep(const calibration::CalibrationRun& run);
+    // Once prepared with a record: what records the run's exchanges in it, in a session of
+    // their own, as the window records its own; null without a record.
+    exchange::Observer* exchanges() { return recorder_ ? &*recorder_ : nullptr; }
 
 private:
     std::optional<QString> recordPath_;
     std::optional<QString> certificatesDir_;
     RecordStore store_;
+    std::optional<Recorder> recorder_;
 };
 
 } // namespace kt::record

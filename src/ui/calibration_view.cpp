@@ -520,6 +520,13 @@ void CalibrationView::startCalibration() {
     plan.settle = std::chrono::seconds(settle_->value());
     plan.adjust = static_cast<AdjustChoice>(adjust_->currentIndex());
     plan.confirm = true;
+    // A run that could not keep its record does not start; a file held by another tool for a
+    // moment is waited for when the run ends.
+    if (const auto trouble = store_.trouble();
+        trouble && !store_.recording() && !store_.waitingForLock()) {
+        say(tr("调试记录不能保存，校准未开始：%1").arg(*trouble));
+        return;
+    }
     if (const QString refusal = mainWindow_.lease().take(LineHolder::Calibration);
         !refusal.isEmpty()) {
         say(refusal);

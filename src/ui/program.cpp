@@ -30,8 +30,8 @@ Program::Program(MessageSink* messages)
     auto* bringUpAnalysis = new QShortcut(QKeySequence(Qt::Key_F2), &window_);
     QObject::connect(bringUpAnalysis, &QShortcut::activated, &analysis_,
                      [this] { analysis_.bringUp(); });
-    window_.setCloseGuard([this] { return mayCloseWindow(); });
-    analysis_.setCloseGuard([this] { return mayCloseWindow(); });
+    window_.setCloseGuard([this] { return mayCloseWindow(window_); });
+    analysis_.setCloseGuard([this] { return mayCloseWindow(analysis_); });
     // Whatever has borrowed the line ends its work when the second window that shows it closes.
     QObject::connect(&analysis_, &AnalysisWindow::closing, &controller_.lease(),
                      &LineLease::recall);
@@ -183,8 +183,10 @@ bool Program::ShownFirst::ask(const Message& question) {
     return messages_.ask(question);
 }
 
-// Closing a window during a calibration asks first; a yes ends the run as a stop does.
-bool Program::mayCloseWindow() {
+// Closing a window during a calibration asks first; a yes ends the run as a stop does. A write
+// on the line ends first, with its read-back: the window closes once the run has ended and is
+// kept, so that closing the main window never ends the program before.
+bool Program::mayCloseWindow(QWidget& closing) {
     if (controller_.lease().holder() != LineHolder::Calibration) {
         return true;
     }
@@ -193,6 +195,13 @@ bool Program::mayCloseWindow() {
         return false;
     }
     controller_.lease().recall();
+    if (calibrator_.running()) {
+        QObject::connect(
+            &calibrator_, &calibration::Calibrator::ended, &closing,
+            [&closing] { QTimer::singleShot(0, &closing, &QWidget::close); },
+            Qt::SingleShotConnection);
+        return false;
+    }
     return true;
 }
 

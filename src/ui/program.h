@@ -69,7 +69,7 @@ public:
 
 private:
     // Brings the window up to date before a message covers it.
-    bool mayCloseWindow();
+    bool mayCloseWindow(QWidget& closing);
 
     class ShownFirst : public MessageSink {
     public:

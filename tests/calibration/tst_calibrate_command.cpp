@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,7 @@ private slots:
     void silentReferenceAborts();
     void implausibleReferenceWritesNothing();
     void endedBySigtermTellsItsWrites();
+    void aRecordHeldByAnotherToolIsWaitedFor();
 };
 
 namespace {
@@ -387,10 +389,12 @@ void TstCalibrateCommand::endedBySigtermTellsItsWrites() {
              qPrintable(instrument.failure()));
     QTemporaryDir folder;
     const QString traffic = folder.filePath(QStringLiteral("traffic.csv"));
+    const QString database = folder.filePath(QStringLiteral("record.sqlite"));
     QProcess tool;
     tool.start(QStringLiteral(KT4400R_TOOL_PATH),
                QStringList{"--calibrate", instrument.linkPath(), "--stations", "2",
-                           "--reference-station", "9", "--settle", "2", "--traffic-log", traffic});
+                           "--reference-station", "9", "--settle", "2", "--traffic-log", traffic,
+                           "--record", database});
     QVERIFY(tool.waitForStarted(10000));
     // Device information, then two seconds' settling as found, then the writes; the as-left
     // settling takes two seconds more.
@@ -414,6 +418,74 @@ void TstCalibrateCommand::endedBySigtermTellsItsWrites() {
                                 "calibration-read-back"}) {
         QVERIFY2(lines.contains(QLatin1String(purpose)), purpose);
     }
+    // The record holds the run as aborted, with no report number, and its write.
+    {
+        QSqlDatabase record =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("aborted"));
+        record.setDatabaseName(database);
+        QVERIFY(record.open());
+        const auto listed = kt::record::calibrations(record);
+        QCOMPARE(listed.size(), std::size_t{1});
+        QCOMPARE(listed.front().aborted, std::optional<kt::calibration::AbortReason>(
+                                             kt::calibration::AbortReason::Terminated));
+        QCOMPARE(listed.front().reportNumber, QString());
+        QSqlQuery written(record);
+        QVERIFY(written.exec(QStringLiteral(
+            "SELECT correction_before, correction_written, correction_echoed,"
+            " correction_confirmed FROM calibration_reading WHERE quantity = 'temperature'")));
+        QVERIFY(written.next());
+        QCOMPARE(written.value(0).toDouble(), 0.0);
+        QCOMPARE(written.value(1).toDouble(), -0.25);
+        QVERIFY(written.value(2).toBool() && written.value(3).toBool());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("aborted"));
+    // --export-record lists the calibration's write as it lists the main window's.
+    const QString writes = folder.filePath(QStringLiteral("writes.csv"));
+    const HeadlessRun exported = runTool({"--export-record", writes, "--record", database});
+    QCOMPARE(exported.code, 0);
+    QFile csv(writes);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 2);
+    const QStringList fields = rows[1].split(u',');
+    // station, the value typed (the correction sent), and the read-back's confirmation
+    QCOMPARE((QStringList{fields.value(3), fields.value(7), fields.value(10).trimmed()}),
+             (QStringList{"2", "-0.25", "yes"}));
+}
+
+// A record another tool holds when the run starts is waited for, never a lost run: the run
+// starts once it is free and is kept with its report numbers.
+void TstCalibrateCommand::aRecordHeldByAnotherToolIsWaitedFor() {
+    SimProcess instrument;
+    QVERIFY2(instrument.start({"--chamber", "--stations", "1,9"}),
+             qPrintable(instrument.failure()));
+    QTemporaryDir folder;
+    const QString database = folder.filePath(QStringLiteral("record.sqlite"));
+    QProcess tool;
+    {
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(database);
+        QVERIFY(other.open());
+        QSqlQuery hold(other);
+        QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(hold.exec(QStringLiteral("CREATE TABLE held(x)")));
+        tool.start(QStringLiteral(KT4400R_TOOL_PATH),
+                   QStringList{"--calibrate", instrument.linkPath(), "--stations", "1",
+                               "--reference-station", "9", "--settle", "2", "--record", database});
+        QVERIFY(tool.waitForStarted(10000));
+        // Longer than the whole run takes: a run that opened its record only at its end lost it.
+        QTest::qWait(7000);
+        QCOMPARE(tool.state(), QProcess::Running);
+        QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QVERIFY(tool.waitForFinished(kRunLimitMs));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(recordedNumbers(database), QStringList{number(1) + QStringLiteral(" KT4400R-001")});
+    QVERIFY2(!err.contains(QStringLiteral("cannot keep")), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TstCalibrateCommand)

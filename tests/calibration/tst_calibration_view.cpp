@@ -4,6 +4,7 @@
 // window polls; the reference standard remembered and a past-due one said.
 
 #include "core/messages.h"
+#include "record/calibration_store.h"
 #include "record/record_view.h"
 #include "recording_sink.h"
 #include "shown_window.h"
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -257,12 +259,14 @@ private slots:
 
     // Closing the second window after "写入修正值" asks first: a no keeps the run, a yes stops it
     // after the writes on the line, and the line is the main window's again. A search started
-    // meanwhile is refused, naming the calibration.
+    // meanwhile is refused, naming the calibration. The record holds the run as aborted, with
+    // its writes and no report number, and the record tab lists it with its reason.
     void closingTheSecondWindowAsksFirst() {
         SimProcess sim;
         QVERIFY2(sim.start({"--chamber", "--stations", "1,3", "--sensor-error", "1:0.8,0,0,0"}),
                  qPrintable(sim.failure()));
-        ProgramOn tool(sim.linkPath());
+        const QTemporaryDir dir;
+        ProgramOn tool(sim.linkPath(), dir.filePath(QStringLiteral("record.sqlite")));
         tool.program->analysis().bringUp();
         tool.start(QStringLiteral("1"), 3);
         QVERIFY2(tool.running(), qPrintable(tool.tab().statusText()));
@@ -284,9 +288,37 @@ private slots:
         tool.messages.answer = true;
         tool.program->analysis().close();
         QVERIFY(QTest::qWaitFor([&] { return !tool.running(); }, 5000));
-        QVERIFY(!tool.program->analysis().isVisible());
+        // The window closes once the run has ended and is kept.
+        QTRY_VERIFY_WITH_TIMEOUT(!tool.program->analysis().isVisible(), 5000);
         QVERIFY(!tool.program->controller().lease().held());
         QCOMPARE(tool.program->comm().baudRate(), 9600);
+        QVERIFY2(tool.tab().statusText().contains(QStringLiteral("已中止：窗口已关闭")),
+                 qPrintable(tool.tab().statusText()));
+        QVERIFY(!tool.button("calibrationCertificates")->isEnabled());
+        const auto listed = kt::record::calibrations(tool.program->recordStore().database());
+        QCOMPARE(listed.size(), std::size_t{1});
+        QCOMPARE(listed.front().aborted, std::optional<kt::calibration::AbortReason>(
+                                             kt::calibration::AbortReason::WindowClosed));
+        QCOMPARE(listed.front().reportNumber, QString());
+        QCOMPARE(tool.tab().lastRun().instruments.front().readings[0].correction.written,
+                 std::optional<double>(-0.8));
+        QSqlQuery written(tool.program->recordStore().database());
+        QVERIFY(written.exec(QStringLiteral("SELECT correction_written FROM calibration_reading"
+                                            " WHERE quantity = 'temperature'")));
+        QVERIFY(written.next());
+        QCOMPARE(written.value(0).toDouble(), -0.8);
+        // The record tab lists it with its reason, and has no certificate of it.
+        kt::record::RecordView& record = tool.program->recordView();
+        record.refresh();
+        bool inTab = false;
+        for (int row = 0; row < record.instrumentList()->rowCount() && !inTab; ++row) {
+            record.instrumentList()->setCurrentCell(row, 0);
+            inTab = record.calibrationList()->count() == 1 &&
+                    record.calibrationList()->item(0)->text().startsWith(
+                        QStringLiteral("已中止：窗口已关闭"));
+        }
+        QVERIFY(inTab);
+        QVERIFY(!record.saveCertificate(dir.filePath(QStringLiteral("aborted.pdf"))));
     }
 
     // "不修正": the run compares as found and writes nothing; the choice is remembered.

@@ -3,11 +3,11 @@
 // port closes under it or was never open.
 
 #include "calibration/calibrator.h"
-#include "serial/comm_line_view.h"
 #include "controller/line_lease.h"
 #include "exchange/exchange_tracker.h"
 #include "exchange/system_clock.h"
 #include "serial/comm_control.h"
+#include "serial/comm_line_view.h"
 #include "sim_process.h"
 
 #include <QTest>
@@ -19,6 +19,8 @@
 
 using namespace kt::calibration;
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::optional<kt::calibration::AbortReason>)
 
 namespace {
 
@@ -199,6 +201,8 @@ private slots:
         QVERIFY(line.start(planFor({2}, 5)));
         QVERIFY(line.waitForEnd());
         QCOMPARE(*line.ending, CalibrationEnd::ReferenceSilent);
+        QCOMPARE(line.calibrator.run().aborted,
+                 std::optional<AbortReason>(AbortReason::ReferenceSilent));
         QCOMPARE(line.stages, std::vector<Stage>{Stage::DeviceInfo});
         QVERIFY(line.calibrator.run().instruments.front().readings.empty());
     }
@@ -216,6 +220,7 @@ private slots:
         QVERIFY(line.start(plan));
         QVERIFY(line.waitForEnd());
         QCOMPARE(*line.ending, CalibrationEnd::Completed);
+        QCOMPARE(line.calibrator.run().aborted, std::optional<AbortReason>());
         const InstrumentResult& instrument = line.calibrator.run().instruments.front();
         QCOMPARE(instrument.readings[0].asFound.verdict, Verdict::Pass);
         QCOMPARE(instrument.readings[0].correction.written, std::optional<double>());
@@ -269,12 +274,17 @@ private slots:
     void endsWithThePort_data() {
         QTest::addColumn<bool>("openFirst");
         QTest::addColumn<CalibrationEnd>("end");
-        QTest::newRow("closed under it") << true << CalibrationEnd::PortClosed;
-        QTest::newRow("never open") << false << CalibrationEnd::NotOpen;
+        QTest::addColumn<std::optional<AbortReason>>("aborted");
+        QTest::newRow("closed under it") << true << CalibrationEnd::PortClosed
+                                         << std::optional<AbortReason>(AbortReason::PortClosed);
+        // Never started: nothing to keep.
+        QTest::newRow("never open")
+            << false << CalibrationEnd::NotOpen << std::optional<AbortReason>();
     }
     void endsWithThePort() {
         QFETCH(bool, openFirst);
         QFETCH(CalibrationEnd, end);
+        QFETCH(std::optional<AbortReason>, aborted);
         SimProcess sim;
         QVERIFY2(sim.start({"--chamber", "--stations", "2,5"}), qPrintable(sim.failure()));
         CalibratorOnLine line(sim.linkPath());
@@ -289,7 +299,23 @@ private slots:
             QVERIFY(!line.start(planFor({2}, 5)));
         }
         QCOMPARE(*line.ending, end);
+        QCOMPARE(line.calibrator.run().aborted, aborted);
         QVERIFY(!line.calibrator.running());
+    }
+
+    // A stop names its reason; a run that reached its end is not aborted.
+    void aStopNamesItsReason() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "2,5"}), qPrintable(sim.failure()));
+        CalibratorOnLine line(sim.linkPath());
+        QVERIFY(line.comm.setPortOpen(true));
+        QVERIFY(line.start(planFor({2}, 5)));
+        QTRY_VERIFY(line.stages.size() >= 2); // polling
+        line.calibrator.stop(AbortReason::WindowClosed);
+        QVERIFY(line.waitForEnd());
+        QCOMPARE(*line.ending, CalibrationEnd::Stopped);
+        QCOMPARE(line.calibrator.run().aborted,
+                 std::optional<AbortReason>(AbortReason::WindowClosed));
     }
 };
 

@@ -93,6 +93,12 @@ private slots:
             << recordOf(checked, 0, QStringLiteral("KT-2027-000005"))
             << QStringList{QStringLiteral("输入的标准值：温度值 23.50 ℃"),
                            QStringLiteral("本次只检查，未写入修正值。"), QStringLiteral("未调整")};
+        CalibrationRun unsettled = run;
+        unsettled.instruments.front().readings[2].asLeft->settled = false;
+        unsettled.instruments.front().readings[2].asLeft->verdict = Verdict::Fail;
+        QTest::newRow("not settled as left")
+            << recordOf(unsettled, 0, QStringLiteral("KT-2027-000006"))
+            << QStringList{QStringLiteral("未稳定，不合格")};
         QTest::newRow("no answer") << recordOf(run, 2, QStringLiteral("KT-2027-000003"))
                                    << QStringList{QStringLiteral("仪表无应答")};
         // Longer notes move the end of the certificate over a page's end: with 3 and 29 the
