@@ -563,10 +563,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>请核对建议的修正值，按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>在主窗口选择并打开串口后，填写参考与标准器，按“开始校准”。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -866,6 +862,14 @@
         <source>已保存到调试记录（%1，不出证书）。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>请核对建议的修正值（可取消勾选不写入的），按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考值未填写或不是数字：%1。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>
@@ -919,6 +923,10 @@
     </message>
     <message>
         <source>等待读数稳定：%1 / %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作员未选用，未写入</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -35,6 +35,12 @@ QString localTime(qint64 at) {
     return QDateTime::fromMSecsSinceEpoch(at).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// The date above the time: the instruments' six columns then fit the second window as narrow as
+// it opens beside the main window on a 1366x768 screen.
+QString stackedTime(qint64 at) {
+    return QDateTime::fromMSecsSinceEpoch(at).toString(QStringLiteral("yyyy-MM-dd\nHH:mm:ss"));
+}
+
 QTableWidgetItem* item(const QString& text) {
     auto* cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -107,7 +113,9 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     instruments_->setSelectionBehavior(QAbstractItemView::SelectRows);
     instruments_->setSelectionMode(QAbstractItemView::SingleSelection);
     instruments_->verticalHeader()->hide();
+    instruments_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     instruments_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    instruments_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(instruments_, &QTableWidget::currentCellChanged, this,
             [this](int row) { chooseInstrument(row); });
     connect(sessions_, &QListWidget::currentRowChanged, this, &RecordView::showSession);
@@ -246,8 +254,8 @@ void RecordView::refresh() {
         instruments_->setItem(row, 0, item(summary.title()));
         instruments_->setItem(row, 1, item(QString::number(summary.station)));
         instruments_->setItem(row, 2, item(QStringLiteral("COM%1").arg(summary.com)));
-        instruments_->setItem(row, 3, item(localTime(summary.firstSeen)));
-        instruments_->setItem(row, 4, item(localTime(summary.lastSeen)));
+        instruments_->setItem(row, 3, item(stackedTime(summary.firstSeen)));
+        instruments_->setItem(row, 4, item(stackedTime(summary.lastSeen)));
         instruments_->setItem(row, 5, item(QString::number(summary.writes)));
         if (summary.id == chosen) {
             keep = row;
