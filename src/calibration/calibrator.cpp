@@ -602,6 +602,18 @@ void Calibrator::confirmCorrections(bool write) {
     sendNext();
 }
 
+void Calibrator::leaveUnadjusted(std::size_t instrument, Quantity quantity) {
+    const auto index = static_cast<std::size_t>(quantity);
+    if (!running_ || stage_ != Stage::Confirming || instrument >= run_.instruments.size() ||
+        index >= instrumentAt(instrument).readings.size()) {
+        return;
+    }
+    CorrectionWrite& correction = instrumentAt(instrument).readings[index].correction;
+    if (correction.proposed) {
+        correction.refusal = tr("操作员未选用，未写入");
+    }
+}
+
 void Calibrator::proposeCorrections() {
     for (InstrumentResult& instrument : run_.instruments) {
         for (ReadingResult& reading : instrument.readings) {
@@ -622,8 +634,9 @@ void Calibrator::queueCorrections() {
     for (std::size_t station = 0; station < run_.instruments.size(); ++station) {
         for (ReadingResult& reading : instrumentAt(station).readings) {
             const std::optional<double>& proposal = reading.correction.proposed;
-            if (!proposal || valueText(reading.quantity, *proposal) ==
-                                 valueText(reading.quantity, reading.correction.before)) {
+            if (!proposal || !reading.correction.refusal.isEmpty() ||
+                valueText(reading.quantity, *proposal) ==
+                    valueText(reading.quantity, reading.correction.before)) {
                 continue;
             }
             const auto encoded = encodeParameter(parameterIndex(reading.quantity), *proposal);

@@ -95,6 +95,9 @@ public:
     // While correctionsProposed waits for an answer: true writes the proposed corrections and
     // compares as left; false writes nothing and ends with the verdicts as found.
     void confirmCorrections(bool write);
+    // While correctionsProposed waits: the operator leaves this reading's proposal unwritten
+    // (said as the correction's refusal); the others are written as confirmCorrections says.
+    void leaveUnadjusted(std::size_t instrument, Quantity quantity);
     // The settling figures of an instrument's reading (its index in the plan's stations) over
     // the settling window so far; none before two reads of it in this settling phase.
     std::optional<SettlingFigures> settling(std::size_t instrument, Quantity quantity) const;

@@ -1,6 +1,8 @@
 #include "record/calibration_certificate.h"
 
+#include "calibration/comparison_rules.h"
 #include "calibration/traceability.h"
+#include "core/number_rules.h"
 #include "operations/register_table.h"
 #include "record/certificate_statements.h"
 
@@ -94,9 +96,7 @@ int decimalsOf(Quantity quantity) {
     return registerRow(calibration::readingRow(quantity)).decimals;
 }
 
-QString valueText(Quantity quantity, double value) {
-    return QString::number(value, 'f', decimalsOf(quantity));
-}
+using calibration::valueText;
 
 QString valueText(Quantity quantity, const std::optional<double>& value) {
     return value ? valueText(quantity, *value) : QStringLiteral("—");
@@ -418,8 +418,8 @@ QString resultTable(const CalibrationRecord& record) {
     }
     html += QStringLiteral("</table>");
     const auto scaling = [](const std::optional<double>& value) {
-        return value ? QString::number(*value, 'f',
-                                       registerRow(calibration::kScalingFactorRow).decimals)
+        const int decimals = registerRow(calibration::kScalingFactorRow).decimals;
+        return value ? rules::decimalText(std::llround(*value * std::pow(10.0, decimals)), decimals)
                      : QStringLiteral("—");
     };
     html += QStringLiteral("<p>%1</p>")

@@ -37,6 +37,12 @@ QString localTime(qint64 at) {
     return QDateTime::fromMSecsSinceEpoch(at).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// The date above the time: the instruments' six columns then fit the second window as narrow as
+// it opens beside the main window on a 1366x768 screen.
+QString stackedTime(qint64 at) {
+    return QDateTime::fromMSecsSinceEpoch(at).toString(QStringLiteral("yyyy-MM-dd\nHH:mm:ss"));
+}
+
 QTableWidgetItem* item(const QString& text) {
     auto* cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -54,7 +60,9 @@ void showInstrumentColumns(QTableWidget* table, bool benches) {
     }
     table->setColumnCount(int(labels.size()));
     table->setHorizontalHeaderLabels(labels);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The columns fit their contents (the times stacked, date above time), the instrument's
+    // takes the rest: whole in the narrow second window.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(benches ? 1 : 0, QHeaderView::Stretch);
 }
 
@@ -63,8 +71,8 @@ void showInstrumentRow(QTableWidget* table, int row, int first, const Instrument
     table->setItem(row, first, item(summary.title()));
     table->setItem(row, first + 1, item(QString::number(summary.station)));
     table->setItem(row, first + 2, item(QStringLiteral("COM%1").arg(summary.com)));
-    table->setItem(row, first + 3, item(localTime(summary.firstSeen)));
-    table->setItem(row, first + 4, item(localTime(summary.lastSeen)));
+    table->setItem(row, first + 3, item(stackedTime(summary.firstSeen)));
+    table->setItem(row, first + 4, item(stackedTime(summary.lastSeen)));
     table->setItem(row, first + 5, item(QString::number(count)));
 }
 
@@ -133,6 +141,7 @@ RecordView::RecordView(RecordStore& store, QWidget* parent)
     instruments_->setSelectionBehavior(QAbstractItemView::SelectRows);
     instruments_->setSelectionMode(QAbstractItemView::SingleSelection);
     instruments_->verticalHeader()->hide();
+    instruments_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(instruments_, &QTableWidget::currentCellChanged, this,
             [this](int row) { chooseInstrument(row); });
     connect(sessions_, &QListWidget::currentRowChanged, this, &RecordView::showSession);

@@ -8,6 +8,7 @@
 #include "calibration/traceability.h"
 #include "controller/line_access.h"
 #include "controller/line_lease.h"
+#include "core/number_rules.h"
 #include "find/find_plan.h"
 #include "operations/register_table.h"
 #include "record/calibration_certificate.h"
@@ -17,9 +18,11 @@
 #include "record/record_store.h"
 #include "ui/calibration_identity.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -84,6 +87,17 @@ QString uncertaintyText(Quantity quantity, const Comparison& comparison) {
     return CalibrationView::tr("U %1").arg(valueText(quantity, comparison.uncertainty.expanded));
 }
 
+// A typed reference value, when the box holds a finite number.
+std::optional<double> typedValue(const QLineEdit* box) {
+    const auto value = rules::numericValue(box->text());
+    return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+// One of a comparison's means: none without data.
+QString figureText(Quantity quantity, const Comparison& comparison, double value) {
+    return comparison.verdict == Verdict::NoData ? QString() : valueText(quantity, value);
+}
+
 // An error and its verdict in one cell, for the narrow window.
 QString errorText(Quantity quantity, const Comparison& comparison) {
     if (comparison.verdict == Verdict::NoData) {
@@ -94,11 +108,8 @@ QString errorText(Quantity quantity, const Comparison& comparison) {
 
 QString correctionText(const ReadingResult& reading, Stage stage, bool running, bool adjusted) {
     const CorrectionWrite& correction = reading.correction;
-    if (!correction.refusal.isEmpty()) {
-        return correction.refusal;
-    }
     if (!correction.proposed) {
-        return {};
+        return correction.refusal;
     }
     const QString before = valueText(reading.quantity, correction.before);
     const QString proposed = valueText(reading.quantity, *correction.proposed);
@@ -106,6 +117,9 @@ QString correctionText(const ReadingResult& reading, Stage stage, bool running, 
         return CalibrationView::tr("%1 无需修正").arg(before);
     }
     const QString change = QStringLiteral("%1 → %2").arg(before, proposed);
+    if (!correction.refusal.isEmpty()) {
+        return change + u' ' + correction.refusal;
+    }
     if (correction.written) {
         return change + (correction.confirmed ? CalibrationView::tr(" 已写入")
                          : !correction.echoed ? CalibrationView::tr(" 无回显")
@@ -153,6 +167,25 @@ QString stageText(Stage stage) {
     return {};
 }
 
+// With no date entered, the due date's calendar opens at today's month, not at the least date
+// that stands for none.
+class OpensAtToday : public QObject {
+public:
+    explicit OpensAtToday(QDateEdit* edit) : QObject(edit), edit_(edit) {
+        edit->calendarWidget()->window()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* /*popup*/, QEvent* event) override {
+        if (event->type() == QEvent::Show && edit_->date() == kNoDueDate) {
+            const QDate today = QDate::currentDate();
+            edit_->calendarWidget()->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* edit_;
+};
+
 QTableWidgetItem* cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -198,12 +231,17 @@ CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
             &CalibrationView::showStandardState);
     connect(instruments_, &QLineEdit::textChanged, this, &CalibrationView::showStations);
     showStations();
+    for (QLineEdit* box : referenceValues_) {
+        connect(box, &QLineEdit::textChanged, this, &CalibrationView::rememberSettings);
+    }
     for (QDoubleSpinBox* box : tolerances_) {
         connect(box, &QDoubleSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
     }
     connect(settle_, &QSpinBox::valueChanged, this, &CalibrationView::rememberSettings);
     connect(adjust_, &QComboBox::currentIndexChanged, this, &CalibrationView::rememberSettings);
     connect(&calibrator_, &Calibrator::stageEntered, this, [this](Stage stage) {
+        // A run starts with its device information, once the calibrator has begun it afresh.
+        presentRun_ = presentRun_ || stage == Stage::DeviceInfo;
         stage_->setText(tr("阶段：%1").arg(stageText(stage)));
         stage_->show();
         showRun();
@@ -216,9 +254,11 @@ CalibrationView::CalibrationView(Calibrator& calibrator, LineAccess& mainWindow,
     });
     connect(&calibrator_, &Calibrator::correctionsProposed, this, [this] {
         showRun();
+        offerProposals();
         write_->setEnabled(true);
         skip_->setEnabled(true);
-        say(tr("请核对建议的修正值，按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。"));
+        say(tr("请核对建议的修正值（可取消勾选不写入的），按“写入修正值”写入仪表，"
+               "或按“不写入”按校准前结果结束。"));
     });
     connect(&calibrator_, &Calibrator::ended, this,
             [this](CalibrationEnd end) { ended(static_cast<int>(end)); });
@@ -257,7 +297,9 @@ void CalibrationView::buildForm() {
     for (const Quantity quantity : kQuantities) {
         const int index = static_cast<int>(quantity);
         auto*& box = referenceValues_[static_cast<std::size_t>(quantity)];
-        box = numberBox(quantity, -100000.0, 100000.0);
+        box = new QLineEdit;
+        box->setPlaceholderText(QStringLiteral("%1 %2").arg(quantityName(quantity).simplified(),
+                                                            registerUnit(readingRow(quantity))));
         referenceGrid->addWidget(box, index / 2, 1 + index % 2);
     }
     referenceGrid->addWidget(stationReference_, 2, 0);
@@ -272,6 +314,7 @@ void CalibrationView::buildForm() {
     standardDue_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     standardDue_->setMinimumDate(kNoDueDate);
     standardDue_->setSpecialValueText(tr("未填写"));
+    new OpensAtToday(standardDue_);
     standardState_ = new QLabel;
     standardState_->setObjectName(QStringLiteral("calibrationStandardState"));
     connect(standardDue_, &QDateEdit::dateChanged, this, &CalibrationView::showStandardState);
@@ -387,6 +430,12 @@ void CalibrationView::buildForm() {
     // Rows as close as the text allows: in the narrow window two instruments stay in view.
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The corrections take the width the figures leave and wrap within it, so that a long note
+    // (a proposal out of range, with the range) stays whole, and the as-left figures in view,
+    // in the narrow window.
+    table_->horizontalHeader()->setSectionResizeMode(kCorrection, QHeaderView::Stretch);
+    table_->setWordWrap(true);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     showColumns();
 
     auto* results = new QWidget;
@@ -451,6 +500,12 @@ void CalibrationView::restoreSettings() {
                                          ? tolerances[static_cast<qsizetype>(index)].toDouble()
                                          : kDefaultTolerances[index]);
     }
+    const QStringList references = settings.value(QStringLiteral("referenceValues")).toStringList();
+    for (std::size_t index = 0; index < referenceValues_.size(); ++index) {
+        referenceValues_[index]->setText(references.size() == kQuantityCount
+                                             ? references[static_cast<qsizetype>(index)]
+                                             : QString());
+    }
     settle_->setValue(
         settings.value(QStringLiteral("settleSeconds"), int(kDefaultSettleWindow.count())).toInt());
     adjust_->setCurrentIndex(
@@ -467,6 +522,11 @@ void CalibrationView::rememberSettings() const {
         tolerances << box->value();
     }
     settings.setValue(QStringLiteral("tolerances"), tolerances);
+    QStringList references;
+    for (const QLineEdit* box : referenceValues_) {
+        references << box->text();
+    }
+    settings.setValue(QStringLiteral("referenceValues"), references);
     settings.setValue(QStringLiteral("settleSeconds"), settle_->value());
     settings.setValue(QStringLiteral("adjust"), adjust_->currentIndex());
 }
@@ -505,7 +565,8 @@ Reference CalibrationView::reference() const {
     } else {
         for (const Quantity quantity : kQuantities) {
             const auto index = static_cast<std::size_t>(quantity);
-            reference.typed[index] = referenceValues_[index]->value();
+            // An empty or unreadable value is refused before a run starts.
+            reference.typed[index] = typedValue(referenceValues_[index]).value_or(0.0);
         }
     }
     return reference;
@@ -608,6 +669,18 @@ void CalibrationView::startCalibration() {
         say(tr("参考站不能是被校仪表之一。"));
         return;
     }
+    if (!stationReference_->isChecked()) {
+        QStringList missing;
+        for (const Quantity quantity : kQuantities) {
+            if (!typedValue(referenceValues_[static_cast<std::size_t>(quantity)])) {
+                missing << quantityName(quantity).simplified();
+            }
+        }
+        if (!missing.isEmpty()) {
+            say(tr("参考值未填写或不是数字：%1。").arg(missing.join(tr("、"))));
+            return;
+        }
+    }
     identity_->showStations(plan.stations);
     plan.reference = reference();
     plan.standard = standard();
@@ -643,6 +716,7 @@ void CalibrationView::startCalibration() {
     shown_ = plan.stations;
     reportNumbers_.clear();
     haveRun_ = false;
+    presentRun_ = false;
     startRows();
     setRunning(true);
     say(tr("正在校准…（主窗口的命令暂不可用）"));
@@ -659,7 +733,42 @@ void CalibrationView::stopCalibration() {
 void CalibrationView::confirmCorrections(bool write) {
     write_->setEnabled(false);
     skip_->setEnabled(false);
+    for (std::size_t index = 0; index < shown_.size(); ++index) {
+        for (const Quantity quantity : kQuantities) {
+            QTableWidgetItem* proposal = item(index, quantity, kCorrection);
+            if (write && (proposal->flags() & Qt::ItemIsUserCheckable) &&
+                proposal->checkState() == Qt::Unchecked) {
+                calibrator_.leaveUnadjusted(index, quantity);
+            }
+            // No box stays behind: what was chosen is said by the cell's text from now on.
+            proposal->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            proposal->setData(Qt::CheckStateRole, QVariant());
+        }
+    }
     calibrator_.confirmCorrections(write);
+}
+
+void CalibrationView::offerProposals() {
+    const CalibrationRun& run = calibrator_.run();
+    for (std::size_t index = 0; index < shown_.size() && index < run.instruments.size(); ++index) {
+        for (const ReadingResult& reading : run.instruments[index].readings) {
+            const CorrectionWrite& correction = reading.correction;
+            if (!correction.proposed || valueText(reading.quantity, *correction.proposed) ==
+                                            valueText(reading.quantity, correction.before)) {
+                continue;
+            }
+            QTableWidgetItem* proposal = item(index, reading.quantity, kCorrection);
+            proposal->setFlags(proposal->flags() | Qt::ItemIsUserCheckable);
+            proposal->setCheckState(Qt::Checked);
+        }
+    }
+}
+
+QTableWidgetItem* CalibrationView::item(std::size_t instrument, Quantity quantity,
+                                        Column column) const {
+    const int row =
+        static_cast<int>(instrument) * kRowsPerInstrument + 1 + static_cast<int>(quantity);
+    return table_->item(row, column);
 }
 
 void CalibrationView::startRows() {
@@ -684,6 +793,9 @@ void CalibrationView::startRows() {
 }
 
 void CalibrationView::showRun() {
+    if (!haveRun_ && !presentRun_) {
+        return; // the rows stay empty until the run has figures of its own
+    }
     const CalibrationRun& run = haveRun_ ? lastRun_ : calibrator_.run();
     const bool running = calibrator_.running();
     const Stage stage = calibrator_.stage();
@@ -730,17 +842,27 @@ void CalibrationView::showRun() {
                 }
             }
             if (q >= instrument.readings.size()) {
+                for (const Column column :
+                     {kReference, kFound, kFoundError, kCorrection, kLeft, kLeftError}) {
+                    table_->item(row, column)->setText(QString());
+                }
                 continue;
             }
             const ReadingResult& reading = instrument.readings[q];
-            table_->item(row, kReference)->setText(valueText(quantity, reading.asFound.reference));
-            table_->item(row, kFound)->setText(valueText(quantity, reading.asFound.reading));
+            table_->item(row, kReference)
+                ->setText(figureText(quantity, reading.asFound, reading.asFound.reference));
+            table_->item(row, kFound)
+                ->setText(figureText(quantity, reading.asFound, reading.asFound.reading));
             table_->item(row, kFoundError)->setText(errorText(quantity, reading.asFound));
             table_->item(row, kFoundU)->setText(uncertaintyText(quantity, reading.asFound));
             table_->item(row, kCorrection)
                 ->setText(correctionText(reading, stage, running, run.adjusted));
-            if (reading.asLeft) {
-                table_->item(row, kLeft)->setText(valueText(quantity, reading.asLeft->reading));
+            if (!reading.asLeft) {
+                table_->item(row, kLeft)->setText(QString());
+                table_->item(row, kLeftError)->setText(QString());
+            } else {
+                table_->item(row, kLeft)
+                    ->setText(figureText(quantity, *reading.asLeft, reading.asLeft->reading));
                 table_->item(row, kLeftError)
                     ->setText(reading.correction.restored
                                   ? errorText(quantity, *reading.asLeft) + tr(" 修正值已恢复")
@@ -761,7 +883,7 @@ void CalibrationView::ended(int endValue) {
     skip_->setEnabled(false);
     stage_->hide();
     showColumns();
-    if (end != CalibrationEnd::Completed && !calibrator_.run().aborted) {
+    if (end != CalibrationEnd::Completed && (!presentRun_ || !calibrator_.run().aborted)) {
         // Never started: nothing on the line, nothing to keep.
         showRun();
         say(endText(end));

@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace kt {
 
@@ -95,6 +96,9 @@ public:
     QLineEdit* standardNameBox() const { return standardName_; }
     QDateEdit* standardDueBox() const { return standardDue_; }
     QRadioButton* referenceStationChoice() const { return stationReference_; }
+    QLineEdit* referenceValueBox(Quantity quantity) const {
+        return referenceValues_[static_cast<std::size_t>(quantity)];
+    }
     QSpinBox* referenceStationBox() const { return referenceStation_; }
     QDoubleSpinBox* toleranceBox(Quantity quantity) const {
         return tolerances_[static_cast<std::size_t>(quantity)];
@@ -123,6 +127,9 @@ private:
     void startRows();
     void showRun();
     void showColumns();
+    // The proposals that would change a correction become ticked boxes the operator may untick.
+    void offerProposals();
+    QTableWidgetItem* item(std::size_t instrument, Quantity quantity, Column column) const;
     void ended(int end);
     void keepRun();
     void chooseFolder();
@@ -143,11 +150,14 @@ private:
     // What the tab says of the run that ended, before what the record made of it.
     QString endedText_;
     bool haveRun_ = false;
+    // The calibrator's run is the one started last (not the one before it, while it starts).
+    bool presentRun_ = false;
 
     QLineEdit* instruments_;
     QRadioButton* typedReference_;
     QRadioButton* stationReference_;
-    std::array<QDoubleSpinBox*, kQuantityCount> referenceValues_{};
+    // Empty until typed (never a 0 the operator did not type), and remembered.
+    std::array<QLineEdit*, kQuantityCount> referenceValues_{};
     QSpinBox* referenceStation_;
     QLineEdit* standardName_;
     QLineEdit* standardSerial_;

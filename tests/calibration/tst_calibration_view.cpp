@@ -14,6 +14,7 @@
 #include "ui/calibration_view.h"
 #include "ui/program.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -77,6 +78,8 @@ struct ProgramOn {
 };
 
 using enum kt::calibration::CalibrationView::Column;
+constexpr int kStation1Temperature = 1;
+constexpr int kStation1Humidity = 2;
 constexpr int kStation2 = 5;
 constexpr int kStation2Temperature = 6;
 
@@ -194,6 +197,99 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("certificates"));
         QVERIFY2(tool.tab().writeCertificates(folder), qPrintable(tool.tab().statusText()));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+
+        // The next run's rows show nothing of this one: station 4 does not answer, and its rows
+        // stay empty where station 2's figures were.
+        tool.start(QStringLiteral("1,4"), 3);
+        QVERIFY2(tool.running(), qPrintable(tool.tab().statusText()));
+        QCOMPARE(tool.cell(kStation2Temperature, kFoundError), QString());
+        QVERIFY(QTest::qWaitFor([&] { return tool.button("calibrationWrite")->isEnabled(); },
+                                kRunLimitMs));
+        QVERIFY2(tool.cell(kStation2, kReading).startsWith(QStringLiteral("站 4")),
+                 qPrintable(tool.cell(kStation2, kReading)));
+        for (const auto column : {kReference, kFound, kFoundError, kCorrection}) {
+            QCOMPARE(tool.cell(kStation2Temperature, column), QString());
+        }
+        tool.tab().confirmCorrections(false);
+        QVERIFY(QTest::qWaitFor([&] { return !tool.running(); }, kRunLimitMs));
+        QCOMPARE(tool.cell(kStation2Temperature, kFoundError), QString());
+    }
+
+    // The operator unticks one of the proposals: it is not written and said so, the others are.
+    void anUntickedProposalIsNotWritten() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "1,3", "--sensor-error", "1:0.8,-2,0,0"}),
+                 qPrintable(sim.failure()));
+        ProgramOn tool(sim.linkPath());
+        tool.start(QStringLiteral("1"), 3);
+        QVERIFY2(tool.running(), qPrintable(tool.tab().statusText()));
+        QVERIFY(QTest::qWaitFor([&] { return tool.button("calibrationWrite")->isEnabled(); },
+                                kRunLimitMs));
+        QTableWidgetItem* temperature = tool.tab().table()->item(kStation1Temperature, kCorrection);
+        QCOMPARE(temperature->checkState(), Qt::Checked);
+        QCOMPARE(tool.tab().table()->item(kStation1Humidity, kCorrection)->checkState(),
+                 Qt::Checked);
+        // A reading that needs no correction has nothing to untick.
+        QVERIFY(!(tool.tab().table()->item(kStation1Humidity + 1, kCorrection)->flags() &
+                  Qt::ItemIsUserCheckable));
+        temperature->setCheckState(Qt::Unchecked);
+        QTest::mouseClick(tool.button("calibrationWrite"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !tool.running(); }, kRunLimitMs));
+
+        QCOMPARE(tool.cell(kStation1Temperature, kCorrection),
+                 QStringLiteral("0.00 → -0.80 操作员未选用，未写入"));
+        QVERIFY(!(temperature->flags() & Qt::ItemIsUserCheckable));
+        QCOMPARE(tool.cell(kStation1Temperature, kLeftError), QStringLiteral("0.80 不合格"));
+        QCOMPARE(tool.cell(kStation1Humidity, kCorrection), QStringLiteral("0.00 → 2.00 已写入"));
+        const auto& readings = tool.tab().lastRun().instruments.front().readings;
+        QVERIFY(!readings[0].correction.written);
+        QCOMPARE(readings[0].correction.refusal, QStringLiteral("操作员未选用，未写入"));
+        QVERIFY(readings[1].correction.confirmed);
+    }
+
+    // The typed reference starts empty, is remembered as typed, and an empty one is refused
+    // before the line is taken.
+    void typedReferenceStartsEmptyAndIsRemembered() {
+        SimProcess sim;
+        QVERIFY2(sim.start({"--chamber", "--stations", "1"}), qPrintable(sim.failure()));
+        {
+            ProgramOn tool(sim.linkPath());
+            for (const Quantity quantity : kt::calibration::kQuantities) {
+                QCOMPARE(tool.tab().referenceValueBox(quantity)->text(), QString());
+            }
+            tool.tab().referenceValueBox(Quantity::Temperature)->setText(QStringLiteral("25.0"));
+            tool.tab().referenceValueBox(Quantity::Humidity)->setText(QStringLiteral("50"));
+            tool.tab().stationsBox()->setText(QStringLiteral("1"));
+            tool.tab().startCalibration();
+            QVERIFY(!tool.running());
+            QVERIFY(!tool.program->controller().lease().held());
+            const QString status = tool.tab().statusText();
+            QVERIFY2(status.startsWith(QStringLiteral("参考值未填写或不是数字")) &&
+                         status.contains(QStringLiteral("光照")) &&
+                         !status.contains(QStringLiteral("温度")),
+                     qPrintable(status));
+        }
+        ProgramOn again(sim.linkPath());
+        QCOMPARE(again.tab().referenceValueBox(Quantity::Temperature)->text(),
+                 QStringLiteral("25.0"));
+        QCOMPARE(again.tab().referenceValueBox(Quantity::Humidity)->text(), QStringLiteral("50"));
+        QCOMPARE(again.tab().referenceValueBox(Quantity::Moisture)->text(), QString());
+    }
+
+    // With no due date entered, its calendar opens at today's month.
+    void dueDateCalendarOpensAtToday() {
+        ProgramOn tool(QStringLiteral("/dev/kt4400r-no-such-port"));
+        tool.program->analysis().bringUp();
+        QDateEdit* due = tool.tab().standardDueBox();
+        QCOMPARE(due->text(), QStringLiteral("未填写"));
+        QTest::mouseClick(due, Qt::LeftButton, {}, QPoint(due->width() - 4, due->height() / 2));
+        QCalendarWidget* calendar = due->calendarWidget();
+        QVERIFY(QTest::qWaitFor([&] { return calendar->isVisible(); }, 5000));
+        QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
+        QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+        // Nothing is entered by opening it.
+        QCOMPARE(due->text(), QStringLiteral("未填写"));
+        calendar->window()->close();
     }
 
     // Before the first calibration the tab asks who performs it, and never takes the login.

@@ -277,6 +277,28 @@ private slots:
         }
     }
 
+    // Figures a little below zero are printed as the zero they round to, never "-0.00".
+    void noFigureIsMinusZero() {
+        using calibration_fixture::reading;
+        CalibrationRun run = calibration_fixture::run();
+        run.instruments = {
+            calibration_fixture::instrument(1, QStringLiteral("KT4400R-001"),
+                                            {reading(Quantity::Temperature, -0.001, -0.004, -0.002),
+                                             reading(Quantity::Humidity, -0.01, -0.04, -0.02),
+                                             reading(Quantity::Illuminance, -0.1, -0.4, -0.2),
+                                             reading(Quantity::Moisture, -0.001, -0.004, -0.002)})};
+        run.instruments.front().scalingFactorAsLeft = -0.00001;
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("certificate.pdf"));
+        QVERIFY(kt::record::writeCertificatePdf(recordOf(run, 0, QStringLiteral("KT-2027-000009")),
+                                                pdf));
+        const QString text = runTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.contains(QStringLiteral("0.00")));
+        const QRegularExpression minusZero(QStringLiteral("-0(\\.0*)?(?![.0-9])"));
+        QVERIFY2(!text.contains(minusZero), qPrintable(text));
+    }
+
     void aRunGivesOneCertificateAnInstrumentNamedByItsReportNumber() {
         QTemporaryDir folder;
         kt::record::RecordStore store;
