@@ -19,7 +19,7 @@
     <name>kt::LanguageChoice</name>
     <message>
         <source>界面语言，下次启动时生效</source>
-        <translation>The tool's language, from the next start</translation>
+        <translation>The tool&apos;s language, from the next start</translation>
     </message>
 </context>
 <context>
@@ -42,7 +42,7 @@
     </message>
     <message>
         <source>主窗口的命令正在等待应答：请稍候再试。</source>
-        <translation>The main window's command is waiting for its reply: try again in a moment.</translation>
+        <translation>The main window&apos;s command is waiting for its reply: try again in a moment.</translation>
     </message>
 </context>
 <context>
@@ -390,19 +390,19 @@
     </message>
     <message>
         <source>未填写标准器名称</source>
-        <translation>The standard's name is not given</translation>
+        <translation>The standard&apos;s name is not given</translation>
     </message>
     <message>
         <source>未填写标准器编号</source>
-        <translation>The standard's serial number is not given</translation>
+        <translation>The standard&apos;s serial number is not given</translation>
     </message>
     <message>
         <source>未填写标准器证书编号</source>
-        <translation>The standard's certificate number is not given</translation>
+        <translation>The standard&apos;s certificate number is not given</translation>
     </message>
     <message>
         <source>未填写标准器有效期</source>
-        <translation>The standard's due date is not given</translation>
+        <translation>The standard&apos;s due date is not given</translation>
     </message>
     <message>
         <source>标准器已过有效期</source>
@@ -410,14 +410,42 @@
     </message>
     <message>
         <source>未填写标准器不确定度</source>
-        <translation>The standard's uncertainty is not given</translation>
+        <translation>The standard&apos;s uncertainty is not given</translation>
+    </message>
+    <message>
+        <source>已中止：操作员停止</source>
+        <translation>Aborted: stopped by the operator</translation>
+    </message>
+    <message>
+        <source>已中止：窗口已关闭</source>
+        <translation>Aborted: the window was closed</translation>
+    </message>
+    <message>
+        <source>已中止：串口已关闭</source>
+        <translation>Aborted: the port was closed</translation>
+    </message>
+    <message>
+        <source>已中止：串口连接已断开</source>
+        <translation>Aborted: the line was lost</translation>
+    </message>
+    <message>
+        <source>已中止：参考站无应答</source>
+        <translation>Aborted: the reference station does not answer</translation>
+    </message>
+    <message>
+        <source>已中止：参考值不合理</source>
+        <translation>Aborted: implausible reference values</translation>
+    </message>
+    <message>
+        <source>已中止：程序被终止</source>
+        <translation>Aborted: the program was ended</translation>
     </message>
 </context>
 <context>
     <name>kt::calibration::CalibrationIdentity</name>
     <message>
         <source>参考站的仪表编号</source>
-        <translation>Reference's instrument no.</translation>
+        <translation>Reference&apos;s instrument no.</translation>
     </message>
     <message>
         <source> 个月</source>
@@ -535,16 +563,12 @@
         <translation>Step: %1</translation>
     </message>
     <message>
-        <source>请核对建议的修正值，按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。</source>
-        <translation>Check the proposed corrections: "Write" writes them to the instruments, "Don't write" ends with the results before.</translation>
-    </message>
-    <message>
         <source>在主窗口选择并打开串口后，填写参考与标准器，按“开始校准”。</source>
-        <translation>Open a port in the main window, fill in the reference and the standard, then press "Start".</translation>
+        <translation>Open a port in the main window, fill in the reference and the standard, then press &quot;Start&quot;.</translation>
     </message>
     <message>
         <source>空：主窗口的设备地址；或如 1,3,5-7</source>
-        <translation>Empty: the main window's; or 1,3,5-7</translation>
+        <translation>Empty: the main window&apos;s; or 1,3,5-7</translation>
     </message>
     <message>
         <source>取查找结果</source>
@@ -600,7 +624,7 @@
     </message>
     <message>
         <source>不写入</source>
-        <translation>Don't write</translation>
+        <translation>Don&apos;t write</translation>
     </message>
     <message>
         <source>生成证书…</source>
@@ -628,11 +652,11 @@
     </message>
     <message>
         <source>“查找设备”还没有找到仪表。</source>
-        <translation>"Find" has found no instrument yet.</translation>
+        <translation>&quot;Find&quot; has found no instrument yet.</translation>
     </message>
     <message>
         <source>被校仪表的地址有误，应为 1-247 之内，如 1,3,5-7。</source>
-        <translation>The instruments' stations are wrong: within 1-247, such as 1,3,5-7.</translation>
+        <translation>The instruments&apos; stations are wrong: within 1-247, such as 1,3,5-7.</translation>
     </message>
     <message>
         <source>参考站不能是被校仪表之一。</source>
@@ -640,7 +664,7 @@
     </message>
     <message>
         <source>正在校准…（主窗口的命令暂不可用）</source>
-        <translation>Calibrating… (the main window's commands wait)</translation>
+        <translation>Calibrating… (the main window&apos;s commands wait)</translation>
     </message>
     <message>
         <source>读取中…</source>
@@ -744,7 +768,7 @@
     </message>
     <message>
         <source>不修正</source>
-        <translation>Don't correct</translation>
+        <translation>Don&apos;t correct</translation>
     </message>
     <message>
         <source>修正</source>
@@ -812,19 +836,39 @@
     </message>
     <message>
         <source>参考仪表校准证书 %1（%2）</source>
-        <translation>Reference instrument's certificate %1 (%2)</translation>
+        <translation>Reference instrument&apos;s certificate %1 (%2)</translation>
     </message>
     <message>
         <source>标准器信息完整，结果可溯源</source>
-        <translation>The standard's facts are complete: results traceable</translation>
+        <translation>The standard&apos;s facts are complete: results traceable</translation>
     </message>
     <message>
         <source>请先填写校准员姓名，再开始校准。</source>
-        <translation>Enter the calibrator's name before starting the calibration.</translation>
+        <translation>Enter the calibrator&apos;s name before starting the calibration.</translation>
     </message>
     <message>
         <source>本次没有保存调试记录，不出具证书</source>
         <translation>No record is kept this time: no certificate</translation>
+    </message>
+    <message>
+        <source>请核对建议的修正值（可取消勾选不写入的），按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。</source>
+        <translation>Check the proposed corrections (untick those not to write), press &quot;Write&quot; to write them to the instruments, or &quot;Don&apos;t write&quot; to end with the results as found.</translation>
+    </message>
+    <message>
+        <source>参考值未填写或不是数字：%1。</source>
+        <translation>Reference values missing or not a number: %1.</translation>
+    </message>
+    <message>
+        <source>调试记录不能保存，校准未开始：%1</source>
+        <translation>The record cannot be kept, calibration not started: %1</translation>
+    </message>
+    <message>
+        <source>调试记录正被其他程序占用，稍后保存…</source>
+        <translation>The record is held by another program; saving shortly…</translation>
+    </message>
+    <message>
+        <source>已保存到调试记录（%1，不出证书）。</source>
+        <translation>Saved in the record (%1, no certificate).</translation>
     </message>
 </context>
 <context>
@@ -875,11 +919,15 @@
     </message>
     <message>
         <source>%1 参考值 %2 与所有仪表的读数（%3）相差超过 %4 倍允许误差：请检查输入的参考值。</source>
-        <translation>%1 reference %2 differs from every instrument's reading (%3) by more than %4 times the tolerance: check the reference values entered.</translation>
+        <translation>%1 reference %2 differs from every instrument&apos;s reading (%3) by more than %4 times the tolerance: check the reference values entered.</translation>
     </message>
     <message>
         <source>站 %1 %2 误差变大，恢复修正值 %3</source>
         <translation>Station %1 %2 error grew, correction restored to %3</translation>
+    </message>
+    <message>
+        <source>操作员未选用，未写入</source>
+        <translation>not chosen by the operator, not written</translation>
     </message>
 </context>
 <context>
@@ -1088,7 +1136,7 @@
     </message>
     <message>
         <source>在主窗口选择并打开串口后，按“开始查找”。</source>
-        <translation>Open a port in the main window, then press "Start search".</translation>
+        <translation>Open a port in the main window, then press &quot;Start search&quot;.</translation>
     </message>
     <message>
         <source>请至少选择一个波特率。</source>
@@ -1108,7 +1156,7 @@
     </message>
     <message>
         <source>正在查找…（主窗口的命令暂不可用）</source>
-        <translation>Searching… (the main window's commands wait)</translation>
+        <translation>Searching… (the main window&apos;s commands wait)</translation>
     </message>
     <message>
         <source>使用</source>
@@ -1232,7 +1280,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>串口已借给查找设备：查找正在进行，主窗口的命令暂不可用。</source>
-        <translation>The port is lent to Find: a search is running, the main window's commands wait.</translation>
+        <translation>The port is lent to Find: a search is running, the main window&apos;s commands wait.</translation>
     </message>
     <message>
         <source>校准正在进行，确定要停止吗？</source>
@@ -1240,7 +1288,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>串口已借给校准：校准正在进行，主窗口的命令暂不可用。</source>
-        <translation>The port is lent to Calibration: a calibration is running, the main window's commands wait.</translation>
+        <translation>The port is lent to Calibration: a calibration is running, the main window&apos;s commands wait.</translation>
     </message>
 </context>
 <context>
@@ -1303,7 +1351,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>--export-readings 只从本机的调试记录导出，不能与 --record-server 同用</source>
-        <translation>--export-readings exports from this computer's record only and cannot be used with --record-server</translation>
+        <translation>--export-readings exports from this computer&apos;s record only and cannot be used with --record-server</translation>
     </message>
     <message>
         <source>不能连接共享记录服务器：%1</source>
@@ -1405,7 +1453,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>标准器编号</source>
-        <translation>Standard's serial no.</translation>
+        <translation>Standard&apos;s serial no.</translation>
     </message>
     <message>
         <source>检定/校准证书编号</source>
@@ -1621,7 +1669,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>箱体均匀度与波动度未输入，按 0 计入不确定度</source>
-        <translation>The chamber's uniformity and stability were not entered and count as 0 in the uncertainty</translation>
+        <translation>The chamber&apos;s uniformity and stability were not entered and count as 0 in the uncertainty</translation>
     </message>
     <message>
         <source>校准方法</source>
@@ -1669,19 +1717,19 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>参考仪表校准证书</source>
-        <translation>Reference's certificate</translation>
+        <translation>Reference&apos;s certificate</translation>
     </message>
     <message>
         <source>参考仪表扩展不确定度</source>
-        <translation>Reference's expanded uncertainty</translation>
+        <translation>Reference&apos;s expanded uncertainty</translation>
     </message>
     <message>
         <source>标准器扩展不确定度</source>
-        <translation>Standard's expanded uncertainty</translation>
+        <translation>Standard&apos;s expanded uncertainty</translation>
     </message>
     <message>
         <source>标准器信息不全或已过有效期，结果不可溯源</source>
-        <translation>The standard's facts are incomplete or it has expired: results not traceable</translation>
+        <translation>The standard&apos;s facts are incomplete or it has expired: results not traceable</translation>
     </message>
     <message>
         <source>阶段</source>
@@ -1721,7 +1769,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>各分量为标准不确定度，按方和根合成；分辨力按一个分度值 / √12，箱体均匀度与波动度按半宽 / √3（矩形分布）；U = k·u_c，k = 2（约 95 %），按示值的分度值向上修约。</source>
-        <translation>Each component is a standard uncertainty, combined as the root sum of squares; resolution as one digit / √12, the chamber's uniformity and stability as half-width / √3 (rectangular distribution); U = k·u_c, k = 2 (about 95 %), rounded up to the indication's digit.</translation>
+        <translation>Each component is a standard uncertainty, combined as the root sum of squares; resolution as one digit / √12, the chamber&apos;s uniformity and stability as half-width / √3 (rectangular distribution); U = k·u_c, k = 2 (about 95 %), rounded up to the indication&apos;s digit.</translation>
     </message>
     <message>
         <source>副本（原件签发日期 %1）</source>
@@ -1769,7 +1817,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>KT4400R 示值比较法 KT-CAL-01 第 2 版：仪表与参考同处恒温恒湿箱，读数在 %1 s 的窗口内稳定后，取窗口内 %2 对同一轮询周期读取的示值与参考值之差的平均值为误差。</source>
-        <translation>KT4400R comparison method KT-CAL-01 edition 2: the instrument and the reference in one climate chamber; once the readings settle within a %1 s window, the error is the mean difference between indication and reference over the window's %2 pairs read in the same polling cycle.</translation>
+        <translation>KT4400R comparison method KT-CAL-01 edition 2: the instrument and the reference in one climate chamber; once the readings settle within a %1 s window, the error is the mean difference between indication and reference over the window&apos;s %2 pairs read in the same polling cycle.</translation>
     </message>
     <message>
         <source>本证书结果仅对所校准的仪表有效</source>
@@ -1777,7 +1825,11 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>未经本实验室书面批准，不得部分复制本证书</source>
-        <translation>This certificate may not be reproduced in part without the laboratory's written approval</translation>
+        <translation>This certificate may not be reproduced in part without the laboratory&apos;s written approval</translation>
+    </message>
+    <message>
+        <source>未稳定，不合格</source>
+        <translation>Not settled, fail</translation>
     </message>
 </context>
 <context>
@@ -1863,7 +1915,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>调试记录的日志不能写回文件 %1（%2）：记录仍写入日志 %1-wal</source>
-        <translation>The record's journal cannot be written back to %1 (%2): the record still goes to the journal %1-wal</translation>
+        <translation>The record&apos;s journal cannot be written back to %1 (%2): the record still goes to the journal %1-wal</translation>
     </message>
 </context>
 <context>
@@ -1954,7 +2006,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>“%1”与哪台仪表是同一台？</source>
-        <translation>Which instrument is the same as "%1"?</translation>
+        <translation>Which instrument is the same as &quot;%1&quot;?</translation>
     </message>
     <message>
         <source>保存调试报告</source>
@@ -2010,7 +2062,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>这次调试的操作人员（更正会连同原来的名字一起记下）：</source>
-        <translation>This session's operator (the correction is kept with the earlier name):</translation>
+        <translation>This session&apos;s operator (the correction is kept with the earlier name):</translation>
     </message>
     <message>
         <source>没能更正：调试记录现在不能写入。</source>
@@ -2095,6 +2147,10 @@ This run does not write it.</translation>
     <message>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1  %2  站 %3</source>
+        <translation>%1  %2  station %3</translation>
     </message>
 </context>
 <context>
@@ -2237,7 +2293,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>%1 %2：%3由“%4”改为“%5”</source>
-        <translation>%1 %2: %3 changed from "%4" to "%5"</translation>
+        <translation>%1 %2: %3 changed from &quot;%4&quot; to &quot;%5&quot;</translation>
     </message>
     <message>
         <source>记录的更正</source>
@@ -2259,7 +2315,7 @@ This run does not write it.</translation>
     <name>kt::record::SharedRecord</name>
     <message>
         <source>共享记录：本机记录不可用，无法上传（%1）</source>
-        <translation>Shared record: this computer's record is not available, nothing can be uploaded (%1)</translation>
+        <translation>Shared record: this computer&apos;s record is not available, nothing can be uploaded (%1)</translation>
     </message>
     <message>
         <source>共享记录：正在连接服务器</source>
@@ -2287,7 +2343,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>共享记录：服务器上的记录格式比本工具新，本工位只记在本机，待上传 %1 行</source>
-        <translation>Shared record: the server's record is of a newer format than this tool's; this workstation records locally only, rows to upload: %1</translation>
+        <translation>Shared record: the server&apos;s record is of a newer format than this tool&apos;s; this workstation records locally only, rows to upload: %1</translation>
     </message>
     <message>
         <source>共享记录：服务器出错，本工位只记在本机，待上传 %1 行（%2）</source>
@@ -2322,7 +2378,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>收到 %1 字节，应答应为 %2 字节</source>
-        <translation>Received %1 of the reply's %2 bytes</translation>
+        <translation>Received %1 of the reply&apos;s %2 bytes</translation>
     </message>
     <message>
         <source>未等到应答：已发出下一个请求或关闭串口</source>
@@ -2535,11 +2591,11 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>这一段较早的读数取自调试记录，逐次显示。</source>
-        <translation>This stretch's older readings come from the record, each shown.</translation>
+        <translation>This stretch&apos;s older readings come from the record, each shown.</translation>
     </message>
     <message>
         <source>视图内较早的读数已按每 %1 次读取合并：曲线画每段的最小与最大值，统计按整段计。</source>
-        <translation>The view's older readings are merged in runs of %1 reads: the curves draw each run's minimum and maximum, the figures count whole runs.</translation>
+        <translation>The view&apos;s older readings are merged in runs of %1 reads: the curves draw each run&apos;s minimum and maximum, the figures count whole runs.</translation>
     </message>
     <message>
         <source>每次读数都保存在调试记录中。</source>
@@ -2547,7 +2603,7 @@ This run does not write it.</translation>
     </message>
     <message>
         <source>本次运行不保存调试记录：这一段的逐次读数已不在。</source>
-        <translation>No record is kept this run: this stretch's single readings are gone.</translation>
+        <translation>No record is kept this run: this stretch&apos;s single readings are gone.</translation>
     </message>
 </context>
 <context>

@@ -412,6 +412,34 @@
         <source>未填写标准器不确定度</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>已中止：操作员停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：窗口已关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：串口已关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：串口连接已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：参考站无应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：参考值不合理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已中止：程序被终止</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::CalibrationIdentity</name>
@@ -532,10 +560,6 @@
     </message>
     <message>
         <source>阶段：%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请核对建议的修正值，按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -826,6 +850,26 @@
         <source>本次没有保存调试记录，不出具证书</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>请核对建议的修正值（可取消勾选不写入的），按“写入修正值”写入仪表，或按“不写入”按校准前结果结束。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考值未填写或不是数字：%1。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录不能保存，校准未开始：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试记录正被其他程序占用，稍后保存…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存到调试记录（%1，不出证书）。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::calibration::Calibrator</name>
@@ -879,6 +923,10 @@
     </message>
     <message>
         <source>等待读数稳定：%1 / %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作员未选用，未写入</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1778,6 +1826,10 @@
         <source>；</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>未稳定，不合格</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kt::record::CertificateFactsForm</name>
@@ -2093,6 +2145,10 @@
     </message>
     <message>
         <source>%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1  %2  站 %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
