@@ -252,6 +252,17 @@ private slots:
             QVERIFY2(given, qPrintable(error));
             numbers.push_back(given->front());
         }
+        // The calibrations go into the files beside the batching writer, so a bench may say it
+        // is in step before its pusher has looked at the file again: wait for the server's rows.
+        const auto calibrationsOnServer = [&] {
+            return server_
+                .sql(QStringLiteral("SELECT count(*) FROM kt4400r.calibration"
+                                    " WHERE report_number IN ('%1', '%2')")
+                         .arg(numbers[0], numbers[1]))
+                .value_or(QString())
+                .trimmed();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(calibrationsOnServer(), QStringLiteral("2"), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(synced(first) && synced(second), kWaitMs);
         const QTemporaryDir out;
         const QString calibrations = out.filePath(QStringLiteral("calibrations.csv"));
